@@ -1,0 +1,9 @@
+#include "artmap/art_map.h"
+
+#include "driver/conversion.h"
+
+namespace zanthor {
+
+void LoadArtMap(Conversion&, InputFile&) {}
+
+}  // namespace zanthor

@@ -1,0 +1,196 @@
+#include "driver/run.h"
+
+#include <memory>
+#include <string_view>
+
+#include "artmap/art_map.h"
+#include "databases/classes.h"
+#include "databases/global_data.h"
+#include "databases/items.h"
+#include "databases/monsters.h"
+#include "databases/spells.h"
+#include "driver/conversion.h"
+#include "driver/fatal_error.h"
+#include "json/document.h"
+#include "json/reader.h"
+#include "levels/level_file.h"
+#include "platform/console.h"
+#include "platform/files.h"
+#include "platform/message_box.h"
+
+namespace zanthor {
+
+namespace {
+
+constexpr std::string_view kUsage =
+    "Usage: zanthor path/to/export.json\n"
+    "\n"
+    "Converts a design export into the engine's design files, written into the\n"
+    "export's folder: monsters.txt, spells.txt, items.txt, Classes.txt, one\n"
+    "LevelNNN.txt per level, GlobalData.txt and the report log JReaderErrors.txt.\n"
+    "The art map QELTArtMap.txt must lie in the same folder as the export.\n"
+    "\n"
+    "  -h, --help     show this text\n"
+    "  --version      show the version\n"
+    "\n"
+    "Exit status: 0 when the conversion ran to its end, 1 when a fatal error stopped it.\n";
+
+// The texts of a parse that stopped early, by status.
+constexpr std::string_view kStopReasons[] = {
+    "", "the file ends too early", "unexpected punctuation",
+    "a member name is not followed by a colon", "a quoted string runs into a line end"};
+
+void ShowFatal(Console& console, std::string_view message) {
+  console.Write(kBanner);
+  console.Put('\n');
+  console.Flush();
+  ShowErrorBox(message);
+}
+
+// The folder part of the export's path, separator included; false when the path
+// names no folder.
+bool ExportFolderOf(std::string_view path, std::string& folder) {
+  size_t cut = path.find_last_of("\\/");
+  if (cut == std::string_view::npos) return false;
+  folder.assign(path.substr(0, cut + 1));
+  return true;
+}
+
+// Walks a list of objects whose contents no pass uses, which checks its shape.
+void WalkList(JReader& cursor, std::string_view key) {
+  cursor.EnterList(key);
+  for (;;) {
+    cursor.optional = true;
+    if (!cursor.NextElement()) break;
+    cursor.EnterElement();
+    cursor.Leave();
+  }
+}
+
+// Steps 9 to 16: the conversion passes, in their fixed order.
+void ConvertExport(Conversion& conversion, JDocument& document) {
+  JReader exportCursor(document);
+  exportCursor.ResetToRoot();
+  exportCursor.EnterList("QELTExport");
+  exportCursor.NextElement();
+  exportCursor.EnterElement(3);
+  exportCursor.ReadString("Build Date", conversion.buildDate);
+  exportCursor.ReadString("Build Time", conversion.buildTime);
+  exportCursor.Leave();
+  exportCursor.Leave();
+
+  JReader art(exportCursor);
+  WalkList(art, "art");
+  JReader sounds(document);
+  WalkList(sounds, "sounds");
+
+  JReader monsters(exportCursor);
+  monsters.EnterList("monsters");
+  ConvertMonsters(conversion, monsters);
+  monsters.Leave();
+
+  JReader spells(exportCursor);
+  spells.EnterList("spells");
+  ConvertSpells(conversion, spells);
+  spells.Leave();
+
+  JReader items(exportCursor);
+  items.EnterList("items");
+  ConvertItems(conversion, items);
+  items.Leave();
+
+  JReader levels(exportCursor);
+  JReader global(exportCursor);
+  levels.EnterList("levels");
+  global.EnterObject("global", 5);
+  ConvertLevels(conversion, global, levels);
+  ConvertGlobalData(conversion, global);
+  levels.Leave();
+  global.Leave(5);
+
+  JReader classes(exportCursor);
+  classes.EnterObject("global", 5);
+  ConvertClasses(conversion, classes);
+  classes.Leave(5);
+}
+
+}  // namespace
+
+int RunConverter(const std::vector<std::string>& args, Console& console) {
+  if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
+    console.Write(kUsage);
+    console.Flush();
+    return 0;
+  }
+  if (args.size() == 1 && args[0] == "--version") {
+    console.Write(kBanner);
+    console.Put('\n');
+    console.Flush();
+    return 0;
+  }
+
+  Conversion conversion(console);
+  std::unique_ptr<JDocument> document;
+  bool converting = false;
+  try {
+    console.Write(kBanner);
+    console.Put('\n');
+    if (args.size() != 1) ReportFatal("No input file specified");
+    const std::string& exportPath = args[0];
+    InputFile exportFile;
+    if (!exportFile.Open(exportPath)) ReportFatal("Cannot open input file");
+    if (!ExportFolderOf(exportPath, conversion.exportFolder)) {
+      ReportFatal("Cannot find 'QELTArtMap.txt' in the same folder as the 'json' file");
+    }
+    InputFile artMapFile;
+    if (!artMapFile.Open(conversion.PathOf("QELTArtMap.txt"))) {
+      ReportFatal("Cannot open'QELTArtMap.txt' in the same folder as the 'json' file");
+    }
+    LoadArtMap(conversion, artMapFile);
+    artMapFile.Close();
+
+    // Without a log the reports still reach the console.
+    conversion.errorLog.Create(conversion.PathOf("JReaderErrors.txt"), OutputFile::Mode::kText);
+    document = std::make_unique<JDocument>(console, &conversion.errorLog);
+    converting = true;
+
+    console.Write("Reading QELT file.....");
+    int status = document->Parse(exportFile);
+    exportFile.Close();
+    if (status >= 1 && status <= 4) {
+      std::string message = "Export file not fully read: ";
+      message.append(kStopReasons[status]);
+      document->ReportError(message, document->errorLine());
+    }
+
+    ConvertExport(conversion, *document);
+  } catch (const FatalError& error) {
+    if (error.kind == FatalError::Kind::kReported) {
+      ShowFatal(console, error.message);
+    } else {
+      console.Flush();
+      std::string detail = "JReader: " + error.message + " (line " + std::to_string(error.line) +
+                           ")\n";
+      WriteErrorDetail(detail);
+    }
+    if (converting) {
+      conversion.errorLog.Close();
+      document->Free();
+      ShowFatal(console, "JReader error");
+    }
+    conversion.errorLog.Close();
+    console.Flush();
+    return 1;
+  }
+
+  console.Write(kBanner);
+  console.Put('\n');
+  console.Write("All Done.  Press Enter -->");
+  console.WaitForEnter();
+  document->Free();
+  conversion.errorLog.Close();
+  console.Flush();
+  return 0;
+}
+
+}  // namespace zanthor

@@ -1,0 +1,526 @@
+#include "json/document.h"
+
+#include <charconv>
+#include <limits>
+
+#include "driver/fatal_error.h"
+#include "platform/console.h"
+#include "platform/files.h"
+
+namespace zanthor {
+
+namespace {
+
+// Token types of the export grammar.
+enum Token : int {
+  kEndOfTokens = -1,  // the status is no longer 0
+  kValue = 0,
+  kColon = 1,
+  kOpenBrace = 2,
+  kCloseBrace = 3,
+  kOpenBracket = 4,
+  kCloseBracket = 5,
+  kComma = 6,
+};
+
+// An object or list opened at this depth is refused; the root object is depth 1.
+constexpr size_t kMaxDepth = 1000;
+constexpr size_t kChunkSize = 1 << 20;
+// Objects with more members than this get a hash index on their first look-up.
+constexpr uint32_t kIndexedMemberCount = 8;
+
+uint64_t HashBytes(std::string_view text) {
+  uint64_t h = 14695981039346656037ull;
+  for (unsigned char c : text) {
+    h ^= c;
+    h *= 1099511628211ull;
+  }
+  return h ^ (h >> 29);
+}
+
+uint64_t HashMember(ListId list, uint32_t name) {
+  uint64_t h = (static_cast<uint64_t>(list) << 32 | name) * 0x9E3779B97F4A7C15ull;
+  return h ^ (h >> 31);
+}
+
+}  // namespace
+
+// Reads the export in large chunks and builds the tree without recursion.
+class Parser {
+ public:
+  Parser(JDocument& doc, InputFile* file, std::string_view text)
+      : doc_(doc), file_(file), values_(doc.values_) {
+    if (file_) {
+      chunk_.reset(new char[kChunkSize]);
+    } else {
+      p_ = text.data();
+      end_ = text.data() + text.size();
+    }
+  }
+
+  int Run();
+
+ private:
+  struct Frame {
+    ListId list;
+    NodeId owner;  // the node that holds the list
+    NodeId last = kNoNode;
+    bool isElements;
+  };
+
+  bool Refill() {
+    if (!file_) return false;
+    size_t n = file_->Read(chunk_.get(), kChunkSize);
+    if (n == 0) return false;
+    p_ = chunk_.get();
+    end_ = p_ + n;
+    return true;
+  }
+
+  void NewLine() {
+    ++line_;
+    if (line_ % 1000 == 0) {
+      char text[24];
+      auto r = std::to_chars(text, text + sizeof text, line_);
+      doc_.console_.Write(std::string_view(text, static_cast<size_t>(r.ptr - text)));
+      doc_.console_.Write(" lines\n");
+    }
+  }
+
+  void SetStatus(int status) {
+    status_ = status;
+    errorLine_ = line_;
+  }
+
+  // Delivers the next character (0-255), or -1 when the input has ended.
+  int Get() {
+    if (pushed_ >= 0) {
+      int c = pushed_;
+      pushed_ = -1;
+      return c;
+    }
+    if (p_ == end_ && !Refill()) {
+      SetStatus(kParseEndOfInput);
+      return -1;
+    }
+    unsigned char c = static_cast<unsigned char>(*p_++);
+    if (c == '\n') NewLine();
+    return c;
+  }
+
+  int NextToken(std::string& text);
+  int QuotedString(std::string& text);
+  int BareWord(int c, std::string& text);
+
+  [[noreturn]] void Raise(const char* message) {
+    SetStatus(kParseUnexpectedToken);
+    KeepReachableLists();
+    RaiseReaderError(message, line_);
+  }
+
+  void OpenList(NodeId owner, bool isElements);
+  void Append(Frame& frame, NodeId node);
+  void SetValue(NodeId node, size_t start);
+  void KeepReachableLists();
+
+  JDocument& doc_;
+  InputFile* file_;
+  std::string& values_;
+  std::unique_ptr<char[]> chunk_;
+  const char* p_ = nullptr;
+  const char* end_ = nullptr;
+  int pushed_ = -1;
+  uint32_t line_ = 1;
+  int status_ = kParseOk;
+  uint32_t errorLine_ = 0;
+  std::vector<Frame> frames_;
+  std::string name_;
+  ListId rootMemberMark_ = 0;  // lists that existed when the pending root member began
+};
+
+int Parser::NextToken(std::string& text) {
+  int c;
+  for (;;) {
+    if (pushed_ >= 0) {
+      c = pushed_;
+      pushed_ = -1;
+      break;
+    }
+    while (p_ < end_) {
+      char ch = *p_;
+      if (ch == ' ' || ch == '\t') {
+        ++p_;
+      } else if (ch == '\n') {
+        ++p_;
+        NewLine();
+      } else {
+        break;
+      }
+    }
+    if (p_ == end_) {
+      if (!Refill()) {
+        SetStatus(kParseEndOfInput);
+        return kEndOfTokens;
+      }
+      continue;
+    }
+    c = static_cast<unsigned char>(*p_++);
+    break;
+  }
+  switch (c) {
+    case '"':
+      return QuotedString(text);
+    case '[':
+      return kOpenBracket;
+    case ']':
+      return kCloseBracket;
+    case '{':
+      return kOpenBrace;
+    case '}':
+      return kCloseBrace;
+    case ':':
+      return kColon;
+    case ',':
+      return kComma;
+    default:
+      return BareWord(c, text);
+  }
+}
+
+// A backslash makes the next character literal; escapes are not translated.
+int Parser::QuotedString(std::string& text) {
+  for (;;) {
+    const char* s = p_;
+    while (s < end_ && *s != '"' && *s != '\\' && *s != '\n') ++s;
+    text.append(p_, static_cast<size_t>(s - p_));
+    p_ = s;
+    if (p_ == end_) {
+      if (!Refill()) {
+        SetStatus(kParseEndOfInput);
+        return kEndOfTokens;
+      }
+      continue;
+    }
+    char c = *p_++;
+    if (c == '"') return kValue;
+    if (c == '\n') {
+      NewLine();
+      SetStatus(kParseLineFeedInString);
+      return kEndOfTokens;
+    }
+    int escaped = Get();
+    if (escaped < 0) return kEndOfTokens;
+    text.push_back(static_cast<char>(escaped));
+  }
+}
+
+int Parser::BareWord(int c, std::string& text) {
+  for (;;) {
+    if (c == '\\') {
+      c = Get();
+      if (c < 0) return kEndOfTokens;
+    }
+    text.push_back(static_cast<char>(c));
+    c = Get();
+    if (c < 0) return kEndOfTokens;
+    if (c == ']' || c == '}' || c == ':' || c == ',') {
+      pushed_ = c;
+      return kValue;
+    }
+    if (c == ' ' || c == '\t' || c == '\n') return kValue;
+  }
+}
+
+void Parser::OpenList(NodeId owner, bool isElements) {
+  if (frames_.size() + 1 >= kMaxDepth) Raise("Nesting too deep");
+  if (doc_.lists_.size() >= std::numeric_limits<ListId>::max()) Raise("Export file too large");
+  ListId id = static_cast<ListId>(doc_.lists_.size());
+  JList list;
+  list.line = line_;
+  list.isElements = isElements;
+  doc_.lists_.push_back(list);
+  doc_.MutableNode(owner).list = id;
+  frames_.push_back(Frame{id, owner, kNoNode, isElements});
+}
+
+void Parser::Append(Frame& frame, NodeId node) {
+  JNode& n = doc_.MutableNode(node);
+  n.line = line_;
+  JList& list = doc_.lists_[frame.list];
+  if (frame.last == kNoNode) {
+    list.first = node;
+  } else {
+    doc_.MutableNode(frame.last).next = node;
+  }
+  frame.last = node;
+  ++list.count;
+}
+
+void Parser::SetValue(NodeId node, size_t start) {
+  if (values_.size() > std::numeric_limits<uint32_t>::max()) Raise("Export file too large");
+  JNode& n = doc_.MutableNode(node);
+  n.valueOffset = static_cast<uint32_t>(start);
+  n.valueLength = static_cast<uint32_t>(values_.size() - start);
+}
+
+// Only lists that hang from the root stay in the tree; those of a member that was
+// still being read when the parse stopped are dropped with it.
+void Parser::KeepReachableLists() {
+  ListId all = static_cast<ListId>(doc_.lists_.size());
+  doc_.keptLists_ = (frames_.size() > 1 ? rootMemberMark_ : all) - 1;
+}
+
+int Parser::Run() {
+  int token = NextToken(name_);
+  if (token != kOpenBrace) Raise("File missing open '{'");
+  OpenList(doc_.root(), false);
+
+  // After "{", "[" or ",": a member name, an element, or the closing character.
+  bool atItemStart = true;
+  while (status_ == kParseOk) {
+    Frame& frame = frames_.back();
+    const int closer = frame.isElements ? kCloseBracket : kCloseBrace;
+    if (!atItemStart) {
+      name_.clear();
+      token = NextToken(name_);
+      if (token == kEndOfTokens) break;
+      if (token == kComma) {
+        atItemStart = true;
+        continue;
+      }
+      if (token != closer) {
+        Raise(frame.isElements ? "Array not properly terminated" : "List not properly terminated");
+      }
+    } else {
+      size_t start = values_.size();
+      NodeId node = kNoNode;
+      if (frame.isElements) {
+        token = NextToken(values_);
+        if (token == kEndOfTokens) break;
+        if (token != closer) node = doc_.NewNode();
+      } else {
+        name_.clear();
+        token = NextToken(name_);
+        if (token == kEndOfTokens) break;
+        if (token != closer) {
+          if (token != kValue) {
+            SetStatus(kParseUnexpectedToken);
+            break;
+          }
+          uint32_t name = doc_.InternName(name_);
+          token = NextToken(name_);
+          if (token == kEndOfTokens) break;
+          if (token != kColon) {
+            SetStatus(kParseMissingColon);
+            break;
+          }
+          node = doc_.NewNode();
+          doc_.MutableNode(node).name = name;
+          start = values_.size();
+          token = NextToken(values_);
+          if (token == kEndOfTokens) break;
+        }
+      }
+      if (node != kNoNode) {
+        if (frames_.size() == 1) rootMemberMark_ = static_cast<ListId>(doc_.lists_.size());
+        if (token == kValue) {
+          SetValue(node, start);
+        } else {
+          values_.resize(start);
+        }
+        if (token == kOpenBrace || token == kOpenBracket) {
+          OpenList(node, token == kOpenBracket);
+          atItemStart = true;
+        } else {
+          Append(frame, node);
+          atItemStart = false;
+        }
+        continue;
+      }
+    }
+    // The closing character of the innermost object or list.
+    NodeId owner = frame.owner;
+    frames_.pop_back();
+    if (frames_.empty()) {
+      doc_.keptLists_ = static_cast<ListId>(doc_.lists_.size()) - 1;
+      return kParseOk;
+    }
+    Append(frames_.back(), owner);
+    atItemStart = false;
+  }
+  KeepReachableLists();
+  doc_.status_ = status_;
+  doc_.errorLine_ = errorLine_;
+  return status_;
+}
+
+JDocument::JDocument(Console& console, OutputFile* errorLog)
+    : console_(console), errorLog_(errorLog) {
+  Clear();
+}
+
+JDocument::~JDocument() = default;
+
+void JDocument::Clear() {
+  nodeBlocks_.clear();
+  nodeCount_ = 0;
+  lists_.assign(1, JList{});  // index 0 stands for "no list"
+  values_.clear();
+  names_.assign(1, std::string());  // name 0 is the empty name
+  nameSlots_.assign(256, 0);
+  memberSlots_.clear();
+  memberCount_ = 0;
+  indexed_.clear();
+  NewNode();                    // index 0 stands for "no node"
+  MutableNode(NewNode()).line = 1;  // the root
+  status_ = kParseOk;
+  errorLine_ = 0;
+  keptLists_ = 0;
+}
+
+NodeId JDocument::NewNode() {
+  if (nodeCount_ == std::numeric_limits<NodeId>::max()) {
+    RaiseReaderError("Export file too large", 0);
+  }
+  if ((nodeCount_ & kBlockMask) == 0) {
+    nodeBlocks_.push_back(std::make_unique_for_overwrite<JNode[]>(size_t{1} << kBlockBits));
+  }
+  MutableNode(nodeCount_) = JNode{};
+  return nodeCount_++;
+}
+
+int JDocument::Parse(InputFile& input) {
+  values_.reserve(input.Size());  // values never outgrow the file
+  Parser parser(*this, &input, {});
+  return parser.Run();
+}
+
+int JDocument::ParseText(std::string_view text) {
+  values_.reserve(text.size());
+  Parser parser(*this, nullptr, text);
+  return parser.Run();
+}
+
+uint32_t JDocument::InternName(std::string_view name) {
+  size_t mask = nameSlots_.size() - 1;
+  for (size_t i = HashBytes(name) & mask;; i = (i + 1) & mask) {
+    uint32_t id = nameSlots_[i];
+    if (id == 0) break;
+    if (names_[id] == name) return id;
+  }
+  if (name.empty()) return 0;
+  uint32_t id = static_cast<uint32_t>(names_.size());
+  names_.emplace_back(name);
+  if (names_.size() * 2 > nameSlots_.size()) {
+    nameSlots_.assign(nameSlots_.size() * 2, 0);
+    mask = nameSlots_.size() - 1;
+    for (uint32_t k = 1; k < names_.size(); ++k) {
+      size_t i = HashBytes(names_[k]) & mask;
+      while (nameSlots_[i] != 0) i = (i + 1) & mask;
+      nameSlots_[i] = k;
+    }
+    return id;
+  }
+  size_t i = HashBytes(name) & mask;
+  while (nameSlots_[i] != 0) i = (i + 1) & mask;
+  nameSlots_[i] = id;
+  return id;
+}
+
+// The id of an interned name; 0 for the empty name and for names not in the file.
+uint32_t JDocument::LookUpName(std::string_view name) const {
+  if (name.empty()) return 0;
+  size_t mask = nameSlots_.size() - 1;
+  for (size_t i = HashBytes(name) & mask;; i = (i + 1) & mask) {
+    uint32_t id = nameSlots_[i];
+    if (id == 0) return 0;
+    if (names_[id] == name) return id;
+  }
+}
+
+void JDocument::BuildIndex(ListId list) const {
+  const JList& header = lists_[list];
+  if ((memberCount_ + header.count) * 2 > memberSlots_.size()) {
+    size_t size = memberSlots_.empty() ? 1024 : memberSlots_.size();
+    while ((memberCount_ + header.count) * 2 > size) size *= 2;
+    std::vector<MemberSlot> old(size);
+    old.swap(memberSlots_);
+    for (const MemberSlot& slot : old) {
+      if (slot.list == kNoList) continue;
+      size_t i = HashMember(slot.list, slot.name) & (size - 1);
+      while (memberSlots_[i].list != kNoList) i = (i + 1) & (size - 1);
+      memberSlots_[i] = slot;
+    }
+  }
+  size_t mask = memberSlots_.size() - 1;
+  for (NodeId n = header.first; n != kNoNode; n = node(n).next) {
+    uint32_t name = node(n).name;
+    size_t i = HashMember(list, name) & mask;
+    for (;; i = (i + 1) & mask) {
+      MemberSlot& slot = memberSlots_[i];
+      if (slot.list == kNoList) {
+        slot = MemberSlot{list, name, n};
+        ++memberCount_;
+        break;
+      }
+      if (slot.list == list && slot.name == name) break;  // the first one wins
+    }
+  }
+  indexed_[list] = true;
+}
+
+NodeId JDocument::FindMember(NodeId id, std::string_view key) const {
+  ListId list = Members(id);
+  if (list == kNoList) return kNoNode;
+  uint32_t name = LookUpName(key);
+  if (name == 0 && !key.empty()) return kNoNode;
+  const JList& header = lists_[list];
+  if (header.count <= kIndexedMemberCount) {
+    for (NodeId n = header.first; n != kNoNode; n = node(n).next) {
+      if (node(n).name == name) return n;
+    }
+    return kNoNode;
+  }
+  if (indexed_.size() < lists_.size()) indexed_.resize(lists_.size());
+  if (!indexed_[list]) BuildIndex(list);
+  size_t mask = memberSlots_.size() - 1;
+  for (size_t i = HashMember(list, name) & mask;; i = (i + 1) & mask) {
+    const MemberSlot& slot = memberSlots_[i];
+    if (slot.list == kNoList) return kNoNode;
+    if (slot.list == list && slot.name == name) return slot.node;
+  }
+}
+
+void JDocument::ReportError(std::string_view message, uint32_t line) {
+  char text[64];
+  int n = std::snprintf(text, sizeof text, "   Error occurred at line number %d\n\n",
+                        static_cast<int>(line));
+  std::string_view lineReport(text, static_cast<size_t>(n));
+  console_.Write(message);
+  console_.Put('\n');
+  console_.Write(lineReport);
+  if (errorLog_ && errorLog_->IsOpen()) {
+    errorLog_->Write(message);
+    errorLog_->Put('\n');
+    errorLog_->Write(lineReport);
+  }
+}
+
+void JDocument::Free() {
+  if (freed_) return;
+  freed_ = true;
+  for (uint32_t i = 1; i <= keptLists_; ++i) {
+    if (i % 1000 == 0) {
+      console_.Put('.');
+      if (i % 40000 == 0) console_.Put('\n');
+    }
+  }
+  // Nothing reads the tree after this, so its memory is simply released.
+  std::vector<std::unique_ptr<JNode[]>>().swap(nodeBlocks_);
+  std::vector<JList>().swap(lists_);
+  std::string().swap(values_);
+  std::vector<MemberSlot>().swap(memberSlots_);
+  keptLists_ = 0;
+}
+
+}  // namespace zanthor

@@ -1,0 +1,17 @@
+#include "json/name_tables.h"
+
+namespace zanthor {
+
+std::optional<std::string_view> NameOfValue(NameTable table, uint32_t v) {
+  if (v >= table.size()) return std::nullopt;
+  return table[v];
+}
+
+std::optional<uint32_t> ValueOfName(NameTable table, std::string_view name) {
+  for (size_t i = 0; i < table.size(); ++i) {
+    if (table[i] == name) return static_cast<uint32_t>(i);
+  }
+  return std::nullopt;
+}
+
+}  // namespace zanthor

@@ -1,0 +1,332 @@
+#include "json/reader.h"
+
+#include <cstdlib>
+
+#include "driver/fatal_error.h"
+
+namespace zanthor {
+
+namespace {
+
+bool IsCSpace(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+// C "%d" reading: white space, an optional sign, then digits, accumulated with
+// unsigned wrap-around so that no text can overflow.
+template <typename Unsigned>
+bool ParseWrapped(std::string_view text, Unsigned& out) {
+  size_t i = 0;
+  while (i < text.size() && IsCSpace(text[i])) ++i;
+  bool negative = false;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+  if (i == text.size() || text[i] < '0' || text[i] > '9') return false;
+  Unsigned value = 0;
+  for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+    value = static_cast<Unsigned>(value * 10u + static_cast<Unsigned>(text[i] - '0'));
+  }
+  out = negative ? static_cast<Unsigned>(Unsigned{0} - value) : value;
+  return true;
+}
+
+}  // namespace
+
+bool ParseInt32(std::string_view text, int32_t& out) {
+  uint32_t value;
+  if (!ParseWrapped(text, value)) return false;
+  out = static_cast<int32_t>(value);
+  return true;
+}
+
+bool ParseInt64(std::string_view text, int64_t& out) {
+  uint64_t value;
+  if (!ParseWrapped(text, value)) return false;
+  out = static_cast<int64_t>(value);
+  return true;
+}
+
+double ParseDouble(std::string_view text) {
+  std::string z(text);  // strtod needs the terminating NUL
+  return std::strtod(z.c_str(), nullptr);
+}
+
+JReader::JReader(JDocument& document) : doc_(&document), current_(document.root()) {}
+
+JReader::JReader(const JReader& other)
+    : doc_(other.doc_), current_(other.current_), element_(other.element_), stack_(other.stack_) {}
+
+JReader& JReader::operator=(const JReader& other) {
+  doc_ = other.doc_;
+  current_ = other.current_;
+  element_ = other.element_;
+  stack_ = other.stack_;
+  optional = false;
+  return *this;
+}
+
+void JReader::ResetToRoot() {
+  current_ = doc_->root();
+  element_ = kNoNode;
+}
+
+NodeId JReader::FindMember(std::string_view key) {
+  NodeId node = doc_->FindMember(current_, key);
+  if (node == kNoNode && !optional) {
+    std::string message = "Cannot find data named ";
+    message.append(key);
+    ReportError(message);
+  }
+  return node;
+}
+
+void JReader::Push(NodeId node) {
+  stack_.push_back(current_);
+  current_ = node;
+}
+
+bool JReader::EnterObject(std::string_view key, int) {
+  NodeId node = FindMember(key);
+  if (node == kNoNode) return false;
+  Push(node);
+  if (doc_->Members(node) == kNoList) {
+    RaiseReaderError("Expected an open Brace", doc_->node(node).line);
+  }
+  return true;
+}
+
+bool JReader::EnterList(std::string_view key) {
+  NodeId node = FindMember(key);
+  if (node == kNoNode) return false;
+  Push(node);
+  if (doc_->Elements(node) == kNoList) {
+    RaiseReaderError("Expected an open Bracket", doc_->node(node).line);
+  }
+  element_ = kNoNode;
+  return true;
+}
+
+bool JReader::EnterElement(int) {
+  if (element_ == kNoNode) ReportFatal("Import Internal Error");
+  Push(element_);
+  if (doc_->Members(element_) == kNoList) {
+    RaiseReaderError("Expected an open Brace", doc_->node(element_).line);
+  }
+  return true;
+}
+
+bool JReader::NextElement() {
+  ListId list = doc_->Elements(current_);
+  NodeId candidate = kNoNode;
+  if (list != kNoList) {
+    candidate = element_ == kNoNode ? doc_->list(list).first : doc_->node(element_).next;
+  }
+  element_ = candidate;
+  if (candidate != kNoNode) return true;
+  if (optional) return false;
+  RaiseReaderError("No more elements", list == kNoList ? 0 : doc_->list(list).line);
+}
+
+bool JReader::Leave(int) {
+  if (stack_.empty()) ReportFatal("Import Internal Error");
+  element_ = current_;
+  current_ = stack_.back();
+  stack_.pop_back();
+  return true;
+}
+
+uint32_t JReader::ElementLine() const {
+  if (element_ == kNoNode) return 0;
+  ListId list = doc_->Members(element_);
+  return list != kNoList ? doc_->list(list).line : doc_->node(element_).line;
+}
+
+uint32_t JReader::ReportLine() const {
+  ListId list = doc_->node(current_).list;
+  return list != kNoList ? doc_->list(list).line : doc_->node(current_).line;
+}
+
+void JReader::ReportError(std::string_view message) { doc_->ReportError(message, ReportLine()); }
+
+std::string JReader::GetString(std::string_view key) {
+  NodeId node = FindMember(key);
+  return node == kNoNode ? std::string() : std::string(doc_->Value(node));
+}
+
+bool JReader::ReadString(std::string_view key, std::string& target) {
+  NodeId node = FindMember(key);
+  if (node == kNoNode) return false;
+  target.assign(doc_->Value(node));
+  return true;
+}
+
+std::string JReader::GetYesNo(std::string_view key) {
+  NodeId node = FindMember(key);
+  return node != kNoNode && doc_->Value(node) == "1" ? "yes" : "no";
+}
+
+int32_t JReader::GetInt(std::string_view key) {
+  int32_t value = 0;
+  NodeId node = FindMember(key);
+  if (node != kNoNode) ParseInt32(doc_->Value(node), value);
+  return value;
+}
+
+bool JReader::ReadInt(std::string_view key, int32_t& target) {
+  NodeId node = FindMember(key);
+  if (node == kNoNode) return false;
+  ParseInt32(doc_->Value(node), target);
+  return true;
+}
+
+namespace {
+
+// Reads "%d" into a narrower or unsigned target, keeping the low bits.
+template <typename Target>
+bool ReadLowBits(JReader& reader, std::string_view key, Target& target) {
+  NodeId node = reader.FindMember(key);
+  if (node == kNoNode) return false;
+  int32_t value;
+  if (ParseInt32(reader.document().Value(node), value)) {
+    target = static_cast<Target>(static_cast<uint32_t>(value));
+  }
+  return true;
+}
+
+}  // namespace
+
+bool JReader::ReadInt(std::string_view key, uint32_t& target) {
+  return ReadLowBits(*this, key, target);
+}
+bool JReader::ReadShort(std::string_view key, int16_t& target) {
+  return ReadLowBits(*this, key, target);
+}
+bool JReader::ReadShort(std::string_view key, uint16_t& target) {
+  return ReadLowBits(*this, key, target);
+}
+bool JReader::ReadByte(std::string_view key, int8_t& target) {
+  return ReadLowBits(*this, key, target);
+}
+bool JReader::ReadByte(std::string_view key, uint8_t& target) {
+  return ReadLowBits(*this, key, target);
+}
+
+bool JReader::ReadInt64(std::string_view key, int64_t& target) {
+  NodeId node = FindMember(key);
+  if (node == kNoNode) return false;
+  ParseInt64(doc_->Value(node), target);
+  return true;
+}
+
+double JReader::GetDouble(std::string_view key) {
+  NodeId node = FindMember(key);
+  return node == kNoNode ? 0.0 : ParseDouble(doc_->Value(node));
+}
+
+bool JReader::GetBool(std::string_view key) {
+  NodeId node = FindMember(key);
+  if (node == kNoNode) return false;
+  std::string_view text = doc_->Value(node);
+  if (text == "false") return false;
+  if (text == "true") return true;
+  int32_t value;
+  return !ParseInt32(text, value) || value != 0;
+}
+
+bool JReader::ReadBoolInt(std::string_view key, int32_t& target) {
+  NodeId node = FindMember(key);
+  if (node == kNoNode) {
+    target = 0;
+    return false;
+  }
+  std::string_view text = doc_->Value(node);
+  target = text == "false" || text == "0" || text.empty() ? 0 : 1;
+  return true;
+}
+
+bool JReader::ReadBoolByte(std::string_view key, uint8_t& target) {
+  NodeId node = FindMember(key);
+  if (node == kNoNode) {
+    target = 0;
+    return false;
+  }
+  std::string_view text = doc_->Value(node);
+  target = text == "true" || text == "1" ? 1 : 0;
+  return true;
+}
+
+bool JReader::ReadIntArray(std::string_view key, std::span<int32_t> target) {
+  NodeId node = FindMember(key);
+  if (node == kNoNode) return false;
+  ListId list = doc_->Elements(node);
+  NodeId element = list == kNoList ? kNoNode : doc_->list(list).first;
+  for (int32_t& out : target) {
+    if (element == kNoNode) {
+      RaiseReaderError("Too few emements in array", list == kNoList ? 0 : doc_->list(list).line);
+    }
+    // Every byte but '-' counts as a digit, as the engine's own reader does.
+    uint32_t value = 0;
+    bool negative = false;
+    for (char c : doc_->Value(element)) {
+      if (c == ',') break;
+      if (c == '-') {
+        negative = !negative;
+      } else {
+        value = value * 10u + (static_cast<uint32_t>(static_cast<unsigned char>(c)) - '0');
+      }
+    }
+    out = static_cast<int32_t>(negative ? 0u - value : value);
+    element = doc_->node(element).next;
+  }
+  return true;
+}
+
+namespace {
+
+template <typename Target>
+bool ReadEnumInto(JReader& reader, std::string_view key, Target& target, NameTable table) {
+  target = 0;
+  NodeId node = reader.FindMember(key);
+  if (node == kNoNode) return false;
+  std::optional<uint32_t> value = ValueOfName(table, reader.document().Value(node));
+  if (!value) return false;
+  target = static_cast<Target>(*value);
+  return true;
+}
+
+}  // namespace
+
+bool JReader::ReadEnum(std::string_view key, int32_t& target, NameTable table) {
+  return ReadEnumInto(*this, key, target, table);
+}
+bool JReader::ReadEnum(std::string_view key, uint32_t& target, NameTable table) {
+  return ReadEnumInto(*this, key, target, table);
+}
+bool JReader::ReadEnum(std::string_view key, uint8_t& target, NameTable table) {
+  return ReadEnumInto(*this, key, target, table);
+}
+
+bool JReader::ReadFlags(std::string_view key, uint32_t& target, NameTable table) {
+  target = 0;
+  if (EnterList(key)) {
+    for (;;) {
+      optional = true;
+      if (!NextElement()) break;
+      std::optional<uint32_t> bit = ValueOfName(table, doc_->Value(element_));
+      if (bit && *bit < 32) target |= 1u << *bit;
+    }
+    Leave();
+  }
+  optional = true;
+  return true;
+}
+
+bool JReader::ReadFlags(std::string_view key, uint8_t& target, NameTable table) {
+  uint32_t bits;
+  ReadFlags(key, bits, table);
+  target = static_cast<uint8_t>(bits);
+  return true;
+}
+
+void JReader::ReadBlob(std::string_view) { ReportNotImplemented(15037); }
+
+}  // namespace zanthor

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+namespace zanthor {
+
+// A file read as raw bytes, without newline translation.
+class InputFile {
+ public:
+  InputFile() = default;
+  InputFile(const InputFile&) = delete;
+  InputFile& operator=(const InputFile&) = delete;
+  ~InputFile();
+
+  // False when the path names a folder or cannot be opened for reading.
+  bool Open(const std::string& path);
+  bool IsOpen() const { return file_ != nullptr; }
+  // The size of the open file in bytes, 0 when unknown.
+  size_t Size() const { return size_; }
+  // Reads up to `size` bytes; 0 at the end of the file or on a read error.
+  size_t Read(char* data, size_t size);
+  // Reads everything from the current position to the end.
+  std::string ReadAll();
+  void Close();
+
+ private:
+  std::FILE* file_ = nullptr;
+  size_t size_ = 0;
+};
+
+// A file written through a buffer. In text mode every line feed is written as
+// CR LF, whatever the platform; otherwise the bytes are written as they are.
+// The buffer is flushed when full, on Close and on destruction, so a run that
+// stops early leaves every byte written so far in the file.
+class OutputFile {
+ public:
+  enum class Mode { kRaw, kText };
+
+  OutputFile() = default;
+  OutputFile(const OutputFile&) = delete;
+  OutputFile& operator=(const OutputFile&) = delete;
+  ~OutputFile();
+
+  // Creates or truncates the file; false when it cannot be created.
+  bool Create(const std::string& path, Mode mode);
+  bool IsOpen() const { return file_ != nullptr; }
+  void Write(std::string_view text);
+  void Put(char c) {
+    if (mode_ == Mode::kText && c == '\n') buffer_.push_back('\r');
+    buffer_.push_back(c);
+    if (buffer_.size() >= kFlushSize) FlushBuffer();
+  }
+  void Close();
+
+ private:
+  static constexpr size_t kFlushSize = 1 << 18;
+  void FlushBuffer();
+
+  std::FILE* file_ = nullptr;
+  Mode mode_ = Mode::kRaw;
+  std::string buffer_;
+};
+
+// Joins a folder prefix (ending in a separator, or empty) and a bare file name.
+std::string PathInFolder(std::string_view folder, std::string_view name);
+
+}  // namespace zanthor

@@ -1,0 +1,66 @@
+// Robustness over public JSON parsing test files: the reader either builds a tree,
+// stops quietly or raises its own error, and a cursor can walk whatever it built.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "driver/fatal_error.h"
+#include "json/document.h"
+#include "json/reader.h"
+#include "platform/console.h"
+#include "support/test_support.h"
+
+namespace zanthor {
+namespace {
+
+// Reads every member of every object under the cursor, depth first.
+void WalkAll(JReader& cursor, int depth) {
+  if (depth > 50) return;
+  const JDocument& doc = cursor.document();
+  ListId list = doc.node(cursor.currentNode()).list;
+  if (list == kNoList) return;
+  for (NodeId n = doc.list(list).first; n != kNoNode; n = doc.node(n).next) {
+    std::string name(doc.Name(n));
+    cursor.optional = true;
+    cursor.GetInt(name);
+    cursor.GetDouble(name);
+    cursor.GetBool(name);
+    if (doc.Members(n) != kNoList && cursor.EnterObject(name)) {
+      WalkAll(cursor, depth + 1);
+      cursor.Leave();
+    }
+  }
+}
+
+TEST(CorpusTest, EveryParsingFileIsReadWithoutCrashing) {
+  std::filesystem::path folder = std::filesystem::path(ZANTHOR_CORPUS_DIR) / "JSONTestSuite" /
+                                 "test_parsing";
+  if (std::string(ZANTHOR_CORPUS_DIR).empty() || !std::filesystem::exists(folder)) {
+    GTEST_SKIP() << "no parsing corpus";
+  }
+  int files = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    std::string text = testing::ReadFile(entry.path());
+    for (const std::string& input : {text, "{\"wrapped\": " + text + "}"}) {
+      std::string out;
+      Console console(&out);
+      JDocument doc(console, nullptr);
+      try {
+        int status = doc.ParseText(input);
+        EXPECT_GE(status, 0) << entry.path();
+        EXPECT_LE(status, 4) << entry.path();
+        JReader cursor(doc);
+        WalkAll(cursor, 0);
+      } catch (const FatalError& e) {
+        EXPECT_EQ(e.kind, FatalError::Kind::kReaderError) << entry.path();
+      }
+      doc.Free();
+    }
+    ++files;
+  }
+  EXPECT_GT(files, 0);
+}
+
+}  // namespace
+}  // namespace zanthor

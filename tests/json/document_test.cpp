@@ -1,0 +1,229 @@
+#include "json/document.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "driver/fatal_error.h"
+#include "platform/console.h"
+
+namespace zanthor {
+namespace {
+
+// A parsed text with the console output it produced.
+struct Parsed {
+  std::string out;
+  Console console{&out};
+  JDocument doc{console, nullptr};
+  int status = 0;
+  explicit Parsed(std::string_view text) {
+    status = doc.ParseText(text);
+    console.Flush();
+  }
+  // The members or elements of a node as "name=value" texts ("name{" / "name[" for
+  // objects and lists).
+  std::vector<std::string> Children(NodeId id) const {
+    std::vector<std::string> all;
+    ListId list = doc.node(id).list;
+    if (list == kNoList) return all;
+    for (NodeId n = doc.list(list).first; n != kNoNode; n = doc.node(n).next) {
+      std::string item(doc.Name(n));
+      if (doc.Members(n) != kNoList) {
+        item += "{";
+      } else if (doc.Elements(n) != kNoList) {
+        item += "[";
+      } else {
+        item += "=" + std::string(doc.Value(n));
+      }
+      all.push_back(item);
+    }
+    return all;
+  }
+  NodeId Member(NodeId id, std::string_view key) const { return doc.FindMember(id, key); }
+};
+
+using Items = std::vector<std::string>;
+
+TEST(JDocumentTest, BuildsTheTreeInFileOrder) {
+  Parsed p(R"({"a": "x", "b": [1, {"n": 5}, []], "c": {}, "a": "second"})");
+  ASSERT_EQ(p.status, kParseOk);
+  EXPECT_EQ(p.Children(p.doc.root()), (Items{"a=x", "b[", "c{", "a=second"}));
+  NodeId b = p.Member(p.doc.root(), "b");
+  EXPECT_EQ(p.Children(b), (Items{"=1", "{", "["}));
+  EXPECT_EQ(p.doc.Value(p.Member(p.doc.root(), "a")), "x");  // the first of two wins
+  EXPECT_EQ(p.Member(p.doc.root(), "A"), kNoNode);          // names are case-sensitive
+  EXPECT_EQ(p.Children(p.Member(p.doc.root(), "c")), Items{});
+  EXPECT_NE(p.doc.Members(p.Member(p.doc.root(), "c")), kNoList);  // an empty object is one
+}
+
+TEST(JDocumentTest, AcceptsTheLenientForms) {
+  using namespace std::string_literals;
+  struct Case {
+    std::string text;
+    Items root;
+  };
+  const Case cases[] = {
+      {"{}", {}},
+      {R"({"a": 1,})", {"a=1"}},                              // comma before the brace
+      {R"({"a": [1,2,]})", {"a["}},                           // comma before the bracket
+      {R"({"a":5})", {"a=5"}},                                // word ended by punctuation
+      {R"({"a": ab\c, "b": tr\ ue})", {"a=abc", "b=tr ue"}},  // backslash in a bare word
+      {R"({"a": "q\"q", "b": "x\\y", "c": "\n"})", {"a=q\"q", "b=x\\y", "c=n"}},
+      {R"({"a": }, "b": 1})", {"a=", "b=1"}},  // punctuation as a value gives an empty one
+      {"{\"a\": 1}\ntrailing garbage", {"a=1"}},
+      {"{\"\xff\": \"\0x\"}"s, {"\xff=\0x"s}},  // any byte, NUL included, is kept
+  };
+  for (const auto& c : cases) {
+    Parsed p(c.text);
+    EXPECT_EQ(p.status, kParseOk) << c.text;
+    EXPECT_EQ(p.Children(p.doc.root()), c.root) << c.text;
+  }
+}
+
+TEST(JDocumentTest, ListElementsTakePunctuationAsEmptyValues) {
+  Parsed p(R"({"a": [,], "b": [}]})");
+  ASSERT_EQ(p.status, kParseOk);
+  EXPECT_EQ(p.Children(p.Member(p.doc.root(), "a")), Items{"="});
+  EXPECT_EQ(p.Children(p.Member(p.doc.root(), "b")), Items{"="});
+}
+
+TEST(JDocumentTest, StopsQuietlyAndKeepsWhatWasRead) {
+  struct Case {
+    const char* text;
+    int status;
+    uint32_t errorLine;
+    Items root;
+  };
+  const Case cases[] = {
+      {"{\"a\": 1, \"b\" 2}", kParseMissingColon, 1, {"a=1"}},
+      {"{\"a\": 1,\n\"b\": \"x\ny\"}", kParseLineFeedInString, 3, {"a=1"}},
+      {"{\"a\": 1,", kParseEndOfInput, 1, {"a=1"}},
+      {"{\"a\": 1, \"b\": [1, 2", kParseEndOfInput, 1, {"a=1"}},
+      {"{\"a\": 1, \"b\": {\"c\": \"d", kParseEndOfInput, 1, {"a=1"}},
+      {"{\"a\": 1, :}", kParseUnexpectedToken, 1, {"a=1"}},
+      {"{\"a\": {\"b\": 1, ]}}", kParseUnexpectedToken, 1, {}},
+      // A carriage return is no white space: it becomes a name without a colon.
+      {"{\r\n\"a\": 1\r\n}", kParseMissingColon, 2, {}},
+  };
+  for (const auto& c : cases) {
+    Parsed p(c.text);
+    EXPECT_EQ(p.status, c.status) << c.text;
+    EXPECT_EQ(p.doc.errorLine(), c.errorLine) << c.text;
+    EXPECT_EQ(p.Children(p.doc.root()), c.root) << c.text;
+  }
+}
+
+TEST(JDocumentTest, RaisesSyntaxErrorsWithTheirLine) {
+  struct Case {
+    std::string text;
+    const char* message;
+    uint32_t line;
+  };
+  const Case cases[] = {
+      {"", "File missing open '{'", 1},
+      {"\n\n[1]", "File missing open '{'", 3},
+      {"{\"a\": 1 \"b\": 2}", "List not properly terminated", 1},
+      {"{\"a\": 1\n\n\"b\": 2}", "List not properly terminated", 3},
+      {"{\"a\": [1 2]}", "Array not properly terminated", 1},
+      {"{\"a\": , \"b\": 1}", "List not properly terminated", 1},
+      {"{\"a\": {\"b\": 1]}", "List not properly terminated", 1},
+      {"{\"a\": " + std::string(999, '[') + std::string(999, ']') + "}", "Nesting too deep", 1},
+  };
+  for (const auto& c : cases) {
+    std::string out;
+    Console console(&out);
+    JDocument doc(console, nullptr);
+    try {
+      doc.ParseText(c.text);
+      ADD_FAILURE() << "no error for " << c.text.substr(0, 40);
+    } catch (const FatalError& e) {
+      EXPECT_EQ(e.kind, FatalError::Kind::kReaderError) << c.text.substr(0, 40);
+      EXPECT_EQ(e.message, c.message) << c.text.substr(0, 40);
+      EXPECT_EQ(e.line, c.line) << c.text.substr(0, 40);
+    }
+  }
+}
+
+TEST(JDocumentTest, BoundsTheNestingDepth) {
+  // The root object is depth 1, so 998 brackets inside it reach depth 999.
+  std::string deepest = "{\"a\": " + std::string(998, '[') + std::string(998, ']') + "}";
+  Parsed ok(deepest);
+  EXPECT_EQ(ok.status, kParseOk);
+  std::string tooDeep = "{\"a\": " + std::string(999, '[');  // never closed
+  std::string out;
+  Console console(&out);
+  JDocument doc(console, nullptr);
+  EXPECT_THROW(doc.ParseText(tooDeep), FatalError);
+}
+
+TEST(JDocumentTest, RecordsLinesOfNodesAndLists) {
+  Parsed p("{\n\"x\":\n{\n\"n\": \"1\",\n\"m\": 7\n}\n}");
+  ASSERT_EQ(p.status, kParseOk);
+  NodeId x = p.Member(p.doc.root(), "x");
+  EXPECT_EQ(p.doc.list(p.doc.Members(x)).line, 3u);  // the opening brace
+  EXPECT_EQ(p.doc.node(x).line, 6u);                 // the closing brace
+  EXPECT_EQ(p.doc.node(p.Member(x, "n")).line, 4u);  // the closing quote
+  // A bare word ends with the line feed after it, which is then already counted.
+  EXPECT_EQ(p.doc.node(p.Member(x, "m")).line, 6u);
+  EXPECT_EQ(p.doc.list(p.doc.Members(p.doc.root())).line, 1u);
+  EXPECT_EQ(p.doc.node(p.doc.root()).line, 1u);
+}
+
+TEST(JDocumentTest, PrintsProgressEveryThousandLines) {
+  Parsed p("{\"a\": 1" + std::string(2500, '\n') + "}");
+  EXPECT_EQ(p.status, kParseOk);
+  EXPECT_EQ(p.out, "1000 lines\n2000 lines\n");
+}
+
+TEST(JDocumentTest, FreeingPrintsADotPerThousandLists) {
+  struct Case {
+    int objects;  // empty objects in one list member of the root
+    std::string dots;
+  };
+  // The root's member list and the list member itself count too.
+  const Case cases[] = {{997, ""}, {998, "."}, {39998, std::string(40, '.') + "\n"}};
+  for (const auto& c : cases) {
+    std::string text = "{\"a\": [";
+    for (int i = 0; i < c.objects; ++i) text += "{},";
+    text += "]}";
+    Parsed p(text);
+    p.out.clear();
+    p.doc.Free();
+    p.doc.Free();  // only once
+    p.console.Flush();
+    EXPECT_EQ(p.out, c.dots) << c.objects;
+  }
+}
+
+TEST(JDocumentTest, FreeingSkipsTheListsOfADroppedMember) {
+  std::string text = "{\"a\": [";
+  for (int i = 0; i < 998; ++i) text += "{},";
+  text += "], \"b\": [";
+  for (int i = 0; i < 2000; ++i) text += "{},";  // dropped: the input ends inside
+  Parsed p(text);
+  EXPECT_EQ(p.status, kParseEndOfInput);
+  p.out.clear();
+  p.doc.Free();
+  p.console.Flush();
+  EXPECT_EQ(p.out, ".");
+}
+
+TEST(JDocumentTest, FindsMembersOfLargeObjects) {
+  std::string text = "{";
+  for (int i = 0; i < 50; ++i) text += "\"k" + std::to_string(i) + "\": " + std::to_string(i) + ",";
+  text += "\"k7\": 700, \"\": 9}";
+  Parsed p(text);
+  ASSERT_EQ(p.status, kParseOk);
+  for (int i = 0; i < 50; ++i) {
+    NodeId n = p.Member(p.doc.root(), "k" + std::to_string(i));
+    ASSERT_NE(n, kNoNode) << i;
+    EXPECT_EQ(p.doc.Value(n), std::to_string(i));
+  }
+  EXPECT_EQ(p.Member(p.doc.root(), "k50"), kNoNode);
+  EXPECT_EQ(p.Member(p.doc.root(), "K1"), kNoNode);
+  EXPECT_EQ(p.doc.Value(p.Member(p.doc.root(), "")), "9");
+}
+
+}  // namespace
+}  // namespace zanthor

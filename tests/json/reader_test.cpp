@@ -1,0 +1,350 @@
+#include "json/reader.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "driver/fatal_error.h"
+#include "json/name_tables.h"
+#include "platform/console.h"
+#include "platform/files.h"
+#include "support/test_support.h"
+
+namespace zanthor {
+namespace {
+
+// A document parsed from text, with its console output.
+struct Fixture {
+  std::string out;
+  Console console{&out};
+  JDocument doc{console, nullptr};
+  explicit Fixture(std::string_view text) { EXPECT_EQ(doc.ParseText(text), kParseOk); }
+  std::string Output() {
+    console.Flush();
+    return out;
+  }
+};
+
+// The value a read gives for one text, found under key "v".
+std::string Doc(std::string_view value) { return "{\"v\": \"" + std::string(value) + "\"}"; }
+
+TEST(JReaderTest, ReadsNumbersAsCDoes) {
+  struct Case {
+    const char* text;
+    int32_t want;  // ReadInt from a start of 77; 77 means "left unchanged"
+  };
+  const Case cases[] = {
+      {"12", 12},       {"-12", -12},          {" \t+12abc", 12},       {"\\\n\r\v\f7", 7},
+      {"", 77},         {"abc", 77},           {"-", 77},               {"+-1", 77},
+      {"4294967297", 1}, {"2147483648", -2147483647 - 1}, {"-2147483648", -2147483647 - 1},
+      {"99999999999999999999", 1661992959}, {"1.9", 1}, {"0x10", 0},
+  };
+  for (const auto& c : cases) {
+    Fixture f(Doc(c.text));
+    JReader r(f.doc);
+    int32_t value = 77;
+    EXPECT_TRUE(r.ReadInt("v", value)) << c.text;
+    EXPECT_EQ(value, c.want) << c.text;
+    EXPECT_EQ(r.GetInt("v"), c.want == 77 ? 0 : c.want) << c.text;
+  }
+}
+
+TEST(JReaderTest, NarrowReadsKeepTheLowBits) {
+  Fixture f(R"({"big": "70000", "byte": "300", "neg": "-1", "wide": "-9223372036854775808",
+                "huge": "18446744073709551617", "none": "x"})");
+  JReader r(f.doc);
+  uint16_t u16 = 0;
+  int16_t s16 = 0;
+  uint8_t u8 = 0;
+  int8_t s8 = 0;
+  int64_t s64 = 5;
+  EXPECT_TRUE(r.ReadShort("big", u16));
+  EXPECT_EQ(u16, 4464);
+  EXPECT_TRUE(r.ReadShort("neg", s16));
+  EXPECT_EQ(s16, -1);
+  EXPECT_TRUE(r.ReadByte("byte", u8));
+  EXPECT_EQ(u8, 44);
+  EXPECT_TRUE(r.ReadByte("neg", s8));
+  EXPECT_EQ(s8, -1);
+  EXPECT_TRUE(r.ReadInt64("wide", s64));
+  EXPECT_EQ(s64, INT64_MIN);
+  EXPECT_TRUE(r.ReadInt64("huge", s64));
+  EXPECT_EQ(s64, 1);
+  EXPECT_TRUE(r.ReadInt64("none", s64));
+  EXPECT_EQ(s64, 1);  // unchanged
+}
+
+TEST(JReaderTest, ReadsTextAsBooleansAndDoubles) {
+  struct Case {
+    const char* text;
+    int32_t boolInt;
+    uint8_t boolByte;
+    bool getBool;
+    const char* yesNo;
+    double number;
+  };
+  const Case cases[] = {
+      {"true", 1, 1, true, "no", 0.0},   {"false", 0, 0, false, "no", 0.0},
+      {"0", 0, 0, false, "no", 0.0},     {"1", 1, 1, true, "yes", 1.0},
+      {"", 0, 0, true, "no", 0.0},       {"2", 1, 0, true, "no", 2.0},
+      {"no", 1, 0, true, "no", 0.0},     {"yes", 1, 0, true, "no", 0.0},
+      {"7", 1, 0, true, "no", 7.0},      {" 0", 1, 0, false, "no", 0.0},
+      {"True", 1, 0, true, "no", 0.0},   {"1.5e1x", 1, 0, true, "no", 15.0},
+      {"-0.25", 1, 0, false, "no", -0.25},
+  };
+  for (const auto& c : cases) {
+    Fixture f(Doc(c.text));
+    JReader r(f.doc);
+    int32_t boolInt = 9;
+    uint8_t boolByte = 9;
+    EXPECT_TRUE(r.ReadBoolInt("v", boolInt));
+    EXPECT_EQ(boolInt, c.boolInt) << c.text;
+    EXPECT_TRUE(r.ReadBoolByte("v", boolByte));
+    EXPECT_EQ(boolByte, c.boolByte) << c.text;
+    EXPECT_EQ(r.GetBool("v"), c.getBool) << c.text;
+    EXPECT_EQ(r.GetYesNo("v"), c.yesNo) << c.text;
+    EXPECT_EQ(r.GetDouble("v"), c.number) << c.text;
+  }
+}
+
+TEST(JReaderTest, MissingKeysApplyEachReadsDefault) {
+  Fixture f("{\"other\": \"1\"}");
+  JReader r(f.doc);
+  r.optional = true;
+  std::string text = "kept";
+  int32_t i32 = 5, boolInt = 5, e = 5;
+  uint8_t boolByte = 5;
+  uint32_t flags = 5;
+  int32_t array[2] = {5, 5};
+  EXPECT_EQ(r.GetString("v"), "");
+  EXPECT_FALSE(r.ReadString("v", text));
+  EXPECT_EQ(text, "kept");
+  EXPECT_EQ(r.GetYesNo("v"), "no");
+  EXPECT_EQ(r.GetInt("v"), 0);
+  EXPECT_FALSE(r.ReadInt("v", i32));
+  EXPECT_EQ(i32, 5);
+  EXPECT_EQ(r.GetDouble("v"), 0.0);
+  EXPECT_FALSE(r.GetBool("v"));
+  EXPECT_FALSE(r.ReadBoolInt("v", boolInt));
+  EXPECT_EQ(boolInt, 0);
+  EXPECT_FALSE(r.ReadBoolByte("v", boolByte));
+  EXPECT_EQ(boolByte, 0);
+  EXPECT_FALSE(r.ReadIntArray("v", array));
+  EXPECT_EQ(array[0], 5);
+  EXPECT_FALSE(r.ReadEnum("v", e, DistanceNames));
+  EXPECT_EQ(e, 0);
+  EXPECT_TRUE(r.ReadFlags("v", flags, TakeWhatNames));
+  EXPECT_EQ(flags, 0u);
+  EXPECT_EQ(f.Output(), "");
+}
+
+TEST(JReaderTest, ReportsMissingKeysWithTheLineOfTheObjectsBrace) {
+  testing::TempFolder folder;
+  std::string out;
+  Console console(&out);
+  OutputFile log;
+  ASSERT_TRUE(log.Create(folder.prefix() + "log.txt", OutputFile::Mode::kText));
+  JDocument doc(console, &log);
+  ASSERT_EQ(doc.ParseText("{\n\"a\": 1,\n\"obj\":\n {\n\"x\": 2\n}\n}"), kParseOk);
+  JReader r(doc);
+  r.GetInt("Name");
+  r.EnterObject("obj");
+  r.GetString("y");
+  JReader copy(r);
+  r.optional = true;
+  r.GetString("z");  // silent
+  JReader strictAgain(r);
+  strictAgain.GetString("w");  // a copy starts strict
+  log.Close();
+  console.Flush();
+  const char* want =
+      "Cannot find data named Name\n   Error occurred at line number 1\n\n"
+      "Cannot find data named y\n   Error occurred at line number 4\n\n"
+      "Cannot find data named w\n   Error occurred at line number 4\n\n";
+  EXPECT_EQ(out, want);
+  EXPECT_EQ(folder.Read("log.txt"),
+            "Cannot find data named Name\r\n   Error occurred at line number 1\r\n\r\n"
+            "Cannot find data named y\r\n   Error occurred at line number 4\r\n\r\n"
+            "Cannot find data named w\r\n   Error occurred at line number 4\r\n\r\n");
+}
+
+TEST(JReaderTest, WalksAListOfObjects) {
+  Fixture f("{\"list\": [\n{\"n\": 1},\n{\"n\": 2},\n{\"n\": 3}\n]}");
+  JReader r(f.doc);
+  ASSERT_TRUE(r.EnterList("list"));
+  std::vector<int32_t> seen;
+  std::vector<uint32_t> lines;
+  for (;;) {
+    r.optional = true;
+    if (!r.NextElement()) break;
+    lines.push_back(r.ElementLine());
+    r.EnterElement(2);
+    seen.push_back(r.GetInt("n"));
+    r.Leave(2);
+  }
+  EXPECT_EQ(seen, (std::vector<int32_t>{1, 2, 3}));
+  EXPECT_EQ(lines, (std::vector<uint32_t>{2, 3, 4}));
+  // After the end a further step starts again at the first element.
+  EXPECT_TRUE(r.NextElement());
+  r.EnterElement();
+  EXPECT_EQ(r.GetInt("n"), 1);
+  r.Leave();
+  r.Leave();
+  EXPECT_EQ(r.currentNode(), f.doc.root());
+}
+
+TEST(JReaderTest, CopiesMoveIndependently) {
+  Fixture f("{\"list\": [{\"n\": 1}, {\"n\": 2}]}");
+  JReader a(f.doc);
+  a.EnterList("list");
+  a.NextElement();
+  JReader b(a);
+  b.NextElement();
+  b.EnterElement();
+  EXPECT_EQ(b.GetInt("n"), 2);
+  a.EnterElement();
+  EXPECT_EQ(a.GetInt("n"), 1);
+}
+
+TEST(JReaderTest, ElementLineWithoutAnObject) {
+  Fixture f("{\"list\": [\n5\n,\n{}]}");
+  JReader r(f.doc);
+  EXPECT_EQ(r.ElementLine(), 0u);  // no current element
+  r.EnterList("list");
+  r.NextElement();
+  EXPECT_EQ(r.ElementLine(), 3u);  // the element's own line
+}
+
+// Runs `action` and returns the fatal error it raised.
+template <typename Action>
+FatalError FatalOf(Action action) {
+  try {
+    action();
+  } catch (const FatalError& e) {
+    return e;
+  }
+  ADD_FAILURE() << "no fatal error";
+  return FatalError{FatalError::Kind::kReported, "", 0};
+}
+
+TEST(JReaderTest, StructuralMistakesEndTheRun) {
+  Fixture f("{\"obj\": {\"a\": 1},\n\"list\": [1, 2],\n\"word\": \"w\"}");
+  using Kind = FatalError::Kind;
+  struct Case {
+    const char* what;
+    std::function<void(JReader&)> action;
+    Kind kind;
+    const char* message;
+    uint32_t line;
+  };
+  const Case cases[] = {
+      {"list as object", [](JReader& r) { r.EnterObject("list"); }, Kind::kReaderError,
+       "Expected an open Brace", 2},
+      {"word as list", [](JReader& r) { r.EnterList("word"); }, Kind::kReaderError,
+       "Expected an open Bracket", 3},
+      {"object as list", [](JReader& r) { r.EnterList("obj"); }, Kind::kReaderError,
+       "Expected an open Bracket", 1},
+      {"past the end",
+       [](JReader& r) {
+         r.EnterList("list");
+         r.NextElement();
+         r.NextElement();
+         r.NextElement();
+       },
+       Kind::kReaderError, "No more elements", 2},
+      {"a number as object",
+       [](JReader& r) {
+         r.EnterList("list");
+         r.NextElement();
+         r.EnterElement();
+       },
+       Kind::kReaderError, "Expected an open Brace", 2},
+      {"no element to enter", [](JReader& r) { r.EnterElement(); }, Kind::kReported,
+       "Import Internal Error", 0},
+      {"leave at the root", [](JReader& r) { r.Leave(); }, Kind::kReported,
+       "Import Internal Error", 0},
+      {"too few elements",
+       [](JReader& r) {
+         int32_t three[3];
+         r.ReadIntArray("list", three);
+       },
+       Kind::kReaderError, "Too few emements in array", 2},
+      {"array of a word",
+       [](JReader& r) {
+         int32_t one[1];
+         r.ReadIntArray("word", one);
+       },
+       Kind::kReaderError, "Too few emements in array", 0},
+      {"blob", [](JReader& r) { r.ReadBlob("word"); }, Kind::kReported, "Not Implemetned 3abd",
+       0},
+      {"step on a node without a list", [](JReader& r) { r.NextElement(); }, Kind::kReaderError,
+       "No more elements", 0},
+  };
+  for (const auto& c : cases) {
+    JReader r(f.doc);
+    FatalError e = FatalOf([&] { c.action(r); });
+    EXPECT_EQ(e.kind, c.kind) << c.what;
+    EXPECT_EQ(e.message, c.message) << c.what;
+    EXPECT_EQ(e.line, c.line) << c.what;
+  }
+}
+
+TEST(JReaderTest, OptionalStepOnANodeWithoutAListFindsNothing) {
+  Fixture f("{\"list\": [{}], \"obj\": {}}");
+  JReader r(f.doc);
+  r.EnterList("list");
+  r.NextElement();
+  r.Leave();  // the list is now the current element, the root the current node
+  r.optional = true;
+  EXPECT_FALSE(r.NextElement());
+  EXPECT_FALSE(r.EnterList("missing"));
+  EXPECT_FALSE(r.NextElement());
+}
+
+TEST(JReaderTest, ReadsIntArraysDigitByDigit) {
+  struct Case {
+    const char* list;
+    std::vector<int32_t> want;
+  };
+  const Case cases[] = {
+      {"[-3, 14]", {-3, 14}},
+      {"[-3, 14, 99]", {-3, 14}},    // elements after the wanted ones are ignored
+      {"[\"1,5\", \"--2\"]", {1, 2}},  // a comma ends the number, each '-' flips the sign
+      {"[\"a\", \"\"]", {49, 0}},    // every other byte counts as a digit
+      {"[4294967297, \"-\"]", {1, 0}},
+  };
+  for (const auto& c : cases) {
+    Fixture f(std::string("{\"v\": ") + c.list + "}");
+    JReader r(f.doc);
+    int32_t got[2] = {7, 7};
+    EXPECT_TRUE(r.ReadIntArray("v", got)) << c.list;
+    EXPECT_EQ(std::vector<int32_t>(got, got + 2), c.want) << c.list;
+  }
+}
+
+TEST(JReaderTest, ReadsEnumsAndFlagsByName) {
+  Fixture f(R"({"near": "Nearby", "lower": "nearby", "item": "ItemType00",
+                "take": ["Money", "Jewelry", "Cash"], "none": []})");
+  JReader r(f.doc);
+  int32_t e = 9;
+  EXPECT_TRUE(r.ReadEnum("near", e, DistanceNames));
+  EXPECT_EQ(e, 1);
+  e = 9;
+  EXPECT_FALSE(r.ReadEnum("lower", e, DistanceNames));
+  EXPECT_EQ(e, 0);
+  uint32_t money = 9;
+  EXPECT_TRUE(r.ReadEnum("item", money, ItemTypeNames));
+  EXPECT_EQ(money, 0u);
+  uint8_t take = 0;
+  EXPECT_TRUE(r.ReadFlags("take", take, TakeWhatNames));
+  EXPECT_EQ(take, 10);
+  EXPECT_TRUE(r.optional);  // a flag read leaves the cursor optional
+  uint32_t none = 3;
+  r.ReadFlags("none", none, PicTypeNames);
+  EXPECT_EQ(none, 0u);
+  EXPECT_EQ(r.currentNode(), f.doc.root());
+}
+
+}  // namespace
+}  // namespace zanthor

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+namespace zanthor::testing {
+
+// A fresh folder under the system's temporary folder, removed when the test ends
+// unless the test failed (so its files can be inspected).
+class TempFolder {
+ public:
+  TempFolder();
+  ~TempFolder();
+  TempFolder(const TempFolder&) = delete;
+  TempFolder& operator=(const TempFolder&) = delete;
+
+  const std::filesystem::path& path() const { return path_; }
+  // The folder's path with a trailing separator.
+  std::string prefix() const { return path_.string() + "/"; }
+  void Write(std::string_view name, std::string_view bytes) const;
+  std::string Read(std::string_view name) const;
+  bool Exists(std::string_view name) const;
+
+ private:
+  std::filesystem::path path_;
+};
+
+std::string ReadFile(const std::filesystem::path& path);
+void WriteFile(const std::filesystem::path& path, std::string_view bytes);
+
+// The result of running the real converter binary.
+struct RunResult {
+  int status = -1;
+  std::string out;  // standard output
+  std::string err;  // standard error
+};
+
+// Runs the converter with the given arguments (each passed as one word) in
+// `folder`, standard input from `input`.
+RunResult RunZanthor(const std::filesystem::path& folder, const std::vector<std::string>& args,
+                     std::string_view input = "");
+
+// Compares a produced file with the expected bytes; on a mismatch the expected
+// text is left beside the actual file as "<name>.expected".
+::testing::AssertionResult SameBytes(const std::filesystem::path& actual, std::string_view expected);
+
+}  // namespace zanthor::testing
