@@ -1,6 +1,8 @@
 #include "json/document.h"
 
+#include <bit>
 #include <charconv>
+#include <cstring>
 #include <limits>
 
 #include "driver/fatal_error.h"
@@ -29,12 +31,36 @@ constexpr size_t kChunkSize = 1 << 20;
 // Objects with more members than this get a hash index on their first look-up.
 constexpr uint32_t kIndexedMemberCount = 8;
 
+// Eight bytes at a time: the scanners below look for a few special bytes in
+// long runs of ordinary ones (blanks of indentation, the text of strings).
+constexpr bool kWordScan = std::endian::native == std::endian::little;
+constexpr uint64_t kOnes = 0x0101010101010101ull;
+constexpr uint64_t kHighs = 0x8080808080808080ull;
+
+uint64_t Load8(const char* p) {
+  uint64_t v;
+  std::memcpy(&v, p, 8);
+  return v;
+}
+
+// High bit set in the lowest byte of `v` equal to `byte` (and maybe above it).
+uint64_t BytesEqual(uint64_t v, char byte) {
+  uint64_t x = v ^ (kOnes * static_cast<unsigned char>(byte));
+  return (x - kOnes) & ~x & kHighs;
+}
+
 uint64_t HashBytes(std::string_view text) {
-  uint64_t h = 14695981039346656037ull;
-  for (unsigned char c : text) {
-    h ^= c;
-    h *= 1099511628211ull;
+  uint64_t h = 0x9E3779B97F4A7C15ull ^ text.size();
+  size_t i = 0;
+  for (; i + 8 <= text.size(); i += 8) {
+    h = (h ^ Load8(text.data() + i)) * 0xFF51AFD7ED558CCDull;
+    h ^= h >> 32;
   }
+  uint64_t tail = 0;
+  for (size_t k = 0; i < text.size(); ++i, k += 8) {
+    tail |= static_cast<uint64_t>(static_cast<unsigned char>(text[i])) << k;
+  }
+  h = (h ^ tail) * 0xC4CEB9FE1A85EC53ull;
   return h ^ (h >> 29);
 }
 
@@ -66,6 +92,7 @@ class Parser {
     NodeId owner;  // the node that holds the list
     NodeId last = kNoNode;
     bool isElements;
+    uint32_t lastName = 0;  // name of the member read before, for PredictName
   };
 
   bool Refill() {
@@ -122,6 +149,7 @@ class Parser {
   void Append(Frame& frame, NodeId node);
   void SetValue(NodeId node, size_t start);
   void KeepReachableLists();
+  uint32_t PredictName(uint32_t previous);
 
   JDocument& doc_;
   InputFile* file_;
@@ -136,7 +164,22 @@ class Parser {
   std::vector<Frame> frames_;
   std::string name_;
   ListId rootMemberMark_ = 0;  // lists that existed when the pending root member began
+  std::vector<uint32_t> nameAfter_;  // the name that last followed each name in an object
 };
+
+// Objects of one kind list their members in the same order, so the name that
+// followed the previous member's name last time is almost always the next one.
+uint32_t Parser::PredictName(uint32_t previous) {
+  if (previous < nameAfter_.size()) {
+    uint32_t guess = nameAfter_[previous];
+    if (guess != 0 && doc_.names_[guess] == name_) return guess;
+  } else {
+    nameAfter_.resize(previous + 64, 0);
+  }
+  uint32_t id = doc_.InternName(name_);
+  nameAfter_[previous] = id;
+  return id;
+}
 
 int Parser::NextToken(std::string& text) {
   int c;
@@ -147,6 +190,17 @@ int Parser::NextToken(std::string& text) {
       break;
     }
     while (p_ < end_) {
+      if (kWordScan) {
+        while (end_ - p_ >= 8) {
+          uint64_t other = Load8(p_) ^ (kOnes * ' ');
+          if (other != 0) {
+            p_ += std::countr_zero(other) >> 3;
+            break;
+          }
+          p_ += 8;
+        }
+        if (p_ == end_) break;
+      }
       char ch = *p_;
       if (ch == ' ' || ch == '\t') {
         ++p_;
@@ -191,6 +245,17 @@ int Parser::NextToken(std::string& text) {
 int Parser::QuotedString(std::string& text) {
   for (;;) {
     const char* s = p_;
+    if (kWordScan) {
+      while (end_ - s >= 8) {
+        uint64_t v = Load8(s);
+        uint64_t special = BytesEqual(v, '"') | BytesEqual(v, '\\') | BytesEqual(v, '\n');
+        if (special != 0) {
+          s += std::countr_zero(special) >> 3;
+          break;
+        }
+        s += 8;
+      }
+    }
     while (s < end_ && *s != '"' && *s != '\\' && *s != '\n') ++s;
     text.append(p_, static_cast<size_t>(s - p_));
     p_ = s;
@@ -240,7 +305,7 @@ void Parser::OpenList(NodeId owner, bool isElements) {
   list.isElements = isElements;
   doc_.lists_.push_back(list);
   doc_.MutableNode(owner).list = id;
-  frames_.push_back(Frame{id, owner, kNoNode, isElements});
+  frames_.push_back(Frame{id, owner, kNoNode, isElements, 0});
 }
 
 void Parser::Append(Frame& frame, NodeId node) {
@@ -307,7 +372,8 @@ int Parser::Run() {
             SetStatus(kParseUnexpectedToken);
             break;
           }
-          uint32_t name = doc_.InternName(name_);
+          uint32_t name = PredictName(frame.lastName);
+          frame.lastName = name;
           token = NextToken(name_);
           if (token == kEndOfTokens) break;
           if (token != kColon) {
