@@ -1,0 +1,194 @@
+#!/bin/sh
+# `make bench`: measures the converter on a large generated design against a plain parse and
+# pretty write of the same export by RapidJSON (the peer), and how its cost grows when the
+# design doubles. Sets up everything it needs: the Release build in build-bench/, the
+# generator and the peer, Debian's rapidjson-dev and time, and the cached designs.
+#
+# Environment: BENCH_LEVELS (20), BENCH_SEED (1), BENCH_RUNS (5 runs of each program),
+# BENCH_ZANTHOR (measure this binary instead of building one), BENCH_STRICT=1 (exit 1 when a
+# bound is missed).
+set -eu
+
+cd "$(dirname "$0")/.."
+out=build-bench
+levels=${BENCH_LEVELS:-20}
+seed=${BENCH_SEED:-1}
+runs=${BENCH_RUNS:-5}
+jobs=$(nproc 2>/dev/null || echo 2)
+cxx=${CXX:-g++}
+mkdir -p "$out"
+
+as_root() {
+  if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
+}
+apt_updated=no
+install_package() {
+  echo "Installing Debian's $1"
+  if [ "$apt_updated" = no ]; then
+    as_root apt-get update -qq
+    apt_updated=yes
+  fi
+  as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "$1" >/dev/null
+}
+[ -f /usr/include/rapidjson/prettywriter.h ] || install_package rapidjson-dev
+[ -x /usr/bin/time ] || install_package time
+
+if [ -n "${BENCH_ZANTHOR:-}" ]; then
+  zanthor=$BENCH_ZANTHOR
+else
+  zanthor=$out/zanthor
+  echo "Building zanthor (Release) in $out"
+  if ! { cmake -S . -B "$out" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF &&
+    cmake --build "$out" --target zanthor -j "$jobs"; } >"$out/build.log" 2>&1; then
+    tail -n 30 "$out/build.log"
+    echo "zanthor did not build; the whole log is $out/build.log" >&2
+    exit 1
+  fi
+fi
+
+# The generator and the peer are built apart from the converter's CMake project: the
+# peer must never become part of zanthor.
+build_tool() {
+  if [ ! -x "$out/$1" ] || [ "bench/$1.cpp" -nt "$out/$1" ]; then
+    echo "Building $out/$1"
+    $cxx -std=c++20 -O2 -Wall -Wextra -o "$out/$1" "bench/$1.cpp"
+  fi
+}
+build_tool generate_design
+build_tool peer_rapidjson
+
+# Designs are cached by level count and seed, and made again when the generator changes.
+generator_stamp=$(cksum <bench/generate_design.cpp)
+design_folder() {
+  echo "$out/design-$1-$seed"
+}
+make_design() {
+  folder=$(design_folder "$1")
+  if [ -f "$folder/design.json" ] && [ "$(cat "$folder/generator.stamp" 2>/dev/null)" = "$generator_stamp" ]; then
+    return
+  fi
+  rm -rf "$folder"
+  mkdir -p "$folder"
+  "$out/generate_design" "$folder" "$1" "$seed"
+  if command -v python3 >/dev/null 2>&1; then
+    python3 bench/check_design.py "$folder"
+  fi
+  echo "$generator_stamp" >"$folder/generator.stamp"
+}
+
+# One timed run: appends "microseconds peak-KiB exit-status" to the result file $1.
+timed_run() {
+  results=$1
+  shift
+  # Outputs of the run before still being written back would slow this one down.
+  sync
+  start=$(date +%s%N)
+  status=0
+  /usr/bin/time -v -o "$out/time.txt" "$@" </dev/null >/dev/null 2>"$out/stderr.txt" || status=$?
+  end=$(date +%s%N)
+  kib=$(sed -n 's/^[[:space:]]*Maximum resident set size (kbytes): //p' "$out/time.txt")
+  echo "$(((end - start) / 1000)) ${kib:-0} $status" >>"$results"
+  if [ "$status" -ne 0 ] && [ ! -s "$results.error" ]; then
+    { echo "$1 exited with status $status"; head -n 3 "$out/stderr.txt"; } >"$results.error"
+  fi
+}
+
+# The median of column $2 of file $1.
+median() {
+  cut -d' ' -f"$2" "$1" | sort -n | awk '{ v[NR] = $1 } END {
+    if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
+}
+
+# Measures zanthor and the peer on a design, alternating; leaves the medians in
+# zanthor_us, zanthor_kib, peer_us, peer_kib and the export's size in export_bytes.
+measure() {
+  folder=$(design_folder "$1")
+  export_bytes=$(wc -c <"$folder/design.json")
+  rm -f "$out/zanthor-$1.txt" "$out/peer-$1.txt" "$out/zanthor-$1.txt.error" "$out/peer-$1.txt.error"
+  cat "$folder/design.json" >/dev/null
+  # An untimed round first, so that every output file exists and every page is cached.
+  "$zanthor" "$folder/design.json" </dev/null >/dev/null 2>&1 || true
+  "$out/peer_rapidjson" "$folder/design.json" </dev/null >/dev/null 2>&1 || true
+  i=0
+  while [ "$i" -lt "$runs" ]; do
+    timed_run "$out/zanthor-$1.txt" "$zanthor" "$folder/design.json"
+    timed_run "$out/peer-$1.txt" "$out/peer_rapidjson" "$folder/design.json"
+    i=$((i + 1))
+  done
+  zanthor_us=$(median "$out/zanthor-$1.txt" 1)
+  zanthor_kib=$(median "$out/zanthor-$1.txt" 2)
+  peer_us=$(median "$out/peer-$1.txt" 1)
+  peer_kib=$(median "$out/peer-$1.txt" 2)
+  for program in zanthor peer; do
+    if [ -s "$out/$program-$1.txt.error" ]; then
+      echo "  warning: $(cat "$out/$program-$1.txt.error")"
+    fi
+  done
+}
+
+# "met" or "MISSED" for the value $1 against the bound $2.
+verdict() {
+  if awk -v v="$1" -v b="$2" 'BEGIN { exit !(v <= b) }'; then
+    echo "met"
+  else
+    echo "MISSED"
+  fi
+}
+
+doubled=$((2 * levels))
+make_design "$levels"
+make_design "$doubled"
+
+cpu=$(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo 2>/dev/null | head -n 1)
+echo
+echo "Machine: $jobs cores${cpu:+, $cpu}"
+echo "Each program runs $runs times, alternating, with standard input from /dev/null;"
+echo "times and peak resident memory are medians."
+
+measure "$levels"
+base_bytes=$export_bytes
+base_us=$zanthor_us
+base_peer_us=$peer_us
+awk -v levels="$levels" -v bytes="$export_bytes" -v zus="$zanthor_us" -v zkib="$zanthor_kib" \
+  -v pus="$peer_us" -v pkib="$peer_kib" 'BEGIN {
+  printf "\nDesign of %d levels: %.1f MB (%d bytes)\n", levels, bytes / 1e6, bytes
+  printf "  %-22s %10s %12s\n", "", "time (s)", "peak (MiB)"
+  printf "  %-22s %10.3f %12.1f\n", "zanthor", zus / 1e6, zkib / 1024
+  printf "  %-22s %10.3f %12.1f\n", "rapidjson peer", pus / 1e6, pkib / 1024
+}'
+time_ratio=$(awk -v z="$zanthor_us" -v p="$peer_us" 'BEGIN { printf "%.3f", z / p }')
+memory_ratio=$(awk -v k="$zanthor_kib" -v b="$export_bytes" 'BEGIN { printf "%.3f", k * 1024 / b }')
+throughput=$(awk -v b="$export_bytes" -v z="$zanthor_us" 'BEGIN { printf "%.1f", b / z }')
+time_verdict=$(verdict "$time_ratio" 1.0)
+memory_verdict=$(verdict "$memory_ratio" 2.0)
+printf '  %-34s %8s   bound <= 1.00   %s\n' "time zanthor / peer" "$time_ratio" "$time_verdict"
+printf '  %-34s %8s   bound <= 2.00   %s\n' "peak memory zanthor / export size" "$memory_ratio" "$memory_verdict"
+printf '  %-34s %8s MB/s\n' "zanthor input throughput" "$throughput"
+
+measure "$doubled"
+growth=$(awk -v a="$zanthor_us" -v b="$base_us" 'BEGIN { printf "%.3f", a / b }')
+peer_growth=$(awk -v a="$peer_us" -v b="$base_peer_us" 'BEGIN { printf "%.3f", a / b }')
+growth_verdict=$(verdict "$growth" 2.1)
+awk -v levels="$doubled" -v bytes="$export_bytes" -v base="$base_bytes" -v zus="$zanthor_us" \
+  -v zkib="$zanthor_kib" -v pus="$peer_us" -v pkib="$peer_kib" 'BEGIN {
+  printf "\nDesign of %d levels: %.1f MB (%d bytes, %.2f times the first)\n", levels, bytes / 1e6,
+    bytes, bytes / base
+  printf "  %-22s %10s %12s\n", "", "time (s)", "peak (MiB)"
+  printf "  %-22s %10.3f %12.1f\n", "zanthor", zus / 1e6, zkib / 1024
+  printf "  %-22s %10.3f %12.1f\n", "rapidjson peer", pus / 1e6, pkib / 1024
+}'
+printf '  %-34s %8s   bound <= 2.10   %s\n' "time t($doubled) / t($levels), zanthor" "$growth" "$growth_verdict"
+printf '  %-34s %8s\n' "time t($doubled) / t($levels), peer" "$peer_growth"
+
+misses=0
+for v in "$time_verdict" "$memory_verdict" "$growth_verdict"; do
+  [ "$v" = met ] || misses=$((misses + 1))
+done
+echo
+if [ "$misses" -eq 0 ]; then
+  echo "All bounds met."
+else
+  echo "$misses of 3 bounds missed."
+  if [ "${BENCH_STRICT:-0}" = 1 ]; then exit 1; fi
+fi
+exit 0
