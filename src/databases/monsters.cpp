@@ -1,10 +1,129 @@
 #include "databases/monsters.h"
 
+#include <charconv>
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+#include "databases/text_database.h"
 #include "driver/conversion.h"
 #include "json/reader.h"
 
 namespace zanthor {
 
-void ConvertMonsters(Conversion&, JReader&) {}
+namespace {
+
+constexpr DatabaseHeader kMonsterHeader = {
+    "monsters.txt",
+    "// Monster database file\n"
+    "// The line above **must** be the first line of the monsters file!!!\n\n",
+    "Zanthr"};
+
+constexpr int kAttackCount = 9;
+constexpr int kEquipmentSlots = 9;
+
+// The engine knows three sizes; the export's icon shapes fold into them.
+std::string_view SizeOfIcon(std::string_view icon) {
+  if (icon == "small") return "small";
+  if (icon == "tall" || icon == "wide") return "medium";
+  if (icon == "big" || icon == "huge") return "large";
+  return {};
+}
+
+void AppendInt(std::string& text, int32_t value) {
+  char buffer[16];
+  auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+  text.append(buffer, result.ptr);
+}
+
+// One attack: its eight keys must all be there, and only the armed damage is written.
+void WriteAttack(OutputFile& file, JReader& silent, int number) {
+  static constexpr const char* kKeys[] = {"attack_%d_damage_bonus",
+                                          "attack_%d_damage_dice_sides",
+                                          "attack_%d_nbr_attacks_per_2_rounds",
+                                          "attack_%d_num_damage_dice",
+                                          "attack_%d_unarmed_damage_bonus",
+                                          "attack_%d_unarmed_damage_dice_sides",
+                                          "attack_%d_unarmed_nbr_attacks_per_2_rounds",
+                                          "attack_%d_unarmed_num_damage_dice"};
+  int32_t values[8] = {};
+  for (size_t i = 0; i < 8; ++i) {
+    char key[64];
+    std::snprintf(key, sizeof key, kKeys[i], number);
+    if (!silent.ReadInt(key, values[i])) return;
+  }
+  const int32_t bonus = values[0];
+  const int32_t sides = values[1];
+  const int32_t dice = values[3];
+  if (dice == 0 && bonus == 0) return;
+  std::string attack;
+  AppendInt(attack, sides);
+  attack.push_back(',');
+  AppendInt(attack, dice);
+  attack.push_back(',');
+  AppendInt(attack, bonus);
+  attack.append(",attacks");
+  WriteSetting(file, "attack", attack);
+}
+
+void WriteEquipment(OutputFile& file, JReader& silent, int slot) {
+  char nameKey[32];
+  char countKey[40];
+  std::snprintf(nameKey, sizeof nameKey, "equip_item_%02d", slot);
+  std::snprintf(countKey, sizeof countKey, "equip_item_%02d_count", slot);
+  std::string item;
+  int32_t count = 0;
+  if (!silent.ReadString(nameKey, item) || !silent.ReadInt(countKey, count)) return;
+  item.push_back(',');
+  AppendInt(item, count);
+  WriteSetting(file, "item", item);
+}
+
+void ConvertMonster(OutputFile& file, JReader& monster) {
+  // Attacks and equipment are looked up silently, on a cursor of their own, so
+  // that the copied keys around them are still reported when missing.
+  JReader silent(monster);
+  silent.optional = true;
+
+  WriteSetting(file, "class", monster.GetString("class"));
+  WriteSetting(file, "name", monster.GetString("name"));
+  WriteSetting(file, "Key", monster.GetString("id"));
+  for (int n = 1; n <= kAttackCount; ++n) WriteAttack(file, silent, n);
+  WriteSetting(file, "icon file", monster.GetString("icon_index"));
+  WriteSetting(file, "miss sound", "");
+  WriteSetting(file, "hit sound", "");
+  WriteSetting(file, "move sound", "");
+  WriteSetting(file, "death sound", "");
+  WriteSetting(file, "intelligence", monster.GetString("ability_intelligence_base"));
+  WriteSetting(file, "armor class", monster.GetString("armor_class_base"));
+  WriteSetting(file, "movement rate", monster.GetString("movement_base"));
+  WriteSetting(file, "hit dice", "0");
+  WriteSetting(file, "hit dice bonus", "0");
+  WriteSetting(file, "treat HD as hit points", "no");
+  WriteSetting(file, "THAC0", monster.GetString("thaco_base"));
+  WriteSetting(file, "magic resistance", monster.GetString("magic_resist_base_percent"));
+  WriteSetting(file, "size", SizeOfIcon(monster.GetString("size_icon")));
+  WriteSetting(file, "morale", monster.GetString("morale_base"));
+  WriteSetting(file, "experience point value", monster.GetString("experience_current"));
+  for (int slot = 0; slot < kEquipmentSlots; ++slot) WriteEquipment(file, silent, slot);
+  WriteSetting(file, "Undead", monster.GetString("undead_type"));
+}
+
+}  // namespace
+
+void ConvertMonsters(Conversion& conversion, JReader& monsters) {
+  DatabasePass pass(conversion, kMonsterHeader, "Internal error in Monsters.  f not null");
+  OutputFile& file = pass.file();
+  for (;;) {
+    monsters.optional = true;
+    if (!monsters.NextElement()) break;
+    WriteDatabaseText(file, kRecordBegin);
+    JReader monster(monsters);
+    monster.EnterElement();
+    ConvertMonster(file, monster);
+    monster.Leave();
+    WriteDatabaseText(file, kRecordEnd);
+  }
+}
 
 }  // namespace zanthor

@@ -23,6 +23,9 @@ struct Conversion {
 
   Console& console;
   OutputFile errorLog;  // "JReaderErrors.txt"; not open when it could not be created
+  // The text database being written by the monsters, spells or items pass; closed
+  // between passes.
+  OutputFile databaseFile;
 
   std::string exportFolder;  // the export's path up to its last separator, or empty
   std::string buildDate;

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "platform/files.h"
+
+namespace zanthor {
+
+struct Conversion;
+
+// The comment lines that open one of the engine's text databases.
+struct DatabaseHeader {
+  std::string_view fileName;
+  std::string_view leadingLines;  // the title and the "must be the first line" note
+  std::string_view programName;   // "Zanthr" or "Zanthor", as each file has always spelled it
+};
+
+// "// QELT Export Version <date>:<time>\n" and "// <program> version <version>\n",
+// after the header's leading lines.
+void WriteDatabaseHeader(OutputFile& file, const Conversion& conversion,
+                         const DatabaseHeader& header);
+
+// "<key> = <value>\n". Nothing is written to a file that is not open.
+void WriteSetting(OutputFile& file, std::string_view key, std::string_view value);
+void WriteSettingInt(OutputFile& file, std::string_view key, int32_t value);
+// Text written as it stands (markers, comments, separators), unless the file is not open.
+void WriteDatabaseText(OutputFile& file, std::string_view text);
+
+// The record framing of "monsters.txt", "spells.txt" and "items.txt".
+inline constexpr std::string_view kRecordBegin = "\n\\(BEGIN)\n";
+inline constexpr std::string_view kRecordEnd = "\\(END)\n";
+
+// The run's current database file, held open for one pass of the monsters, spells
+// or items and closed when the pass ends, also when a fatal error ends it.
+class DatabasePass {
+ public:
+  // Fatal with `busyMessage` when another pass still holds the file. A file that
+  // cannot be created is reported on the console and the pass writes nothing.
+  DatabasePass(Conversion& conversion, const DatabaseHeader& header, std::string_view busyMessage);
+  DatabasePass(const DatabasePass&) = delete;
+  DatabasePass& operator=(const DatabasePass&) = delete;
+  ~DatabasePass();
+
+  OutputFile& file() { return file_; }
+
+ private:
+  OutputFile& file_;
+};
+
+}  // namespace zanthor

@@ -1,0 +1,229 @@
+#include "databases/text_database.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "databases/classes.h"
+#include "databases/database_run.h"
+#include "databases/items.h"
+#include "databases/monsters.h"
+#include "databases/spells.h"
+#include "driver/fatal_error.h"
+
+namespace zanthor {
+namespace {
+
+using testing::DatabaseRun;
+using testing::Report;
+
+// The bytes a few line writes leave in a fresh text file.
+std::string Written(const std::function<void(OutputFile&)>& write) {
+  testing::TempFolder folder;
+  OutputFile file;
+  EXPECT_TRUE(file.Create(folder.prefix() + "db.txt", OutputFile::Mode::kText));
+  write(file);
+  file.Close();
+  return folder.Read("db.txt");
+}
+
+TEST(TextDatabaseTest, WritesSettingLinesWithCrLf) {
+  struct Case {
+    const char* description;
+    std::string_view key;
+    std::string_view value;
+    std::string_view want;
+  };
+  const Case cases[] = {
+      {"plain", "name", "Orc", "name = Orc\r\n"},
+      {"empty value ends in the blank", "hit sound", "", "hit sound = \r\n"},
+      {"separator inside the value is kept", "name", "Ghoul = Lord", "name = Ghoul = Lord\r\n"},
+      {"line feed becomes a blank", "name", "two\nlines", "name = two lines\r\n"},
+      {"carriage return becomes a blank", "name", "a\rb", "name = a b\r\n"},
+      {"CR LF becomes two blanks", "name", "a\r\nb\n", "name = a  b \r\n"},
+      {"NUL is an ordinary byte", "name", std::string_view("a\0b", 3),
+       std::string_view("name = a\0b\r\n", 12)},
+      {"no quoting or trimming", "Special Ability", "  \"x\" \\ ",
+       "Special Ability =   \"x\" \\ \r\n"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Written([&](OutputFile& f) { WriteSetting(f, c.key, c.value); }), c.want)
+        << c.description;
+  }
+}
+
+TEST(TextDatabaseTest, WritesIntegersInDecimal) {
+  struct Case {
+    int32_t value;
+    std::string_view want;
+  };
+  const Case cases[] = {{0, "cost = 0\r\n"},
+                        {-5, "cost = -5\r\n"},
+                        {2147483647, "cost = 2147483647\r\n"},
+                        {INT_MIN, "cost = -2147483648\r\n"}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(Written([&](OutputFile& f) { WriteSettingInt(f, "cost", c.value); }), c.want)
+        << c.value;
+  }
+}
+
+TEST(TextDatabaseTest, WritesNothingToAFileThatIsNotOpen) {
+  OutputFile closed;
+  WriteSetting(closed, "name", "Orc");
+  WriteSettingInt(closed, "Key", 3);
+  WriteDatabaseText(closed, kRecordBegin);
+  EXPECT_FALSE(closed.IsOpen());
+}
+
+// Each database with an empty section holds only its header.
+TEST(TextDatabaseTest, WritesTheHeaderOfEachFile) {
+  struct Case {
+    const char* fileName;
+    std::function<void(Conversion&, JReader&)> pass;
+    const char* section;
+    std::string_view want;
+  };
+  const Case cases[] = {
+      {"monsters.txt", ConvertMonsters, "monsters",
+       "// Monster database file\r\n"
+       "// The line above **must** be the first line of the monsters file!!!\r\n"
+       "\r\n"
+       "// QELT Export Version May  6 2024:07:08:09\r\n"
+       "// Zanthr version 1.0106\r\n"},
+      {"spells.txt", ConvertSpells, "spells",
+       "// Spell database file\r\n"
+       "// The line above **must** be the first line of the spells file!!!\r\n"
+       "\r\n"
+       "// QELT Export Version May  6 2024:07:08:09\r\n"
+       "// Zanthr version 1.0106\r\n"},
+      {"items.txt", ConvertItems, "items",
+       "// Item database file\r\n"
+       "// The line above **must** be the first line of the items file!!!\r\n"
+       "\r\n"
+       "// QELT Export Version May  6 2024:07:08:09\r\n"
+       "// Zanthr version 1.0106\r\n"},
+      {"Classes.txt", ConvertClasses, nullptr,
+       "// Class database file\r\n"
+       "// The line above **must** be the first line of the classes file!!!\r\n"
+       "// QELT Export Version May  6 2024:07:08:09\r\n"
+       "// Zanthor version 1.0106\r\n"},
+  };
+  for (const Case& c : cases) {
+    DatabaseRun run;
+    run.Parse(R"({"monsters": [], "spells": [], "items": [], "global": {}})");
+    JReader cursor = c.section ? run.InList(c.section) : run.InObject("global");
+    c.pass(run.conversion, cursor);
+    std::string file = run.File(c.fileName);
+    EXPECT_EQ(file.substr(0, c.want.size()), c.want) << c.fileName;
+    if (c.section) {
+      EXPECT_EQ(file.size(), c.want.size()) << c.fileName;
+    }
+    EXPECT_FALSE(run.conversion.databaseFile.IsOpen()) << c.fileName;
+  }
+}
+
+TEST(TextDatabaseTest, KeepsTheBuildDateAndTimeOnTheirLine) {
+  DatabaseRun run;
+  run.conversion.buildDate = "May\n6";
+  run.conversion.buildTime = "07\r\n08";
+  run.Parse(R"({"monsters": []})");
+  JReader monsters = run.InList("monsters");
+  ConvertMonsters(run.conversion, monsters);
+  EXPECT_NE(run.File("monsters.txt").find("// QELT Export Version May 6:07  08\r\n"),
+            std::string::npos);
+}
+
+TEST(TextDatabaseTest, RefusesAPassWhileAnotherHoldsTheFile) {
+  struct Case {
+    std::function<void(Conversion&, JReader&)> pass;
+    const char* section;
+    const char* message;
+  };
+  const Case cases[] = {
+      {ConvertMonsters, "monsters", "Internal error in Monsters.  f not null"},
+      {ConvertSpells, "spells", "Internal error in Spells.  f not null"},
+      {ConvertItems, "items", "Internal error in items.  f not null"},
+  };
+  for (const Case& c : cases) {
+    DatabaseRun run;
+    run.Parse(R"({"monsters": [{}], "spells": [{}], "items": [{}]})");
+    ASSERT_TRUE(run.conversion.databaseFile.Create(run.folder.prefix() + "busy.txt",
+                                                   OutputFile::Mode::kText));
+    JReader cursor = run.InList(c.section);
+    try {
+      c.pass(run.conversion, cursor);
+      ADD_FAILURE() << c.section << ": no fatal error";
+    } catch (const FatalError& error) {
+      EXPECT_EQ(error.kind, FatalError::Kind::kReported) << c.section;
+      EXPECT_EQ(error.message, c.message) << c.section;
+    }
+    // The file of the other pass stays open, and nothing was read.
+    EXPECT_TRUE(run.conversion.databaseFile.IsOpen()) << c.section;
+    EXPECT_EQ(run.Output(), "") << c.section;
+  }
+}
+
+// A database that cannot be created is reported; the pass still reads its whole
+// section (so every missing key is reported) and the next pass runs as usual.
+TEST(TextDatabaseTest, ReadsTheSectionWhenTheFileCannotBeCreated) {
+  struct Case {
+    const char* fileName;
+    std::function<void(Conversion&, JReader&)> pass;
+    const char* section;
+  };
+  const Case cases[] = {{"monsters.txt", ConvertMonsters, "monsters"},
+                        {"spells.txt", ConvertSpells, "spells"},
+                        {"items.txt", ConvertItems, "items"}};
+  for (const Case& c : cases) {
+    DatabaseRun run;
+    std::filesystem::create_directory(run.folder.path() / c.fileName);
+    run.Parse("{\"monsters\": [{}], \"spells\": [{}], \"items\": [{}]}");
+    JReader cursor = run.InList(c.section);
+    c.pass(run.conversion, cursor);
+    std::string output = run.Output();
+    std::string want = std::string("Cannot open file ") + c.fileName + " for writing\n";
+    EXPECT_EQ(output.substr(0, want.size()), want) << c.fileName;
+    EXPECT_NE(output.find(Report("Cannot find data named name", 1)), std::string::npos)
+        << c.fileName;
+    EXPECT_FALSE(run.conversion.databaseFile.IsOpen()) << c.fileName;
+    EXPECT_TRUE(std::filesystem::is_directory(run.folder.path() / c.fileName)) << c.fileName;
+  }
+}
+
+TEST(TextDatabaseTest, ItemsThatCannotBeWrittenAreStillKept) {
+  DatabaseRun run;
+  std::filesystem::create_directory(run.folder.path() / "items.txt");
+  run.Parse(R"({"items": [{"identified_name": "Rope"}]})");
+  JReader items = run.InList("items");
+  ConvertItems(run.conversion, items);
+  EXPECT_TRUE(ItemNameExists(run.conversion, "Rope"));
+}
+
+TEST(TextDatabaseTest, ClassesThatCannotBeCreatedAreReportedWithoutReading) {
+  DatabaseRun run;
+  std::filesystem::create_directory(run.folder.path() / "Classes.txt");
+  run.Parse(R"({"global": {}})");
+  JReader global = run.InObject("global");
+  ConvertClasses(run.conversion, global);
+  EXPECT_EQ(run.Output(), "Cannot open file Classes.txt for writing\n");
+}
+
+// A fatal error inside a pass leaves every byte written so far in its file, and
+// frees the file for whatever comes next.
+TEST(TextDatabaseTest, KeepsTheBytesWrittenBeforeAFatalError) {
+  DatabaseRun run;
+  run.Parse(R"({"monsters": [{"name": "Orc"}, "not an object"]})");
+  JReader monsters = run.InList("monsters");
+  EXPECT_THROW(ConvertMonsters(run.conversion, monsters), FatalError);
+  EXPECT_FALSE(run.conversion.databaseFile.IsOpen());
+  std::string file = run.File("monsters.txt");
+  const std::string tail = "Undead = \r\n\\(END)\r\n\r\n\\(BEGIN)\r\n";
+  ASSERT_GE(file.size(), tail.size());
+  EXPECT_EQ(file.substr(file.size() - tail.size()), tail);
+}
+
+}  // namespace
+}  // namespace zanthor
