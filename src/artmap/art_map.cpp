@@ -1,9 +1,97 @@
 #include "artmap/art_map.h"
 
+#include <algorithm>
+
 #include "driver/conversion.h"
+#include "platform/console.h"
+#include "platform/files.h"
 
 namespace zanthor {
 
-void LoadArtMap(Conversion&, InputFile&) {}
+namespace {
+
+// The art map was read with a 999-byte line buffer: a piece holds at most 998
+// bytes, its line feed included, and a longer line goes on as a piece of its own.
+constexpr size_t kPieceSize = 998;
+
+void ReportBadLine(Console& console, std::string_view heading, std::string_view line) {
+  console.Write(heading);
+  console.Write(line);
+  console.Put('\n');
+}
+
+}  // namespace
+
+const ArtRow* ArtMap::Find(std::string_view name) const {
+  if (indexedRows_ > rows.size()) {  // the rows were replaced since the last lookup
+    firstRow_.clear();
+    indexedRows_ = 0;
+  }
+  for (; indexedRows_ < rows.size(); ++indexedRows_) {
+    const ArtRow& row = rows[indexedRows_];
+    if (!row.empty()) firstRow_.try_emplace(row.front(), indexedRows_);  // first row wins
+  }
+  auto found = firstRow_.find(name);
+  return found == firstRow_.end() ? nullptr : &rows[found->second];
+}
+
+ptrdiff_t NextQuotedString(std::string_view line, size_t position, std::string& out,
+                           Console& console, bool& pausedOnce) {
+  size_t at = position;
+  while (at < line.size() && line[at] == ' ') ++at;
+  if (at >= line.size() || line[at] == '\n') return -1;
+  if (line[at] != '"') {
+    ReportBadLine(console, "Error reading string:\n", line);
+    return -1;
+  }
+  size_t close = line.find('"', at + 1);
+  if (close == std::string_view::npos) {
+    ReportBadLine(console, "syntax error in string:\n", line);
+    if (!pausedOnce) {
+      pausedOnce = true;
+      console.Write("Press Enter -->");
+      console.WaitForEnter();
+    }
+    return -1;
+  }
+  out.assign(line.substr(at + 1, close - at - 1));
+  return static_cast<ptrdiff_t>(close + 1);
+}
+
+void ParseArtMap(std::string_view text, ArtMap& artMap, Console& console) {
+  artMap = ArtMap{};
+  bool pausedOnce = false;
+  std::string piece;
+  std::string value;
+  size_t at = 0;
+  while (at < text.size()) {
+    // Gather one piece, turning a CR right before a LF into the line end.
+    piece.clear();
+    while (at < text.size() && piece.size() < kPieceSize) {
+      char c = text[at];
+      if (c == '\r' && at + 1 < text.size() && text[at + 1] == '\n') {
+        ++at;
+        continue;
+      }
+      piece.push_back(c);
+      ++at;
+      if (c == '\n') break;
+    }
+    ArtRow row;
+    size_t position = 0;
+    for (;;) {
+      ptrdiff_t next = NextQuotedString(piece, position, value, console, pausedOnce);
+      if (next < 0) break;
+      row.push_back(value);
+      position = static_cast<size_t>(next);
+    }
+    if (!row.empty()) artMap.rows.push_back(std::move(row));
+  }
+}
+
+void LoadArtMap(Conversion& conversion, InputFile& file) {
+  std::string text = file.ReadAll();
+  ParseArtMap(text, conversion.artMap, conversion.console);
+}
 
 }  // namespace zanthor

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace zanthor {
@@ -13,7 +16,26 @@ using ArtRow = std::vector<std::string>;
 // The art map's rows in file order; filled once at start-up.
 struct ArtMap {
   std::vector<ArtRow> rows;
+
+  // The first row whose key is `name`, or null. Rows appended to `rows` after
+  // the last lookup are indexed on the next one.
+  const ArtRow* Find(std::string_view name) const;
+
+ private:
+  struct KeyHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view key) const { return std::hash<std::string_view>{}(key); }
+  };
+  // Key -> index of its first row; keys are copies, since moving the rows moves
+  // the characters of short strings.
+  mutable std::unordered_map<std::string, size_t, KeyHash, std::equal_to<>> firstRow_;
+  mutable size_t indexedRows_ = 0;
 };
+
+// The first row of the art map whose key equals `name` exactly, or null.
+inline const ArtRow* FindArtRow(const ArtMap& artMap, std::string_view name) {
+  return artMap.Find(name);
+}
 
 // One picture of an event or zone, as the engine describes it.
 struct PictureData {
@@ -31,10 +53,35 @@ struct PictureData {
   uint16_t alpha = 0;
 };
 
+// The picType of a picture given by name alone.
+inline constexpr uint32_t kSmallPicDib = 1u << 10;
+
 struct Conversion;
+class Console;
 class InputFile;
+class JReader;
+class JWriter;
+
+// A picture given in the export as a plain name (SmallPicDib when not empty).
+void ReadPictureName(JReader& cursor, std::string_view key, PictureData& picture);
+// A picture given in the export as an object; absent members keep their values.
+void ReadPictureObject(JReader& cursor, std::string_view key, PictureData& picture);
+// Writes `picture` under `key` with its file name mapped through the art map;
+// nothing when it has no picType.
+void WritePicture(Conversion& conversion, JWriter& writer, const char* key,
+                  const PictureData& picture);
 
 // Reads "QELTArtMap.txt", already open, into the conversion's ArtMap.
 void LoadArtMap(Conversion& conversion, InputFile& file);
+
+// Parses the art map text (line ends LF or CR LF) into `artMap`, reporting bad
+// lines on `console`; waits for Enter at the first unterminated string.
+void ParseArtMap(std::string_view text, ArtMap& artMap, Console& console);
+
+// The position just after the next quoted string of `line` from `position`, its
+// text in `out`; -1 at the end of the line or on an error (reported on `console`).
+// `pausedOnce` says whether a syntax error has already waited for Enter.
+ptrdiff_t NextQuotedString(std::string_view line, size_t position, std::string& out,
+                           Console& console, bool& pausedOnce);
 
 }  // namespace zanthor

@@ -3,6 +3,9 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
+
+#include "artmap/slot_names.h"
 
 namespace zanthor {
 
@@ -24,5 +27,42 @@ struct MapCell {
 struct MapGrid {
   std::array<std::array<MapCell, kMapSize>, kMapSize> cells;
 };
+
+struct Conversion;
+class JReader;
+class JWriter;
+
+// The engine's blockage name for a legacy one; "????" when there is none.
+std::string_view MapBlockage(std::string_view legacyName);
+
+// Empties every cell, giving each its own coordinates, so that a level never
+// shows the cells of the level before it.
+void ClearMapGrid(MapGrid& grid);
+
+// Stores the "map_grid" element that `cell` stands in into the conversion's grid.
+void ReadCell(Conversion& conversion, const SlotNames& slots, JReader& cell);
+
+// On an overland map, gives backdrop "1" to every cell of the level that a
+// neighbour's facing wall does not leave open.
+void ApplyOverlandBackdrops(Conversion& conversion);
+
+// Writes the list "map_grid": the level's width x height cells, row by row.
+void WriteMapGrid(const Conversion& conversion, JWriter& writer);
+
+// What the grid section learns of the level's art, used by the later sections.
+struct LevelArt {
+  SlotNames slots;
+  std::string treasure;  // picture names of the zones
+  std::string camp;
+};
+
+// The grid section of a level: reads "art_slots" into `art` and the level's
+// cells into the grid, then writes the list "map_grid". `level` stands in the
+// level object; `overland` is the level's "is_overland" value.
+void WriteGridSection(Conversion& conversion, const JReader& level, int32_t overland, LevelArt& art,
+                      JWriter& writer);
+
+// Writes the lists "walls" (16 wall sets) and "backgroundSets" (5 background sets).
+void WriteWallAndBackgroundSets(Conversion& conversion, const SlotNames& slots, JWriter& writer);
 
 }  // namespace zanthor

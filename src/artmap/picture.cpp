@@ -1,0 +1,74 @@
+#include "artmap/art_map.h"
+#include "driver/conversion.h"
+#include "json/name_tables.h"
+#include "json/reader.h"
+#include "json/writer.h"
+
+namespace zanthor {
+
+void ReadPictureName(JReader& cursor, std::string_view key, PictureData& picture) {
+  cursor.optional = true;
+  picture.filename = cursor.GetString(key);
+  picture.picType = picture.filename.empty() ? 0 : kSmallPicDib;
+}
+
+void ReadPictureObject(JReader& cursor, std::string_view key, PictureData& picture) {
+  if (!cursor.EnterObject(key)) return;
+  // A bit-set read clears its target when the key is absent, but an absent
+  // member of a picture keeps the value the record already had.
+  bool hasPicType = cursor.document().FindMember(cursor.currentNode(), "picType") != kNoNode;
+  uint32_t picType = picture.picType;
+  cursor.ReadFlags("picType", picType, PicTypeNames);
+  if (hasPicType) picture.picType = picType;
+  cursor.ReadString("filename", picture.filename);
+  cursor.ReadInt("timeDelay", picture.timeDelay);
+  cursor.ReadInt("numFrame", picture.numFrame);
+  cursor.ReadInt("width", picture.width);
+  cursor.ReadInt("height", picture.height);
+  cursor.ReadInt("flags", picture.flags);
+  cursor.ReadInt("maxLoops", picture.maxLoops);
+  cursor.ReadInt("style", picture.style);
+  picture.allowCentering = cursor.GetBool("allowCentering");
+  picture.useAlpha = cursor.GetBool("useAlpha");
+  cursor.ReadShort("alpha", picture.alpha);
+  cursor.Leave();
+}
+
+void WritePicture(Conversion& conversion, JWriter& writer, const char* key,
+                  const PictureData& picture) {
+  if (picture.picType == 0) return;
+  writer.BeginObject(key);
+  writer.WriteFlags("picType", picture.picType, PicTypeNames);
+
+  std::string_view filename = picture.filename;
+  if (filename == "none") {
+    filename = {};
+  } else if (const ArtRow* row = FindArtRow(conversion.artMap, filename)) {
+    if (row->size() >= 2) {
+      filename = (*row)[1];
+    } else {
+      conversion.console.Write("Cannot map picture for '");
+      conversion.console.Write(filename);
+      conversion.console.Write("'\n");
+    }
+  } else {
+    conversion.console.Write("Unable to map graphic for picture '");
+    conversion.console.Write(filename);
+    conversion.console.Write("'\n");
+  }
+
+  writer.WriteString("filename", filename);
+  writer.WriteInt("timeDelay", picture.timeDelay);
+  writer.WriteInt("numFrame", picture.numFrame);
+  writer.WriteInt("width", picture.width);
+  writer.WriteInt("height", picture.height);
+  writer.WriteUnsigned("flags", picture.flags);
+  writer.WriteUnsigned("maxLoops", picture.maxLoops);
+  writer.WriteInt("style", picture.style);
+  writer.WriteBool("allowCentering", picture.allowCentering);
+  writer.WriteBool("useAlpha", picture.useAlpha);
+  writer.WriteInt("alpha", picture.alpha);
+  writer.EndObject();
+}
+
+}  // namespace zanthor

@@ -1,0 +1,109 @@
+#include "artmap/slot_names.h"
+
+#include <cstdio>
+
+#include "artmap/art_map.h"
+#include "json/reader.h"
+#include "platform/console.h"
+
+namespace zanthor {
+
+namespace {
+
+constexpr int kSlotsPerWallSet = 5;
+constexpr std::string_view kNone = "none";
+// The picture an overland map uses as its first backdrop.
+constexpr std::string_view kOverlandBackdrop = "bigpic_Map.png";
+
+bool EndsWithPng(std::string_view name) {
+  return name.size() >= 4 && name.substr(name.size() - 4) == ".png";
+}
+
+}  // namespace
+
+void BuildWallSlotNames(JReader& artSlots, SlotNames& slots) {
+  slots.wallSlotNames[0] = kNone;
+  for (int i = 1; i < kWallSlotCount; ++i) slots.wallSlotNames[i].clear();
+  char key[16];
+  std::string value;
+  for (int set = 1; set <= 3; ++set) {
+    std::snprintf(key, sizeof key, "Wall_%d", set);
+    artSlots.optional = true;
+    if (!artSlots.ReadString(key, value) || value == kNone) continue;
+    for (int slot = 1; slot <= kSlotsPerWallSet; ++slot) {
+      std::string& name = slots.wallSlotNames[kSlotsPerWallSet * (set - 1) + slot];
+      name = value;
+      name += " - slot ";
+      name += static_cast<char>('0' + slot);
+    }
+  }
+}
+
+void BuildBackdropSlotNames(JReader& artSlots, int32_t overland, SlotNames& slots) {
+  slots.backdropSlotNames[0] = kNone;
+  char key[16];
+  for (int slot = 1; slot < kBackdropSlotCount; ++slot) {
+    std::snprintf(key, sizeof key, "backdrop_%d", slot);
+    artSlots.optional = true;
+    std::string& name = slots.backdropSlotNames[slot];
+    name.clear();
+    if (artSlots.ReadString(key, name) && name == kNone) name.clear();
+  }
+  if (overland != 0) slots.backdropSlotNames[1] = kOverlandBackdrop;
+}
+
+int WallSlotIndex(const SlotNames& slots, std::string_view name, Console& console) {
+  for (int i = 0; i < kWallSlotCount; ++i) {
+    if (slots.wallSlotNames[i] == name) return i;
+  }
+  if (name != kNone) {
+    console.Write("Cannot determine wall graphic mapping for ");
+    console.Write(name);
+    console.Put('\n');
+  }
+  return 0;
+}
+
+int BackdropSlotIndex(const SlotNames& slots, std::string_view name, Console& console) {
+  if (name.empty() || name == kNone) return 0;
+  for (int i = 0; i < kBackdropSlotCount; ++i) {
+    if (slots.backdropSlotNames[i] == name) return i;
+  }
+  console.Write("Cannot map backdrop name '");
+  console.Write(name);
+  console.Write("'\n");
+  return 0;
+}
+
+WallSetFiles LookUpWallSet(const ArtMap& artMap, std::string_view slotName, Console& console) {
+  WallSetFiles files;
+  if (slotName.empty() || slotName == kNone) return files;
+  const ArtRow* row = FindArtRow(artMap, slotName);
+  if (row == nullptr) {
+    console.Write("Cannot determine Art Mapping for ");
+    console.Write(slotName);
+    console.Put('\n');
+    return files;
+  }
+  // A short row leaves the files it lacks empty.
+  if (row->size() > 1) files.wallFile = (*row)[1];
+  if (row->size() > 2) files.doorFile = (*row)[2];
+  if (row->size() > 3) files.overlayFile = (*row)[3];
+  return files;
+}
+
+std::string_view LookUpBackground(const ArtMap& artMap, std::string_view slotName,
+                                  Console& console) {
+  if (slotName.empty() || slotName == kNone) return {};
+  const ArtRow* row = FindArtRow(artMap, slotName);
+  // A row holding only its key maps nothing, like no row at all.
+  if (row != nullptr && row->size() > 1) return (*row)[1];
+  if (!EndsWithPng(slotName)) {
+    console.Write("Cannot map background named '");
+    console.Write(slotName);
+    console.Write("' to a graphic file\n");
+  }
+  return slotName;
+}
+
+}  // namespace zanthor
