@@ -1,8 +1,11 @@
 #pragma once
 
+#include <span>
+
 namespace zanthor {
 
 struct Conversion;
+struct EventRoute;
 class JReader;
 class JWriter;
 
@@ -10,5 +13,9 @@ class JWriter;
 // "events", then writes "specialKeys" and the "events" list. `level` stands in
 // the level object.
 void WriteEventSection(Conversion& conversion, const JReader& level, JWriter& writer);
+
+// The same with the events converted by `routes` instead of the program's table.
+void WriteEventSection(Conversion& conversion, const JReader& level, JWriter& writer,
+                       std::span<const EventRoute> routes);
 
 }  // namespace zanthor

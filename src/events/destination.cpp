@@ -1,0 +1,68 @@
+#include "events/destination.h"
+
+#include "driver/conversion.h"
+#include "json/name_tables.h"
+#include "json/reader.h"
+#include "json/writer.h"
+
+namespace zanthor {
+
+namespace {
+
+struct FacingWord {
+  std::string_view text;
+  uint32_t facing;  // index into FacingNames
+};
+
+constexpr FacingWord kFacingWords[] = {
+    {"north", 0},
+    {"east", 1},
+    {"south", 2},
+    {"west", 3},
+};
+
+// Level ids are read from the export as they stand, so the arithmetic wraps
+// rather than overflows.
+int32_t AddWrapped(int32_t value, int32_t delta) {
+  return static_cast<int32_t>(static_cast<uint32_t>(value) + static_cast<uint32_t>(delta));
+}
+
+}  // namespace
+
+void ReadDestination(const Conversion& conversion, JReader& details, const DestinationKeys& keys,
+                     Destination& destination) {
+  details.ReadBoolInt(keys.execute, destination.executeEvent);
+
+  details.optional = true;
+  destination.entryPoint = -1;
+  details.ReadInt("dest_entry_point", destination.entryPoint);
+  details.ReadInt("dest_entry", destination.entryPoint);
+
+  destination.level = AddWrapped(details.GetInt("dest_level"), -1);
+  if (destination.level < 0) destination.level = conversion.currentLevelIndex;
+
+  destination.x = details.GetInt(keys.x);
+  destination.y = details.GetInt(keys.y);
+
+  destination.facing = 4;
+  std::string facing = details.GetString(keys.facing);
+  for (const FacingWord& word : kFacingWords) {
+    if (word.text == facing) {
+      destination.facing = word.facing;
+      break;
+    }
+  }
+}
+
+void WriteDestination(JWriter& writer, const char* name, const Destination& destination) {
+  writer.BeginObject(name);
+  writer.WriteBool("executeEventAtDestination", destination.executeEvent != 0);
+  if (destination.entryPoint >= 0) writer.WriteInt("entryPoint", destination.entryPoint);
+  writer.WriteInt("level", AddWrapped(destination.level, 1));
+  const int32_t xy[] = {destination.x, destination.y};
+  writer.WriteIntArray("xy", xy);
+  writer.WriteEnum("facing", destination.facing, FacingNames);
+  writer.EndObject();
+}
+
+}  // namespace zanthor

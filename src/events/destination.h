@@ -1,0 +1,41 @@
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+namespace zanthor {
+
+struct Conversion;
+class JReader;
+class JWriter;
+
+// A place an event sends the party to.
+struct Destination {
+  int32_t executeEvent = 0;  // run the event found there on arrival
+  uint32_t facing = 4;       // index into FacingNames; 4 is "Unchanged"
+  int32_t entryPoint = -1;   // -1: none
+  int32_t level = 0;         // 0-based: the level id - 1
+  int32_t x = 0;
+  int32_t y = 0;
+};
+
+// The keys that name a destination's execute flag, cell and facing; each
+// converter chooses its own.
+struct DestinationKeys {
+  std::string_view execute;
+  std::string_view x;
+  std::string_view y;
+  std::string_view facing;
+};
+
+// Reads a destination from the "details" object that `details` stands in. The
+// execute key is read under the cursor's current `optional` flag; the flag is
+// then set, so every later key is silent. A missing or non-positive
+// "dest_level" sends the party to a cell of the level being converted.
+void ReadDestination(const Conversion& conversion, JReader& details, const DestinationKeys& keys,
+                     Destination& destination);
+
+// Writes `destination` as the object `name`.
+void WriteDestination(JWriter& writer, const char* name, const Destination& destination);
+
+}  // namespace zanthor

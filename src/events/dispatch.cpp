@@ -1,0 +1,83 @@
+#include "events/dispatch.h"
+
+#include <string>
+
+#include "driver/fatal_error.h"
+#include "json/reader.h"
+
+namespace zanthor {
+
+namespace {
+
+// The kit's "Null" and "Tour" events have no counterpart in the engine.
+void ConvertNullEvent(EventInput&) { ReportNotImplemented(0xCD941); }
+void ConvertTourEvent(EventInput&) { ReportNotImplemented(0x551); }
+
+// A row's converter is null until its family is converted; the type is then
+// reported as unknown.
+constexpr EventRoute kRoutes[] = {
+    {"Text Statement", EventType::kTextStatement, nullptr},
+    {"Guided Tour", EventType::kGuidedTour, nullptr},
+    {"Question List", EventType::kQuestionList, nullptr},
+    {"Utilities", EventType::kUtilities, nullptr},
+    {"Chain", EventType::kChain, nullptr},
+    {"Question Button", EventType::kQuestionButton, nullptr},
+    {"Shop", EventType::kShop, nullptr},
+    {"Camp", EventType::kCamp, nullptr},
+    {"Combat", EventType::kCombat, nullptr},
+    {"Pick One Combat", EventType::kCombat, nullptr, kPickOneVariant},
+    {"Teleporter", EventType::kTransferModule, nullptr},
+    {"Transfer Module", EventType::kTransferModule, nullptr},
+    {"Stairs", EventType::kTransferModule, nullptr},
+    {"Null", EventType::kNoEvent, &ConvertNullEvent},
+    {"Monster", EventType::kNoEvent, nullptr},  // a bare monster, no "general"
+    {"Tour", EventType::kNoEvent, &ConvertTourEvent},
+    {"Add NPC", EventType::kAddNpc, nullptr},
+    {"Remove NPC", EventType::kRemoveNpc, nullptr},
+    {"Question Yes No", EventType::kQuestionYesNo, nullptr},
+    {"Encounter", EventType::kEncounter, nullptr},
+    {"Enter Password", EventType::kEnterPassword, nullptr},
+    {"Gain Experience", EventType::kGainExperience, nullptr},
+    {"Give Treasure", EventType::kGiveTreasure, nullptr},
+    {"Combat Treasure", EventType::kCombatTreasure, nullptr},
+    {"Damage", EventType::kDamage, nullptr},
+    {"Rest", EventType::kNoEvent, nullptr},  // a bare "restEvent", no "general"
+    {"Quest Stage", EventType::kQuestStage, nullptr},
+    {"NPC Says", EventType::kNpcSays, nullptr},
+    {"TakePartyItems", EventType::kTakePartyItems, nullptr},
+    {"Who Pays", EventType::kWhoPays, nullptr},
+    {"Who Tries", EventType::kWhoTries, nullptr},
+    {"Pass Time", EventType::kPassTime, nullptr},
+    {"Vault", EventType::kVault, nullptr},
+    {"Tavern", EventType::kTavern, nullptr},
+    {"Tavern Tales", EventType::kTavernTales, nullptr},
+    {"Temple", EventType::kTemple, nullptr},
+    {"Random", EventType::kRandomEvent, nullptr},
+    {"Small Town", EventType::kSmallTown, nullptr},
+    {"Training Hall", EventType::kTrainingHall, nullptr},
+    {"Sounds", EventType::kSounds, nullptr},
+    {"HealParty", EventType::kHealParty, nullptr},
+    {"Special Items", EventType::kSpecialItem, nullptr},
+    {"Journal", EventType::kAddToJournal, nullptr},
+};
+
+}  // namespace
+
+std::span<const EventRoute> EventRoutes() { return kRoutes; }
+
+void DispatchEvent(EventInput& in, std::string_view type, std::span<const EventRoute> routes) {
+  for (const EventRoute& route : routes) {
+    if (route.inputType != type) continue;
+    if (route.converter == nullptr) break;
+    in.type = route.targetType;
+    in.variant = route.variant;
+    route.converter(in);
+    return;
+  }
+  std::string message = "Unknown event type '";
+  message.append(type);
+  message.push_back('\'');
+  in.element.ReportError(message);
+}
+
+}  // namespace zanthor

@@ -1,0 +1,231 @@
+#include "events/trigger.h"
+
+#include <span>
+
+#include "json/name_tables.h"
+#include "json/reader.h"
+#include "json/writer.h"
+
+namespace zanthor {
+
+namespace {
+
+struct TriggerWord {
+  std::string_view text;
+  TriggerType type;
+};
+
+constexpr TriggerWord kTriggerWords[] = {
+    {"night time", TriggerType::kNighttime},
+    {"day time", TriggerType::kDaytime},
+    {"always", TriggerType::kAlways},
+    {"party has special item", TriggerType::kPartyHasSpecialItem},
+    {"party does not have special item", TriggerType::kPartyNotHaveSpecialItem},
+    {"random percentage", TriggerType::kRandomChance},
+    {"party is searching", TriggerType::kPartySearching},
+    {"party is not searching", TriggerType::kPartyNotSearching},
+    {"facing direction", TriggerType::kFacingOnArrival},
+    {"special quest complete", TriggerType::kQuestComplete},
+    {"special quest failed", TriggerType::kQuestFailed},
+    {"special quest in progress", TriggerType::kQuestInProgress},
+    {"party is detecting traps", TriggerType::kPartyDetectingTraps},
+    {"party is not detecting traps", TriggerType::kPartyNotDetectingTraps},
+    {"party can see invisible", TriggerType::kPartySeesInvisible},
+    {"party cannot see invisible", TriggerType::kPartyCannotSeeInvisible},
+    {"party has class", TriggerType::kClassInParty},
+    {"party has race", TriggerType::kRaceInParty},
+};
+
+struct ChainWord {
+  std::string_view text;
+  ChainMode mode;
+};
+
+constexpr ChainWord kChainWords[] = {
+    {"always", ChainMode::kAlways},
+    {"if happens", ChainMode::kIfHappens},
+    {"if does not happen", ChainMode::kIfNotHappens},
+};
+
+// The legacy kit lists the sides in its own order; the engine's names order
+// some of them differently and put two blanks in a few.
+struct FacingWord {
+  std::string_view text;
+  uint32_t facing;  // index into DirectionNames
+};
+
+constexpr FacingWord kFacingWords[] = {
+    {"North", 1},
+    {"South", 2},
+    {"East", 3},
+    {"West", 4},
+    {"North, South", 5},
+    {"North, East", 6},
+    {"North, West", 7},
+    {"East, South", 8},
+    {"South, West", 9},
+    {"East, West", 10},
+    {"North, East, South", 11},
+    {"North, South, West", 12},
+    {"North, East, West", 13},
+    {"East, South, West", 14},
+    {"North, East, South, West", 0},
+};
+
+constexpr std::string_view kQuestPrefix = "special quest ";
+
+// C "%d" on the text from `position` on; `number` keeps its value when there is none.
+void ReadNumberAt(std::string_view text, size_t position, int32_t& number) {
+  if (position > text.size()) return;
+  ParseInt32(text.substr(position), number);
+}
+
+void ReadTriggerData(JReader& element, EventTrigger& trigger) {
+  switch (trigger.type) {
+    case TriggerType::kRandomChance:
+      element.ReadInt("trigger_data", trigger.chance);
+      break;
+    case TriggerType::kFacingOnArrival: {
+      std::string sides = element.GetString("trigger_data");
+      for (const FacingWord& word : kFacingWords) {
+        if (word.text == sides) {
+          trigger.facing = word.facing;
+          return;
+        }
+      }
+      element.ReportError("Unrecognized trigger facing direction");
+      break;
+    }
+    case TriggerType::kQuestComplete:
+    case TriggerType::kQuestFailed:
+    case TriggerType::kQuestInProgress: {
+      std::string data = element.GetString("trigger_data");
+      if (std::string_view(data).starts_with(kQuestPrefix)) {
+        ReadNumberAt(data, kQuestPrefix.size(), trigger.quest);
+      } else {
+        element.ReportError("Cannot determine special quest number");
+      }
+      break;
+    }
+    case TriggerType::kClassInParty:
+      trigger.className = element.GetString("trigger_data");
+      break;
+    case TriggerType::kRaceInParty:
+      trigger.race = element.GetString("trigger_data");
+      break;
+    case TriggerType::kPartyHasSpecialItem:
+    case TriggerType::kPartyNotHaveSpecialItem: {
+      std::string data = element.GetString("trigger_data");
+      if (!ReadNumberAfterPrefix(data, "special key", trigger.specialKey) &&
+          !ReadNumberAfterPrefix(data, "special item", trigger.specialItem)) {
+        ReadNumberAfterPrefix(data, "special quest", trigger.quest);
+      }
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+uint32_t ValueOf(TriggerType type) { return static_cast<uint32_t>(type); }
+
+}  // namespace
+
+bool ReadNumberAfterPrefix(std::string_view text, std::string_view prefix, int32_t& number) {
+  if (!text.starts_with(prefix)) return false;
+  ReadNumberAt(text, prefix.size() + 1, number);
+  return true;
+}
+
+void ReadTrigger(JReader& element, EventTrigger& trigger) {
+  element.optional = true;
+  element.ReadBoolInt("do_only_once", trigger.onceOnly);
+
+  trigger.chainMode = ChainMode::kAlways;
+  std::string follow = element.GetString("chained_event_follow");
+  for (const ChainWord& word : kChainWords) {
+    if (word.text == follow) {
+      trigger.chainMode = word.mode;
+      break;
+    }
+  }
+
+  trigger.type = TriggerType::kAlways;
+  std::string condition = element.GetString("trigger");
+  bool known = false;
+  for (const TriggerWord& word : kTriggerWords) {
+    if (word.text == condition) {
+      trigger.type = word.type;
+      known = true;
+      break;
+    }
+  }
+  if (!known) element.ReportError("Unknown event trigger type");
+
+  trigger.chance = 100;
+  ReadTriggerData(element, trigger);
+
+  trigger.spellClass = 0;
+  element.ReadInt("spellClass", trigger.spellClass);
+  trigger.spellLevel = 0;
+  element.ReadInt("spellLevel", trigger.spellLevel);
+
+  element.ReadBoolInt("vumoBinary", trigger.vumoBinary);
+  trigger.vumoData.clear();
+  if (trigger.vumoBinary != 0) {
+    element.ReadBlob("vumoData");  // a binary script cannot be converted: ends the run
+  }
+  element.ReadString("vumoData", trigger.vumoData);
+}
+
+void WriteTrigger(JWriter& writer, const EventTrigger& trigger) {
+  writer.BeginObject("control");
+  if (trigger.onceOnly != 0) writer.WriteInt("onceOnly", trigger.onceOnly);
+  if (trigger.chainMode != ChainMode::kAlways) {
+    writer.WriteEnum("chainTrigger", static_cast<uint32_t>(trigger.chainMode), ChainTriggerNames);
+  }
+  if (trigger.type != TriggerType::kAlways) {
+    writer.WriteEnum("eventTrigger", ValueOf(trigger.type), EventTriggerNames);
+  }
+  if ((trigger.type == TriggerType::kRaceInParty || trigger.type == TriggerType::kRaceNotInParty) &&
+      !trigger.race.empty()) {
+    writer.WriteString("race", trigger.race);
+  }
+  writer.WriteStringIfNotEmpty("class", trigger.className);
+  writer.WriteStringIfNotEmpty("baseclass", trigger.baseclass);
+  writer.WriteStringIfNotEmpty("item", trigger.item);
+  writer.WriteStringIfNotEmpty("character", trigger.character);
+  writer.WriteStringIfNotEmpty("spell", trigger.spell);
+  if (trigger.spellClass != 0) {
+    writer.WriteUnsigned("spellClass", static_cast<uint32_t>(trigger.spellClass));
+  }
+  if (trigger.spellLevel != 0) {
+    writer.WriteUnsigned("spellLevel", static_cast<uint32_t>(trigger.spellLevel));
+  }
+  if (trigger.vumoBinary != 0) writer.WriteBool("vumoBinary", true);
+  if (!trigger.vumoData.empty()) {
+    if (trigger.vumoBinary != 0) {
+      // The script is a byte string; its bytes are written as they are stored.
+      const auto* bytes = reinterpret_cast<const uint8_t*>(trigger.vumoData.data());
+      writer.WriteHex("vumoBinary", std::span<const uint8_t>(bytes, trigger.vumoData.size()));
+    } else {
+      writer.WriteString("vumoData", trigger.vumoData);
+    }
+  }
+  if (trigger.type == TriggerType::kGenderInParty ||
+      trigger.type == TriggerType::kGenderNotInParty) {
+    writer.WriteEnum("gender", trigger.gender, GenderNames);
+  }
+  if (trigger.quest >= 0) writer.WriteInt("quest", trigger.quest);
+  if (trigger.chance != 100) writer.WriteInt("chance", trigger.chance);
+  writer.WriteEnum("facing", trigger.facing, DirectionNames);
+  if (trigger.specialItem >= 0) writer.WriteInt("specialItem", trigger.specialItem);
+  if (trigger.specialKey >= 0) writer.WriteInt("specialKey", trigger.specialKey);
+  if (trigger.type == TriggerType::kPartyAtXY) {
+    const int32_t xy[] = {trigger.partyX, trigger.partyY};
+    writer.WriteIntArray("partyXY", xy);
+  }
+  writer.EndObject();
+}
+
+}  // namespace zanthor
