@@ -16,7 +16,8 @@ struct FatalError {
   uint32_t line = 0;  // where a reader error was found
 };
 
-// Ends the run: the driver prints the banner and shows `message` in a box.
+// Ends the run. The driver's handler, where the exception lands, prints the banner
+// and shows `message` in a box; nothing prints between the two.
 [[noreturn]] void ReportFatal(std::string message);
 
 // "Not Implemetned %x" with `code` in lower-case hexadecimal, through ReportFatal.

@@ -1,6 +1,7 @@
 #include "driver/run.h"
 
 #include <memory>
+#include <new>
 #include <string_view>
 
 #include "artmap/art_map.h"
@@ -114,6 +115,17 @@ void ConvertExport(Conversion& conversion, JDocument& document) {
   classes.Leave(5);
 }
 
+// The fatal handler's end of a run: once the export is being read, the tree is
+// freed and "JReader error" shown; the log keeps every report made before.
+void EndFatally(Conversion& conversion, JDocument* document) {
+  conversion.errorLog.Close();
+  if (document) {
+    document->Free();
+    ShowFatal(conversion.console, "JReader error");
+  }
+  conversion.console.Flush();
+}
+
 }  // namespace
 
 int RunConverter(const std::vector<std::string>& args, Console& console) {
@@ -131,7 +143,6 @@ int RunConverter(const std::vector<std::string>& args, Console& console) {
 
   Conversion conversion(console);
   std::unique_ptr<JDocument> document;
-  bool converting = false;
   try {
     console.Write(kBanner);
     console.Put('\n');
@@ -152,7 +163,6 @@ int RunConverter(const std::vector<std::string>& args, Console& console) {
     // Without a log the reports still reach the console.
     conversion.errorLog.Create(conversion.PathOf("JReaderErrors.txt"), OutputFile::Mode::kText);
     document = std::make_unique<JDocument>(console, &conversion.errorLog);
-    converting = true;
 
     console.Write("Reading QELT file.....");
     int status = document->Parse(exportFile);
@@ -169,17 +179,17 @@ int RunConverter(const std::vector<std::string>& args, Console& console) {
       ShowFatal(console, error.message);
     } else {
       console.Flush();
-      std::string detail = "JReader: " + error.message + " (line " + std::to_string(error.line) +
-                           ")\n";
-      WriteErrorDetail(detail);
+      WriteErrorDetail("JReader: " + error.message + " (line " + std::to_string(error.line) +
+                       ")\n");
     }
-    if (converting) {
-      conversion.errorLog.Close();
-      document->Free();
-      ShowFatal(console, "JReader error");
-    }
-    conversion.errorLog.Close();
+    EndFatally(conversion, document.get());
+    return 1;
+  } catch (const std::bad_alloc&) {
+    // An export too large for this machine: end like any other fatal error, with
+    // everything written so far kept.
     console.Flush();
+    WriteErrorDetail("JReader: Out of memory\n");
+    EndFatally(conversion, document.get());
     return 1;
   }
 

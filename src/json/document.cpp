@@ -111,6 +111,7 @@ class Parser {
       auto r = std::to_chars(text, text + sizeof text, line_);
       doc_.console_.Write(std::string_view(text, static_cast<size_t>(r.ptr - text)));
       doc_.console_.Write(" lines\n");
+      doc_.console_.Flush();  // progress is only worth something when it shows at once
     }
   }
 
@@ -579,6 +580,7 @@ void JDocument::Free() {
     if (i % 1000 == 0) {
       console_.Put('.');
       if (i % 40000 == 0) console_.Put('\n');
+      console_.Flush();
     }
   }
   // Nothing reads the tree after this, so its memory is simply released.

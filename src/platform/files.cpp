@@ -13,6 +13,12 @@ bool InputFile::Open(const std::string& path) {
   if (std::filesystem::is_directory(path, ec)) return false;
   file_ = std::fopen(path.c_str(), "rb");
   if (!file_) return false;
+  // A file that opens but cannot be read counts as not opened.
+  int first = std::fgetc(file_);
+  if (first == EOF ? std::ferror(file_) != 0 : std::ungetc(first, file_) == EOF) {
+    Close();
+    return false;
+  }
   auto size = std::filesystem::file_size(path, ec);
   size_ = ec ? 0 : static_cast<size_t>(size);
   return true;

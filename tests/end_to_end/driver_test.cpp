@@ -146,8 +146,9 @@ TEST(DriverTest, QuietStopIsReportedAndTheRunGoesOnWithWhatWasRead) {
 
 TEST(DriverTest, SuccessfulRunEndsWithThePromptThenTheFreeingDots) {
   TempFolder folder;
-  // 997 art objects: with the root, "QELTExport" and its object, "art", the four
-  // empty database and level lists and "global", the tree holds 1006 lists.
+  // 997 art objects: with the root, "QELTExport" and its object, "art", the
+  // empty lists "sounds", "monsters", "spells", "items" and "levels" and "global", the tree
+  // holds 1007 lists.
   std::string art = "\"art\": [";
   for (int i = 0; i < 997; ++i) art += "{\"name\": \"a\"},";
   art += "],\n\"sounds\": [],\n";

@@ -7,6 +7,8 @@
 
 #include "driver/fatal_error.h"
 #include "platform/console.h"
+#include "platform/files.h"
+#include "support/test_support.h"
 
 namespace zanthor {
 namespace {
@@ -223,6 +225,64 @@ TEST(JDocumentTest, FindsMembersOfLargeObjects) {
   EXPECT_EQ(p.Member(p.doc.root(), "k50"), kNoNode);
   EXPECT_EQ(p.Member(p.doc.root(), "K1"), kNoNode);
   EXPECT_EQ(p.doc.Value(p.Member(p.doc.root(), "")), "9");
+}
+
+}  // namespace
+}  // namespace zanthor
+
+namespace zanthor {
+namespace {
+
+// Everything of a tree as text: names, values, lines and list lines, depth first.
+std::string Dump(const JDocument& doc, NodeId id) {
+  std::string all = std::string(doc.Name(id)) + "=" + std::string(doc.Value(id)) + "@" +
+                    std::to_string(doc.node(id).line);
+  ListId list = doc.node(id).list;
+  if (list == kNoList) return all;
+  all += (doc.list(list).isElements ? "[" : "{") + std::to_string(doc.list(list).line) + " ";
+  for (NodeId n = doc.list(list).first; n != kNoNode; n = doc.node(n).next) {
+    all += Dump(doc, n) + " ";
+  }
+  return all + "}";
+}
+
+TEST(JDocumentTest, ReadingAFileGivesTheTreeOfItsText) {
+  // Tokens of every kind placed across the boundary of the reader's 1 MiB chunks.
+  const std::string tail =
+      "\", \"q\": \"x\\\"y\\\\z\", \"w\": wo\\rd , \"n\":   12  ,\n\"l\": [1 ,2],\n \"e\": \"\"}";
+  testing::TempFolder folder;
+  for (size_t shift = 0; shift < 48; ++shift) {
+    std::string text = "{\"p\": \"" + std::string((1u << 20) - 24 + shift, 'x') + tail;
+    folder.Write("e.json", text);
+    InputFile file;
+    ASSERT_TRUE(file.Open(folder.prefix() + "e.json"));
+    std::string out;
+    Console console(&out);
+    JDocument fromFile(console, nullptr);
+    JDocument fromText(console, nullptr);
+    ASSERT_EQ(fromFile.Parse(file), kParseOk) << shift;
+    ASSERT_EQ(fromText.ParseText(text), kParseOk) << shift;
+    ASSERT_EQ(Dump(fromFile, fromFile.root()), Dump(fromText, fromText.root())) << shift;
+    EXPECT_EQ(fromFile.Value(fromFile.FindMember(fromFile.root(), "q")), "x\"y\\z");
+    EXPECT_EQ(fromFile.Value(fromFile.FindMember(fromFile.root(), "w")), "word");
+  }
+}
+
+TEST(JDocumentTest, NestingTooDeepIsRaisedOnItsLine) {
+  for (const char* open : {"[", "{\"b\":"}) {
+    std::string text = "{\"a\":\n";
+    for (int depth = 2; depth <= 1000; ++depth) text += std::string(open) + "\n";
+    std::string out;
+    Console console(&out);
+    JDocument doc(console, nullptr);
+    try {
+      doc.ParseText(text);
+      ADD_FAILURE() << open;
+    } catch (const FatalError& e) {
+      EXPECT_EQ(e.message, "Nesting too deep") << open;
+      EXPECT_EQ(e.line, 1000u) << open;  // the opener of depth 1000 stands on line 1000
+    }
+  }
 }
 
 }  // namespace
