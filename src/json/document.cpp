@@ -1,11 +1,11 @@
 #include "json/document.h"
 
-#include <bit>
 #include <charconv>
 #include <cstring>
 #include <limits>
 
 #include "driver/fatal_error.h"
+#include "json/byte_scan.h"
 #include "platform/console.h"
 #include "platform/files.h"
 
@@ -29,25 +29,7 @@ enum Token : int {
 constexpr size_t kMaxDepth = 1000;
 constexpr size_t kChunkSize = 1 << 20;
 // Objects with more members than this get a hash index on their first look-up.
-constexpr uint32_t kIndexedMemberCount = 8;
-
-// Eight bytes at a time: the scanners below look for a few special bytes in
-// long runs of ordinary ones (blanks of indentation, the text of strings).
-constexpr bool kWordScan = std::endian::native == std::endian::little;
-constexpr uint64_t kOnes = 0x0101010101010101ull;
-constexpr uint64_t kHighs = 0x8080808080808080ull;
-
-uint64_t Load8(const char* p) {
-  uint64_t v;
-  std::memcpy(&v, p, 8);
-  return v;
-}
-
-// High bit set in the lowest byte of `v` equal to `byte` (and maybe above it).
-uint64_t BytesEqual(uint64_t v, char byte) {
-  uint64_t x = v ^ (kOnes * static_cast<unsigned char>(byte));
-  return (x - kOnes) & ~x & kHighs;
-}
+constexpr uint32_t kIndexedMemberCount = 32;
 
 uint64_t HashBytes(std::string_view text) {
   uint64_t h = 0x9E3779B97F4A7C15ull ^ text.size();
@@ -93,6 +75,7 @@ class Parser {
     NodeId last = kNoNode;
     bool isElements;
     uint32_t lastName = 0;  // name of the member read before, for PredictName
+    uint64_t namesSeen = 0;  // one bit per name modulo 64, to notice repeated names
   };
 
   bool Refill() {
@@ -193,7 +176,7 @@ int Parser::NextToken(std::string& text) {
     while (p_ < end_) {
       if (kWordScan) {
         while (end_ - p_ >= 8) {
-          uint64_t other = Load8(p_) ^ (kOnes * ' ');
+          uint64_t other = Load8(p_) ^ (kByteOnes * ' ');
           if (other != 0) {
             p_ += std::countr_zero(other) >> 3;
             break;
@@ -251,7 +234,7 @@ int Parser::QuotedString(std::string& text) {
         uint64_t v = Load8(s);
         uint64_t special = BytesEqual(v, '"') | BytesEqual(v, '\\') | BytesEqual(v, '\n');
         if (special != 0) {
-          s += std::countr_zero(special) >> 3;
+          s += FirstMarkedByte(special);
           break;
         }
         s += 8;
@@ -306,13 +289,22 @@ void Parser::OpenList(NodeId owner, bool isElements) {
   list.isElements = isElements;
   doc_.lists_.push_back(list);
   doc_.MutableNode(owner).list = id;
-  frames_.push_back(Frame{id, owner, kNoNode, isElements, 0});
+  frames_.push_back(Frame{id, owner, kNoNode, isElements, 0, 0});
 }
 
 void Parser::Append(Frame& frame, NodeId node) {
   JNode& n = doc_.MutableNode(node);
   n.line = line_;
   JList& list = doc_.lists_[frame.list];
+  if (!frame.isElements && !list.repeatsNames) {
+    uint64_t bit = uint64_t{1} << (n.name & 63);
+    if (frame.namesSeen & bit) {
+      for (NodeId m = list.first; m != kNoNode; m = doc_.node(m).next) {
+        if (doc_.node(m).name == n.name) list.repeatsNames = true;
+      }
+    }
+    frame.namesSeen |= bit;
+  }
   if (frame.last == kNoNode) {
     list.first = node;
   } else {
@@ -534,6 +526,25 @@ void JDocument::BuildIndex(ListId list) const {
     }
   }
   indexed_[list] = true;
+}
+
+NodeId JDocument::FindMember(NodeId id, std::string_view key, NodeId hint) const {
+  ListId list = Members(id);
+  if (list == kNoList) return kNoNode;
+  const JList& header = lists_[list];
+  if (hint == kNoNode || header.repeatsNames || header.count > kIndexedMemberCount) {
+    return FindMember(id, key);
+  }
+  uint32_t name = LookUpName(key);
+  if (name == 0 && !key.empty()) return kNoNode;
+  // Each name occurs once, so the search may start anywhere and wrap around.
+  for (NodeId n = node(hint).next; n != kNoNode; n = node(n).next) {
+    if (node(n).name == name) return n;
+  }
+  for (NodeId n = header.first;; n = node(n).next) {
+    if (node(n).name == name) return n;
+    if (n == hint) return kNoNode;
+  }
 }
 
 NodeId JDocument::FindMember(NodeId id, std::string_view key) const {

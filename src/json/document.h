@@ -34,6 +34,7 @@ struct JList {
   uint32_t line = 0;        // line of the opening brace or bracket
   uint32_t count = 0;       // number of members or elements
   bool isElements = false;  // a list ("[") rather than an object ("{")
+  bool repeatsNames = false;  // an object in which some name occurs twice
 };
 
 // Parser status codes.
@@ -80,6 +81,9 @@ class JDocument {
   }
   // The first member of `id` named `key`, or kNoNode.
   NodeId FindMember(NodeId id, std::string_view key) const;
+  // The same, searching first after `hint`, a member of `id` found before (or
+  // kNoNode): members are mostly read in the order they stand in.
+  NodeId FindMember(NodeId id, std::string_view key, NodeId hint) const;
 
   // Prints `message` and the line report on the console and in the error log.
   void ReportError(std::string_view message, uint32_t line);

@@ -70,7 +70,11 @@ void JReader::ResetToRoot() {
 }
 
 NodeId JReader::FindMember(std::string_view key) {
-  NodeId node = doc_->FindMember(current_, key);
+  NodeId node = doc_->FindMember(current_, key, hintOwner_ == current_ ? hint_ : kNoNode);
+  if (node != kNoNode) {
+    hintOwner_ = current_;
+    hint_ = node;
+  }
   if (node == kNoNode && !optional) {
     std::string message = "Cannot find data named ";
     message.append(key);

@@ -72,6 +72,10 @@ class JReader {
   NodeId current_;
   NodeId element_ = kNoNode;
   std::vector<NodeId> stack_;
+  // The member found last and the node it belongs to: the next read is usually
+  // of the member after it.
+  NodeId hintOwner_ = kNoNode;
+  NodeId hint_ = kNoNode;
 };
 
 // Number reading of the export: C "%d" with 32-bit wrap-around; nothing when

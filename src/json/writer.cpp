@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "driver/fatal_error.h"
+#include "json/byte_scan.h"
 
 namespace zanthor {
 
@@ -13,6 +14,10 @@ namespace {
 
 constexpr std::string_view kBlanks =
     "                                                                                ";
+
+// A line feed and the indentation of the usual depths, written at once.
+constexpr std::string_view kLineStart =
+    "\n                                                                                ";
 
 // Room for any 64-bit integer in decimal.
 constexpr size_t kNumberRoom = 24;
@@ -31,8 +36,12 @@ std::string_view FormatInteger(char* buffer, size_t room, Integer value) {
 JWriter::JWriter(OutputFile& out) : out_(out) { counters_.push_back(0); }
 
 void JWriter::StartNewLine() {
-  out_.Put('\n');
   size_t blanks = 3 * (counters_.size() - 1);
+  if (blanks < kLineStart.size()) {
+    out_.Write(kLineStart.substr(0, blanks + 1));
+    return;
+  }
+  out_.Put('\n');
   while (blanks > 0) {
     size_t n = std::min(blanks, kBlanks.size());
     out_.Write(kBlanks.substr(0, n));
@@ -89,8 +98,15 @@ void JWriter::WriteQuoted(std::string_view text) {
 void JWriter::WriteRaw(std::string_view text) {
   // A bare backslash would be misread as an escape by any JSON reader, and the
   // engine's reader stops at a bare line feed inside a string.
+  size_t i = 0;
+  if (kWordScan) {
+    for (; i + 8 <= text.size(); i += 8) {
+      uint64_t v = Load8(text.data() + i);
+      if ((BytesEqual(v, '"') | BytesEqual(v, '\\') | BytesEqual(v, '\n')) != 0) break;
+    }
+  }
   size_t start = 0;
-  for (size_t i = 0; i < text.size(); ++i) {
+  for (; i < text.size(); ++i) {
     char c = text[i];
     if (c != '"' && c != '\\' && c != '\n') continue;
     out_.Write(text.substr(start, i - start));

@@ -1,5 +1,6 @@
 #include "platform/files.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 
@@ -42,6 +43,8 @@ void InputFile::Close() {
   file_ = nullptr;
 }
 
+OutputFile::OutputFile() : buffer_(std::make_unique_for_overwrite<char[]>(kBufferSize)) {}
+
 OutputFile::~OutputFile() { Close(); }
 
 bool OutputFile::Create(const std::string& path, Mode mode) {
@@ -50,22 +53,26 @@ bool OutputFile::Create(const std::string& path, Mode mode) {
   if (std::filesystem::is_directory(path, ec)) return false;
   file_ = std::fopen(path.c_str(), "wb");
   mode_ = mode;
-  buffer_.reserve(kFlushSize + 1024);
   return file_ != nullptr;
 }
 
-void OutputFile::Write(std::string_view text) {
-  if (mode_ == Mode::kRaw) {
-    buffer_.append(text);
-    if (buffer_.size() >= kFlushSize) FlushBuffer();
+void OutputFile::WriteSlowly(std::string_view text) {
+  if (mode_ == Mode::kText) {
+    for (char c : text) Put(c);
     return;
   }
-  for (char c : text) Put(c);
+  while (!text.empty()) {
+    if (used_ == kBufferSize) FlushBuffer();
+    size_t n = std::min(text.size(), kBufferSize - used_);
+    std::memcpy(buffer_.get() + used_, text.data(), n);
+    used_ += n;
+    text.remove_prefix(n);
+  }
 }
 
 void OutputFile::FlushBuffer() {
-  if (file_ && !buffer_.empty()) std::fwrite(buffer_.data(), 1, buffer_.size(), file_);
-  buffer_.clear();
+  if (file_ && used_ > 0) std::fwrite(buffer_.get(), 1, used_, file_);
+  used_ = 0;
 }
 
 void OutputFile::Close() {

@@ -2,6 +2,8 @@
 
 #include <cstddef>
 #include <cstdio>
+#include <cstring>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -34,12 +36,13 @@ class InputFile {
 // A file written through a buffer. In text mode every line feed is written as
 // CR LF, whatever the platform; otherwise the bytes are written as they are.
 // The buffer is flushed when full, on Close and on destruction, so a run that
-// stops early leaves every byte written so far in the file.
+// stops early leaves every byte written so far in the file. Writing to a file
+// that is not open writes nothing.
 class OutputFile {
  public:
   enum class Mode { kRaw, kText };
 
-  OutputFile() = default;
+  OutputFile();
   OutputFile(const OutputFile&) = delete;
   OutputFile& operator=(const OutputFile&) = delete;
   ~OutputFile();
@@ -47,21 +50,31 @@ class OutputFile {
   // Creates or truncates the file; false when it cannot be created.
   bool Create(const std::string& path, Mode mode);
   bool IsOpen() const { return file_ != nullptr; }
-  void Write(std::string_view text);
+  void Write(std::string_view text) {
+    if (mode_ == Mode::kRaw && text.size() <= kBufferSize - used_) {
+      if (text.empty()) return;  // an empty view may have no data at all
+      std::memcpy(buffer_.get() + used_, text.data(), text.size());
+      used_ += text.size();
+      return;
+    }
+    WriteSlowly(text);
+  }
   void Put(char c) {
-    if (mode_ == Mode::kText && c == '\n') buffer_.push_back('\r');
-    buffer_.push_back(c);
-    if (buffer_.size() >= kFlushSize) FlushBuffer();
+    if (mode_ == Mode::kText && c == '\n') Put('\r');
+    if (used_ == kBufferSize) FlushBuffer();
+    buffer_[used_++] = c;
   }
   void Close();
 
  private:
-  static constexpr size_t kFlushSize = 1 << 18;
+  static constexpr size_t kBufferSize = 1 << 18;
+  void WriteSlowly(std::string_view text);
   void FlushBuffer();
 
   std::FILE* file_ = nullptr;
   Mode mode_ = Mode::kRaw;
-  std::string buffer_;
+  std::unique_ptr<char[]> buffer_;
+  size_t used_ = 0;
 };
 
 // Joins a folder prefix (ending in a separator, or empty) and a bare file name.
