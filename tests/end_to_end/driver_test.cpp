@@ -164,3 +164,151 @@ TEST(DriverTest, SuccessfulRunEndsWithThePromptThenTheFreeingDots) {
 
 }  // namespace
 }  // namespace zanthor
+
+namespace zanthor {
+namespace {
+
+using testing::RunZanthor;
+using testing::TempFolder;
+
+constexpr const char* kBannerLine = "I am Zanthor version 1.0106\n";
+
+TEST(DriverTest, MissingBuildDateLeavesTheHeadersDateEmpty) {
+  TempFolder folder;
+  folder.Write("design.json",
+               "{\n\"QELTExport\": [\n{\"Build Time\": \"10:00:00\"}],\n\"art\": [],\n"
+               "\"sounds\": [],\n\"monsters\": [],\n\"spells\": [],\n\"items\": [],\n"
+               "\"levels\": [],\n\"global\": {}\n}");
+  folder.Write("QELTArtMap.txt", "");
+  auto run = RunZanthor(folder.path(), {folder.prefix() + "design.json"});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.out.rfind(std::string(kBannerLine) + "Reading QELT file....." +
+                              "Cannot find data named Build Date\n"
+                              "   Error occurred at line number 3\n\n",
+                          0),
+            0u)
+      << run.out;
+  EXPECT_EQ(run.out.find("Build Date", 90), std::string::npos);  // reported once
+  EXPECT_NE(folder.Read("monsters.txt").find("\r\n// QELT Export Version :10:00:00\r\n"),
+            std::string::npos);
+  EXPECT_EQ(folder.Read("GlobalData.txt").rfind("{\n   \"QELTExport Version\":\":10:00:00\",", 0),
+            0u);
+}
+
+TEST(DriverTest, MissingLevelsOrGlobalEndAfterTheGlobalData) {
+  for (const char* missing : {"levels", "global"}) {
+    TempFolder folder;
+    std::string text =
+        "{\n\"QELTExport\": [{\"Build Date\": \"d\", \"Build Time\": \"t\"}],\n\"art\": [],\n"
+        "\"sounds\": [],\n\"monsters\": [],\n\"spells\": [],\n\"items\": []";
+    if (std::string(missing) != "levels") text += ",\n\"levels\": []";
+    if (std::string(missing) != "global") text += ",\n\"global\": {}";
+    folder.Write("design.json", text + "\n}");
+    folder.Write("QELTArtMap.txt", "");
+    auto run = RunZanthor(folder.path(), {folder.prefix() + "design.json"});
+    EXPECT_EQ(run.status, 1) << missing;
+    EXPECT_EQ(run.err, "Error: Import Internal Error\nError: JReader error\n") << missing;
+    EXPECT_TRUE(folder.Exists("GlobalData.txt")) << missing;
+    EXPECT_FALSE(folder.Exists("Classes.txt")) << missing;
+    EXPECT_NE(run.out.find(std::string("Cannot find data named ") + missing + "\n"),
+              std::string::npos)
+        << missing;
+  }
+}
+
+TEST(DriverTest, SectionOfTheWrongKindEndsTheRun) {
+  TempFolder folder;
+  folder.Write("design.json",
+               "{\n\"QELTExport\": [{\"Build Date\": \"d\", \"Build Time\": \"t\"}],\n"
+               "\"art\": {\n}\n}");
+  folder.Write("QELTArtMap.txt", "");
+  auto run = RunZanthor(folder.path(), {folder.prefix() + "design.json"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.out, std::string(kBannerLine) + "Reading QELT file....." + kBannerLine);
+  EXPECT_EQ(run.err, "JReader: Expected an open Bracket (line 4)\nError: JReader error\n");
+}
+
+TEST(DriverTest, EveryQuietStopIsReportedOnConsoleAndInTheLog) {
+  struct Case {
+    const char* tail;  // what follows a complete first line
+    const char* reason;
+    int line;
+  };
+  const Case cases[] = {
+      {"\"art\": [", "the file ends too early", 2},
+      {"\"art\": [],\n:", "unexpected punctuation", 3},
+      {"\"art\": [],\n\n\"x\" 1}", "a member name is not followed by a colon", 4},
+      {"\"art\": \"a\nb\"}", "a quoted string runs into a line end", 3},
+  };
+  for (const auto& c : cases) {
+    TempFolder folder;
+    folder.Write("design.json",
+                 std::string("{\"QELTExport\": [{\"Build Date\": \"d\", \"Build Time\": \"t\"}],\n") +
+                     c.tail);
+    folder.Write("QELTArtMap.txt", "");
+    auto run = RunZanthor(folder.path(), {folder.prefix() + "design.json"});
+    std::string report = std::string("Export file not fully read: ") + c.reason +
+                         "\n   Error occurred at line number " + std::to_string(c.line) + "\n\n";
+    EXPECT_EQ(run.out.rfind(std::string(kBannerLine) + "Reading QELT file....." + report, 0), 0u)
+        << run.out;
+    std::string logged = report;
+    for (size_t at = 0; (at = logged.find('\n', at)) != std::string::npos; at += 2) {
+      logged.insert(at, "\r");
+    }
+    EXPECT_EQ(folder.Read("JReaderErrors.txt").rfind(logged, 0), 0u) << c.reason;
+    // Whatever was read before the stop still counts: "monsters" is missing.
+    EXPECT_EQ(run.err, "Error: Import Internal Error\nError: JReader error\n") << c.reason;
+  }
+}
+
+TEST(DriverTest, FatalPathFreesTheTreeBeforeTheLastBox) {
+  TempFolder folder;
+  // The root, "QELTExport" and its object, "art" and 1998 objects: 2002 lists.
+  std::string text = "{\"QELTExport\": [{\"Build Date\": \"d\", \"Build Time\": \"t\"}],\n\"art\": [";
+  for (int i = 0; i < 1998; ++i) text += "{},";
+  folder.Write("design.json", text + "],\n\"monsters\": 1 2}");
+  folder.Write("QELTArtMap.txt", "");
+  auto run = RunZanthor(folder.path(), {folder.prefix() + "design.json"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.out, std::string(kBannerLine) + "Reading QELT file....." + ".." + kBannerLine);
+  EXPECT_EQ(run.err, "JReader: List not properly terminated (line 3)\nError: JReader error\n");
+}
+
+TEST(DriverTest, WithoutAnErrorLogTheReportsStillReachTheConsole) {
+  TempFolder folder;
+  folder.Write("design.json",
+               "{\"QELTExport\": [{\"Build Date\": \"d\", \"Build Time\": \"t\"}],\n"
+               "\"monsters\": [], \"spells\": [], \"items\": [], \"levels\": [], \"global\": {}}");
+  folder.Write("QELTArtMap.txt", "");
+  std::filesystem::create_directory(folder.path() / "JReaderErrors.txt");
+  auto run = RunZanthor(folder.path(), {folder.prefix() + "design.json"});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_NE(run.out.find("Cannot find data named art\n   Error occurred at line number 1\n\n"),
+            std::string::npos);
+}
+
+TEST(DriverTest, TheFolderEndsAtTheLastSeparatorOfEitherKind) {
+  // On this system a backslash is an ordinary character of a name, so "b\design.json"
+  // is one file: cutting after the backslash must look for "b\QELTArtMap.txt".
+  struct Case {
+    const char* folder;  // made inside the temporary folder
+    const char* prefix;  // the export's folder as given on the command line
+  };
+  const Case cases[] = {{"a", "a/b\\"}, {"a\\b", "a\\b/"}};
+  for (const auto& c : cases) {
+    TempFolder top;
+    std::filesystem::create_directories(top.path() / c.folder);
+    std::string exportPath = std::string(c.prefix) + "design.json";
+    top.Write(exportPath,
+              "{\"QELTExport\": [{\"Build Date\": \"d\", \"Build Time\": \"t\"}], \"art\": [],"
+              "\"sounds\": [], \"monsters\": [], \"spells\": [], \"items\": [], \"levels\": [],"
+              "\"global\": {}}");
+    top.Write(std::string(c.prefix) + "QELTArtMap.txt", "");
+    auto run = RunZanthor(top.path(), {exportPath});
+    EXPECT_EQ(run.status, 0) << c.prefix << run.err;
+    EXPECT_TRUE(top.Exists(std::string(c.prefix) + "monsters.txt")) << c.prefix;
+  }
+}
+
+}  // namespace
+}  // namespace zanthor

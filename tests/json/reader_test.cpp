@@ -348,3 +348,33 @@ TEST(JReaderTest, ReadsEnumsAndFlagsByName) {
 
 }  // namespace
 }  // namespace zanthor
+
+namespace zanthor {
+namespace {
+
+TEST(JReaderTest, ReadsInAnyOrderAndAlwaysSeesTheFirstOfTwoMembers) {
+  // Names 1 and 65 share a bit of the parser's repeated-name check; "a" occurs twice.
+  std::string text = "{";
+  for (int i = 0; i < 70; ++i) text += "\"n" + std::to_string(i) + "\": 0, ";
+  text += "\"obj\": {\"a\": \"1\", \"b\": \"2\", \"a\": \"3\", \"c\": \"4\"},";
+  text += "\"small\": {\"x\": \"1\", \"y\": \"2\", \"z\": \"3\"}}";
+  Fixture f(text);
+  JReader r(f.doc);
+  r.EnterObject("obj");
+  EXPECT_EQ(r.GetString("b"), "2");
+  EXPECT_EQ(r.GetString("a"), "1");
+  EXPECT_EQ(r.GetString("c"), "4");
+  EXPECT_EQ(r.GetString("a"), "1");
+  r.Leave();
+  r.EnterObject("small");
+  for (const char* key : {"z", "y", "x", "z", "x", "y"}) {
+    EXPECT_EQ(r.GetString(key), std::string(1, static_cast<char>('1' + (key[0] - 'x')))) << key;
+  }
+  r.optional = true;
+  EXPECT_EQ(r.FindMember("w"), kNoNode);
+  EXPECT_EQ(r.FindMember("n1"), kNoNode);  // a name of the file, but not of this object
+  EXPECT_EQ(r.GetString("y"), "2");
+}
+
+}  // namespace
+}  // namespace zanthor
