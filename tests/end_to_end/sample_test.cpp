@@ -1,0 +1,114 @@
+// Converts the bundled sample design with the real binary and reads every JSON
+// file it wrote back through the export reader.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "json/document.h"
+#include "platform/console.h"
+#include "support/test_support.h"
+
+namespace zanthor {
+namespace {
+
+using testing::TempFolder;
+
+std::vector<std::string> MemberNames(const JDocument& doc, NodeId id) {
+  std::vector<std::string> names;
+  ListId list = doc.Members(id);
+  if (list == kNoList) return names;
+  for (NodeId n = doc.list(list).first; n != kNoNode; n = doc.node(n).next) {
+    names.emplace_back(doc.Name(n));
+  }
+  return names;
+}
+
+class SampleTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    for (const auto& entry : std::filesystem::directory_iterator(
+             std::filesystem::path(ZANTHOR_SOURCE_DIR) / "examples")) {
+      std::filesystem::copy(entry.path(), folder_.path() / entry.path().filename());
+    }
+    run_ = testing::RunZanthor(folder_.path(), {folder_.prefix() + "design.json"});
+  }
+
+  TempFolder folder_;
+  testing::RunResult run_;
+};
+
+TEST_F(SampleTest, ConvertsToTheEnd) {
+  EXPECT_EQ(run_.status, 0) << run_.err;
+  EXPECT_EQ(run_.err, "");
+  for (const char* name : {"monsters.txt", "spells.txt", "items.txt", "Classes.txt",
+                           "GlobalData.txt", "JReaderErrors.txt", "Level001.txt", "Level002.txt"}) {
+    EXPECT_TRUE(folder_.Exists(name)) << name;
+  }
+  EXPECT_NE(run_.out.find("Converting level 1\n"), std::string::npos);
+  EXPECT_NE(run_.out.find("Converting level 2\n"), std::string::npos);
+  const std::string end = "I am Zanthor version 1.0106\nAll Done.  Press Enter -->";
+  ASSERT_GE(run_.out.size(), end.size());
+  EXPECT_EQ(run_.out.substr(run_.out.size() - end.size()), end);
+}
+
+TEST_F(SampleTest, LevelFilesReadBackWithTheirMembers) {
+  for (const char* name : {"Level001.txt", "Level002.txt"}) {
+    std::string text = folder_.Read(name);
+    ASSERT_FALSE(text.empty()) << name;
+    EXPECT_NE(text.back(), '\n') << name;  // no line feed after the last brace
+    std::string out;
+    Console console(&out);
+    JDocument doc(console, nullptr);
+    ASSERT_EQ(doc.ParseText(text), kParseOk) << name;
+    console.Flush();
+    // Only the reader's progress lines, no report.
+    std::string progress;
+    for (uint32_t n = 1000; progress.size() < out.size(); n += 1000) {
+      progress += std::to_string(n) + " lines\n";
+    }
+    EXPECT_EQ(out, progress) << name;
+    EXPECT_EQ(MemberNames(doc, doc.root()),
+              (std::vector<std::string>{"QELTExport Version", "Zanthr Version",
+                                        "comment QELT json line number = ", "level", "levelInfo",
+                                        "levelData"}))
+        << name;
+    EXPECT_EQ(
+        MemberNames(doc, doc.FindMember(doc.root(), "levelInfo")),
+        (std::vector<std::string>{"width", "height", "overland", "avStyle", "name", "stepSound",
+                                  "bumpSound", "backgroundSounds", "entryPoints"}))
+        << name;
+    NodeId data = doc.FindMember(doc.root(), "levelData");
+    EXPECT_EQ(MemberNames(doc, data),
+              (std::vector<std::string>{"width", "height", "version", "prevZone", "map_grid",
+                                        "zones", "specialKeys", "events", "avArt", "asl",
+                                        "stepEvents", "walls", "backgroundSets"}))
+        << name;
+    ListId walls = doc.Elements(doc.FindMember(data, "walls"));
+    ListId sets = doc.Elements(doc.FindMember(data, "backgroundSets"));
+    ASSERT_NE(walls, kNoList);
+    ASSERT_NE(sets, kNoList);
+    EXPECT_EQ(doc.list(walls).count, 16u) << name;
+    EXPECT_EQ(doc.list(sets).count, 5u) << name;
+    NodeId width = doc.FindMember(data, "width");
+    NodeId height = doc.FindMember(data, "height");
+    ListId grid = doc.Elements(doc.FindMember(data, "map_grid"));
+    ASSERT_NE(grid, kNoList);
+    EXPECT_EQ(doc.list(grid).count,
+              static_cast<uint32_t>(std::stoi(std::string(doc.Value(width))) *
+                                    std::stoi(std::string(doc.Value(height)))))
+        << name;
+  }
+}
+
+TEST_F(SampleTest, GlobalDataReadsBack) {
+  std::string out;
+  Console console(&out);
+  JDocument doc(console, nullptr);
+  ASSERT_EQ(doc.ParseText(folder_.Read("GlobalData.txt")), kParseOk);
+  EXPECT_EQ(MemberNames(doc, doc.root()).size(), 68u);
+}
+
+}  // namespace
+}  // namespace zanthor
