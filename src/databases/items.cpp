@@ -142,10 +142,14 @@ void AppendInt(std::string& text, int32_t value) {
 }
 
 void WriteItem(OutputFile& file, const Item& item, std::string_view name) {
-  std::string comment = "// jsonLineNumber = ";
-  AppendInt(comment, static_cast<int32_t>(item.line));
-  comment.push_back('\n');
-  WriteDatabaseText(file, comment);
+  constexpr std::string_view kLinePrefix = "// jsonLineNumber = ";
+  char comment[40];
+  kLinePrefix.copy(comment, kLinePrefix.size());
+  char* end = std::to_chars(comment + kLinePrefix.size(), comment + sizeof comment - 1,
+                            static_cast<int32_t>(item.line))
+                  .ptr;
+  *end++ = '\n';
+  WriteDatabaseText(file, std::string_view(comment, static_cast<size_t>(end - comment)));
   WriteSetting(file, "name", name);
   WriteSetting(file, "id name", item.identifiedName);
   WriteSettingInt(file, "ROF per round", item.roundsOfFire);
@@ -278,9 +282,9 @@ void ConvertItems(Conversion& conversion, JReader& items) {
   std::vector<std::string> ids;
   names.reserve(read.size());
   ids.reserve(read.size());
-  for (const Item& item : read) {
+  for (Item& item : read) {
     names.push_back(item.identifiedName);
-    ids.push_back(item.id);
+    ids.push_back(std::move(item.id));  // the ids serve only the duplicate pass
   }
   ExtendDuplicateNames(names, ids);
 

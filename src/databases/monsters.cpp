@@ -1,6 +1,8 @@
 #include "databases/monsters.h"
 
+#include <array>
 #include <charconv>
+#include <cstddef>
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -19,8 +21,8 @@ constexpr DatabaseHeader kMonsterHeader = {
     "// The line above **must** be the first line of the monsters file!!!\n\n",
     "Zanthr"};
 
-constexpr int kAttackCount = 9;
-constexpr int kEquipmentSlots = 9;
+constexpr size_t kAttackCount = 9;
+constexpr size_t kEquipmentSlots = 9;
 
 // The engine knows three sizes; the export's icon shapes fold into them.
 std::string_view SizeOfIcon(std::string_view icon) {
@@ -36,21 +38,48 @@ void AppendInt(std::string& text, int32_t value) {
   text.append(buffer, result.ptr);
 }
 
-// One attack: its eight keys must all be there, and only the armed damage is written.
-void WriteAttack(OutputFile& file, JReader& silent, int number) {
-  static constexpr const char* kKeys[] = {"attack_%d_damage_bonus",
-                                          "attack_%d_damage_dice_sides",
-                                          "attack_%d_nbr_attacks_per_2_rounds",
-                                          "attack_%d_num_damage_dice",
-                                          "attack_%d_unarmed_damage_bonus",
-                                          "attack_%d_unarmed_damage_dice_sides",
-                                          "attack_%d_unarmed_nbr_attacks_per_2_rounds",
-                                          "attack_%d_unarmed_num_damage_dice"};
-  int32_t values[8] = {};
-  for (size_t i = 0; i < 8; ++i) {
+// The keys of the attacks and the equipment slots, formatted once for a whole pass
+// rather than once per monster.
+struct SilentKeys {
+  static constexpr size_t kAttackKeys = 8;
+  std::array<std::array<std::string, kAttackKeys>, kAttackCount> attacks;
+  std::array<std::string, kEquipmentSlots> itemNames;
+  std::array<std::string, kEquipmentSlots> itemCounts;
+
+  SilentKeys() {
+    // In the order they are looked up: damage bonus, dice sides, attacks per two
+    // rounds, number of dice, then the same four of the unarmed attack.
+    static constexpr const char* kAttackFormats[kAttackKeys] = {
+        "attack_%d_damage_bonus",
+        "attack_%d_damage_dice_sides",
+        "attack_%d_nbr_attacks_per_2_rounds",
+        "attack_%d_num_damage_dice",
+        "attack_%d_unarmed_damage_bonus",
+        "attack_%d_unarmed_damage_dice_sides",
+        "attack_%d_unarmed_nbr_attacks_per_2_rounds",
+        "attack_%d_unarmed_num_damage_dice"};
     char key[64];
-    std::snprintf(key, sizeof key, kKeys[i], number);
-    if (!silent.ReadInt(key, values[i])) return;
+    for (size_t n = 0; n < kAttackCount; ++n) {
+      for (size_t i = 0; i < kAttackKeys; ++i) {
+        std::snprintf(key, sizeof key, kAttackFormats[i], static_cast<int>(n + 1));
+        attacks[n][i] = key;
+      }
+    }
+    for (size_t slot = 0; slot < kEquipmentSlots; ++slot) {
+      std::snprintf(key, sizeof key, "equip_item_%02d", static_cast<int>(slot));
+      itemNames[slot] = key;
+      std::snprintf(key, sizeof key, "equip_item_%02d_count", static_cast<int>(slot));
+      itemCounts[slot] = key;
+    }
+  }
+};
+
+// One attack: its eight keys must all be there, and only the armed damage is written.
+void WriteAttack(OutputFile& file, JReader& silent,
+                 const std::array<std::string, SilentKeys::kAttackKeys>& keys) {
+  int32_t values[SilentKeys::kAttackKeys] = {};
+  for (size_t i = 0; i < keys.size(); ++i) {
+    if (!silent.ReadInt(keys[i], values[i])) return;
   }
   const int32_t bonus = values[0];
   const int32_t sides = values[1];
@@ -66,11 +95,8 @@ void WriteAttack(OutputFile& file, JReader& silent, int number) {
   WriteSetting(file, "attack", attack);
 }
 
-void WriteEquipment(OutputFile& file, JReader& silent, int slot) {
-  char nameKey[32];
-  char countKey[40];
-  std::snprintf(nameKey, sizeof nameKey, "equip_item_%02d", slot);
-  std::snprintf(countKey, sizeof countKey, "equip_item_%02d_count", slot);
+void WriteEquipment(OutputFile& file, JReader& silent, const std::string& nameKey,
+                    const std::string& countKey) {
   std::string item;
   int32_t count = 0;
   if (!silent.ReadString(nameKey, item) || !silent.ReadInt(countKey, count)) return;
@@ -79,7 +105,7 @@ void WriteEquipment(OutputFile& file, JReader& silent, int slot) {
   WriteSetting(file, "item", item);
 }
 
-void ConvertMonster(OutputFile& file, JReader& monster) {
+void ConvertMonster(OutputFile& file, JReader& monster, const SilentKeys& keys) {
   // Attacks and equipment are looked up silently, on a cursor of their own, so
   // that the copied keys around them are still reported when missing.
   JReader silent(monster);
@@ -88,7 +114,7 @@ void ConvertMonster(OutputFile& file, JReader& monster) {
   WriteSetting(file, "class", monster.GetString("class"));
   WriteSetting(file, "name", monster.GetString("name"));
   WriteSetting(file, "Key", monster.GetString("id"));
-  for (int n = 1; n <= kAttackCount; ++n) WriteAttack(file, silent, n);
+  for (const auto& attackKeys : keys.attacks) WriteAttack(file, silent, attackKeys);
   WriteSetting(file, "icon file", monster.GetString("icon_index"));
   WriteSetting(file, "miss sound", "");
   WriteSetting(file, "hit sound", "");
@@ -105,7 +131,9 @@ void ConvertMonster(OutputFile& file, JReader& monster) {
   WriteSetting(file, "size", SizeOfIcon(monster.GetString("size_icon")));
   WriteSetting(file, "morale", monster.GetString("morale_base"));
   WriteSetting(file, "experience point value", monster.GetString("experience_current"));
-  for (int slot = 0; slot < kEquipmentSlots; ++slot) WriteEquipment(file, silent, slot);
+  for (size_t slot = 0; slot < keys.itemNames.size(); ++slot) {
+    WriteEquipment(file, silent, keys.itemNames[slot], keys.itemCounts[slot]);
+  }
   WriteSetting(file, "Undead", monster.GetString("undead_type"));
 }
 
@@ -114,13 +142,14 @@ void ConvertMonster(OutputFile& file, JReader& monster) {
 void ConvertMonsters(Conversion& conversion, JReader& monsters) {
   DatabasePass pass(conversion, kMonsterHeader, "Internal error in Monsters.  f not null");
   OutputFile& file = pass.file();
+  const SilentKeys keys;
   for (;;) {
     monsters.optional = true;
     if (!monsters.NextElement()) break;
     WriteDatabaseText(file, kRecordBegin);
     JReader monster(monsters);
     monster.EnterElement();
-    ConvertMonster(file, monster);
+    ConvertMonster(file, monster, keys);
     monster.Leave();
     WriteDatabaseText(file, kRecordEnd);
   }

@@ -58,9 +58,20 @@ bool OutputFile::Create(const std::string& path, Mode mode) {
 
 void OutputFile::WriteSlowly(std::string_view text) {
   if (mode_ == Mode::kText) {
-    for (char c : text) Put(c);
+    // Each run up to a line feed is copied at once, then the line end as CR LF.
+    while (!text.empty()) {
+      size_t line = std::min(text.find('\n'), text.size());
+      WriteRaw(text.substr(0, line));
+      if (line == text.size()) return;
+      Put('\n');
+      text.remove_prefix(line + 1);
+    }
     return;
   }
+  WriteRaw(text);
+}
+
+void OutputFile::WriteRaw(std::string_view text) {
   while (!text.empty()) {
     if (used_ == kBufferSize) FlushBuffer();
     size_t n = std::min(text.size(), kBufferSize - used_);

@@ -69,6 +69,7 @@ class OutputFile {
  private:
   static constexpr size_t kBufferSize = 1 << 18;
   void WriteSlowly(std::string_view text);
+  void WriteRaw(std::string_view text);
   void FlushBuffer();
 
   std::FILE* file_ = nullptr;

@@ -117,6 +117,34 @@ TEST(MonstersTest, WritesEquipmentThatHasACount) {
   }
 }
 
+// Every attack number and every slot is looked up under its own key: attack n has
+// n dice of n + 1 sides and bonus 10 n, slot s holds item "I<s>" with count 100 + s.
+TEST(MonstersTest, LooksUpEveryAttackAndSlotUnderItsOwnKey) {
+  std::string members;
+  for (int n = 9; n >= 1; --n) {
+    const std::string dice = std::to_string(n);
+    const std::string sides = std::to_string(n + 1);
+    const std::string bonus = std::to_string(10 * n);
+    members += Attack(n, {bonus.c_str(), sides.c_str(), "1", dice.c_str(), "0", "0", "0", "0"});
+    members += ", ";
+  }
+  for (int s = 8; s >= 0; --s) {
+    members += "\"equip_item_0" + std::to_string(s) + "\": \"I" + std::to_string(s) + "\", ";
+    members +=
+        "\"equip_item_0" + std::to_string(s) + "_count\": \"" + std::to_string(100 + s) + "\", ";
+  }
+  // Slot numbers have two digits; these keys belong to no slot.
+  members += R"("equip_item_4": "Unpadded", "equip_item_4_count": "1")";
+  const std::string file = MonsterFile(members);
+  EXPECT_EQ(ValuesOf(file, "attack"),
+            (std::vector<std::string>{"2,1,10,attacks", "3,2,20,attacks", "4,3,30,attacks",
+                                      "5,4,40,attacks", "6,5,50,attacks", "7,6,60,attacks",
+                                      "8,7,70,attacks", "9,8,80,attacks", "10,9,90,attacks"}));
+  EXPECT_EQ(ValuesOf(file, "item"),
+            (std::vector<std::string>{"I0,100", "I1,101", "I2,102", "I3,103", "I4,104", "I5,105",
+                                      "I6,106", "I7,107", "I8,108"}));
+}
+
 TEST(MonstersTest, MapsTheIconShapeToASize) {
   struct Case {
     const char* icon;
