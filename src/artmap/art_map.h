@@ -18,7 +18,9 @@ struct ArtMap {
   std::vector<ArtRow> rows;
 
   // The first row whose key is `name`, or null. Rows appended to `rows` after
-  // the last lookup are indexed on the next one.
+  // the last lookup are indexed on the next one; rows changed in place, or
+  // replaced by as many rows or more, are not noticed, so such a change takes a
+  // fresh ArtMap.
   const ArtRow* Find(std::string_view name) const;
 
  private:

@@ -51,6 +51,15 @@ class JWriter {
   // A list of quoted chunks of lower-case hexadecimal, at most 80 digits each.
   void WriteHex(const char* key, std::span<const uint8_t> bytes);
 
+  // The number of objects and lists open.
+  size_t depth() const { return counters_.size() - 1; }
+  // Writes `json`, a whole value that the caller has laid out and escaped for the
+  // current depth, as the next element of the open list.
+  void WriteVerbatimElement(std::string_view json) {
+    BeginElement();
+    out_.Write(json);
+  }
+
  private:
   // A line feed and 3 blanks for each open level.
   void StartNewLine();

@@ -1,7 +1,10 @@
 #include "levels/map_grid.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cstring>
 #include <utility>
+#include <vector>
 
 #include "artmap/art_map.h"
 #include "driver/conversion.h"
@@ -15,19 +18,8 @@ namespace {
 
 enum Side { kNorth, kEast, kSouth, kWest };
 
-// The export's member names of each side's wall and blockage, and the side's
-// letter in the level file.
-struct SideKeys {
-  const char* wall;
-  const char* blockage;
-  const char* letter;
-};
-constexpr SideKeys kSides[4] = {
-    {"wall_north", "wall_north_blockage", "N"},
-    {"wall_east", "wall_east_blockage", "E"},
-    {"wall_south", "wall_south_blockage", "S"},
-    {"wall_west", "wall_west_blockage", "W"},
-};
+// The sides' letters in the level file.
+constexpr std::string_view kSideLetters[4] = {"N", "E", "S", "W"};
 
 constexpr std::pair<std::string_view, std::string_view> kBlockages[] = {
     {"Open", "Open"},
@@ -69,46 +61,209 @@ void ClearMapGrid(MapGrid& grid) {
   for (int x = 0; x < kMapSize; ++x) {
     for (int y = 0; y < kMapSize; ++y) {
       MapCell& cell = grid.cells[x][y];
+      cell = MapCell();
       cell.x = x;
       cell.y = y;
-      cell.line = 0;
-      cell.eventId = 0;
-      cell.backdrop.clear();  // clear() keeps the strings' storage for the next level
-      cell.zone = 0;
-      cell.wall.fill(0);
-      for (std::string& blockage : cell.blockage) blockage.clear();
     }
   }
 }
 
-void ReadCell(Conversion& conversion, const SlotNames& slots, JReader& cell) {
+namespace {
+
+// The members of a "map_grid" element, in the order ReadCell uses them.
+enum CellKey : uint8_t {
+  kBackdropKey,
+  kXKey,
+  kYKey,
+  kEventIdKey,
+  kZoneKey,
+  kFirstWallKey,  // then the blockage of that side, and so on for each side
+  kCellKeyCount = kFirstWallKey + 8,
+};
+constexpr std::string_view kCellKeyNames[kCellKeyCount] = {
+    "backdrop",
+    "x",
+    "y",
+    "event_id",
+    "zone",
+    "wall_north",
+    "wall_north_blockage",
+    "wall_east",
+    "wall_east_blockage",
+    "wall_south",
+    "wall_south_blockage",
+    "wall_west",
+    "wall_west_blockage",
+};
+
+// Tells, by the document's name ids, which member names are the keys of a cell,
+// so that ReadCell walks a cell's members once instead of looking up each key.
+class CellKeyIndex {
+ public:
+  static constexpr uint8_t kOther = kCellKeyCount;
+
+  // The key that `member` is named by, or kOther.
+  uint8_t KeyOf(const JDocument& doc, NodeId member) {
+    uint32_t name = doc.node(member).name;
+    if (name >= keyOfName_.size()) keyOfName_.resize(name + size_t{1}, kUnknown);
+    uint8_t& key = keyOfName_[name];
+    if (key == kUnknown) {
+      key = kOther;
+      std::string_view text = doc.Name(member);
+      for (uint8_t k = 0; k < kCellKeyCount && key == kOther; ++k) {
+        if (kCellKeyNames[k] == text) key = k;
+      }
+    }
+    return key;
+  }
+
+ private:
+  static constexpr uint8_t kUnknown = 0xff;
+  std::vector<uint8_t> keyOfName_;
+};
+
+// ReadCell with the member names it has already seen.
+void ReadCellWith(Conversion& conversion, const SlotNames& slots, JReader& cell,
+                  CellKeyIndex& keys) {
   cell.optional = true;
-  std::string name = cell.GetString("backdrop");
-  int backdrop = BackdropSlotIndex(slots, name, conversion.console);
-  int32_t x = cell.GetInt("x");
-  int32_t y = cell.GetInt("y");
+  // Every key is read silently, and a read finds the first member of its name, so
+  // the members are gathered in one walk with the first of each name kept.
+  const JDocument& doc = cell.document();
+  NodeId member[kCellKeyCount] = {};
+  if (ListId list = doc.Members(cell.currentNode()); list != kNoList) {
+    for (NodeId n = doc.list(list).first; n != kNoNode; n = doc.node(n).next) {
+      uint8_t key = keys.KeyOf(doc, n);
+      if (key != CellKeyIndex::kOther && member[key] == kNoNode) member[key] = n;
+    }
+  }
+  auto text = [&](int key) {
+    return member[key] == kNoNode ? std::string_view() : doc.Value(member[key]);
+  };
+  auto readInt = [&](int key, int32_t& target) {
+    if (member[key] != kNoNode) ParseInt32(doc.Value(member[key]), target);
+  };
+
+  int backdrop = BackdropSlotIndex(slots, text(kBackdropKey), conversion.console);
+  int32_t x = 0;
+  int32_t y = 0;
+  readInt(kXKey, x);
+  readInt(kYKey, y);
   if (x < 0 || x >= kMapSize || y < 0 || y >= kMapSize) {
     ReportFatal("Cell outside map boundaries");
   }
   MapCell& target = conversion.mapGrid->cells[x][y];
   target.x = x;
   target.y = y;
-  cell.ReadInt("event_id", target.eventId);
+  readInt(kEventIdKey, target.eventId);  // an absent id keeps the cell's earlier one
   target.backdrop = BackdropText(backdrop);
-  target.zone = cell.GetInt("zone");
+  target.zone = 0;
+  readInt(kZoneKey, target.zone);
   target.line = static_cast<int32_t>(cell.ElementLine());
   for (int side = kNorth; side <= kWest; ++side) {
-    name = cell.GetString(kSides[side].wall);
-    target.wall[side] = WallSlotIndex(slots, name, conversion.console) + 1;
-    name = cell.GetString(kSides[side].blockage);
-    target.blockage[side] = MapBlockage(name);
+    const int wallKey = kFirstWallKey + 2 * side;
+    target.wall[side] = WallSlotIndex(slots, text(wallKey), conversion.console) + 1;
+    target.blockage[side] = MapBlockage(text(wallKey + 1));
   }
+}
+
+// Lays out one cell of "map_grid" in a buffer, as the writer would with its
+// `pretty` flag switched for each line: seven lines, the cell's line number,
+// place and backdrop; its zone and event; one line per side; its closing brace.
+class CellLayout {
+ public:
+  // `depth` is the depth of the open "map_grid" list.
+  explicit CellLayout(size_t depth) : memberLine_("\n" + std::string(3 * (depth + 1), ' ')) {}
+
+  std::string_view LayOut(const MapCell& cell) {
+    Reserve(cell);
+    p_ = buffer_.data();
+    Append("{\"comment QELT json line number = \":");
+    QuotedInt(cell.line);
+    Append(",\"xy\":[");
+    Int(cell.x);
+    *p_++ = ',';
+    Int(cell.y);
+    *p_++ = ']';
+    if (!cell.backdrop.empty()) {
+      Append(",\"backdrop\":");
+      Quoted(cell.backdrop);
+    }
+    *p_++ = ',';
+    Append(memberLine_);
+    Append("\"zone\":");
+    QuotedInt(cell.zone);
+    Append(cell.eventId != 0 ? ",\"eventExists\":\"true\"" : ",\"eventExists\":\"false\"");
+    if (cell.eventId != 0) {
+      Append(",\"comment EventID = \":");
+      QuotedInt(cell.eventId);
+    }
+    for (int side = kNorth; side <= kWest; ++side) {
+      *p_++ = ',';
+      Append(memberLine_);
+      *p_++ = '"';
+      Append(kSideLetters[side]);
+      Append("\":{\"wall\":");
+      QuotedInt(cell.wall[side]);
+      Append(",\"block\":");
+      Quoted(cell.blockage[side]);
+      Append(",\"background\":");
+      Quoted(cell.backdrop);
+      *p_++ = '}';
+    }
+    Append(std::string_view(memberLine_).substr(0, memberLine_.size() - 3));
+    *p_++ = '}';
+    return std::string_view(buffer_.data(), static_cast<size_t>(p_ - buffer_.data()));
+  }
+
+ private:
+  // Room for every byte of the cell: the fixed text, nine numbers, six line
+  // starts, and its texts with every byte escaped.
+  void Reserve(const MapCell& cell) {
+    size_t texts = 5 * cell.backdrop.size();
+    for (std::string_view blockage : cell.blockage) texts += blockage.size();
+    size_t room = 400 + 9 * kIntRoom + 6 * memberLine_.size() + 2 * texts;
+    if (buffer_.size() < room) buffer_.resize(room);
+  }
+  void Append(std::string_view text) {
+    std::memcpy(p_, text.data(), text.size());
+    p_ += text.size();
+  }
+  void Int(int32_t value) { p_ = std::to_chars(p_, p_ + kIntRoom, value).ptr; }
+  void QuotedInt(int32_t value) {
+    *p_++ = '"';
+    Int(value);
+    *p_++ = '"';
+  }
+  // Quoted as the writer quotes: a double quote, a backslash and a line feed escaped.
+  void Quoted(std::string_view text) {
+    *p_++ = '"';
+    for (char c : text) {
+      if (c == '"' || c == '\\' || c == '\n') {
+        *p_++ = '\\';
+        c = c == '\n' ? 'n' : c;
+      }
+      *p_++ = c;
+    }
+    *p_++ = '"';
+  }
+
+  static constexpr size_t kIntRoom = 11;  // "-2147483648"
+  std::string memberLine_;                // a line feed and the indentation of the cell's members
+  std::vector<char> buffer_;
+  char* p_ = nullptr;
+};
+
+}  // namespace
+
+void ReadCell(Conversion& conversion, const SlotNames& slots, JReader& cell) {
+  CellKeyIndex keys;
+  ReadCellWith(conversion, slots, cell, keys);
 }
 
 void ApplyOverlandBackdrops(Conversion& conversion) {
   MapGrid& grid = *conversion.mapGrid;
-  const int32_t width = conversion.mapWidth;
-  const int32_t height = conversion.mapHeight;
+  const int32_t width = std::min(conversion.mapWidth, kMapSize);
+  const int32_t height = std::min(conversion.mapHeight, kMapSize);
   auto blocked = [&grid](int32_t x, int32_t y, Side side) {
     return grid.cells[x][y].blockage[side] != kOpen;
   };
@@ -126,34 +281,13 @@ void ApplyOverlandBackdrops(Conversion& conversion) {
 void WriteMapGrid(const Conversion& conversion, JWriter& writer) {
   const MapGrid& grid = *conversion.mapGrid;
   writer.BeginList("map_grid");
-  // Each cell takes seven lines: its line number, place and backdrop; its zone
-  // and event; one line per side; and its closing brace.
-  for (int32_t y = 0; y < conversion.mapHeight; ++y) {
-    for (int32_t x = 0; x < conversion.mapWidth; ++x) {
-      const MapCell& cell = grid.cells[x][y];
-      writer.BeginElement();
-      writer.BeginObject();
-      writer.pretty = false;
-      writer.WriteInt("comment QELT json line number = ", cell.line);
-      const int32_t xy[2] = {cell.x, cell.y};
-      writer.WriteIntArray("xy", xy);
-      writer.WriteStringIfNotEmpty("backdrop", cell.backdrop);
+  CellLayout layout(writer.depth());
+  const int32_t width = std::min(conversion.mapWidth, kMapSize);
+  const int32_t height = std::min(conversion.mapHeight, kMapSize);
+  for (int32_t y = 0; y < height; ++y) {
+    for (int32_t x = 0; x < width; ++x) {
+      writer.WriteVerbatimElement(layout.LayOut(grid.cells[x][y]));
       writer.pretty = true;
-      writer.WriteInt("zone", cell.zone);
-      writer.pretty = false;
-      writer.WriteBool("eventExists", cell.eventId != 0);
-      if (cell.eventId != 0) writer.WriteInt("comment EventID = ", cell.eventId);
-      for (int side = kNorth; side <= kWest; ++side) {
-        writer.pretty = true;
-        writer.BeginObject(kSides[side].letter);
-        writer.pretty = false;
-        writer.WriteInt("wall", cell.wall[side]);
-        writer.WriteString("block", cell.blockage[side]);
-        writer.WriteString("background", cell.backdrop);
-        writer.EndObject();
-      }
-      writer.pretty = true;
-      writer.EndObject();
     }
   }
   writer.EndList();
@@ -172,11 +306,12 @@ void WriteGridSection(Conversion& conversion, const JReader& level, int32_t over
   BuildBackdropSlotNames(artSlots, overland, art.slots);
 
   ClearMapGrid(*conversion.mapGrid);
+  CellKeyIndex keys;
   for (;;) {
     grid.optional = true;
     if (!grid.NextElement()) break;
     grid.EnterElement();
-    ReadCell(conversion, art.slots, grid);
+    ReadCellWith(conversion, art.slots, grid, keys);
     grid.Leave();
   }
   if (overland != 0) ApplyOverlandBackdrops(conversion);

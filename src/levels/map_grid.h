@@ -11,16 +11,18 @@ namespace zanthor {
 
 constexpr int kMapSize = 100;
 
-// One cell of a level's map as read from the export.
+// One cell of a level's map as read from the export. Its texts are views of
+// constant texts (the backdrop numbers and the names of MapBlockage), so a cell
+// owns nothing and the grid is cleared and filled without allocating.
 struct MapCell {
   int32_t x = 0;
   int32_t y = 0;
   int32_t line = 0;
   int32_t eventId = 0;
-  std::string backdrop;
+  std::string_view backdrop;  // the backdrop slot as decimal text; empty for an unlisted cell
   int32_t zone = 0;
-  std::array<int32_t, 4> wall{};          // N, E, S, W: wall slot index + 1
-  std::array<std::string, 4> blockage{};  // N, E, S, W: target blockage names
+  std::array<int32_t, 4> wall{};               // N, E, S, W: wall slot index + 1
+  std::array<std::string_view, 4> blockage{};  // N, E, S, W: target blockage names
 };
 
 // The 100 x 100 cells of the level being converted, indexed [x][y].

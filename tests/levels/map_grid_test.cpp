@@ -2,12 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <functional>
 #include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "json/writer.h"
 #include "levels/level_test_support.h"
+#include "platform/files.h"
 
 namespace zanthor {
 namespace {
@@ -121,7 +125,7 @@ TEST(MapGridTest, ClearGivesEveryCellItsOwnPlaceAndNothingElse) {
   EXPECT_EQ(cell.line, 0);
   EXPECT_EQ(cell.backdrop, "");
   EXPECT_EQ(cell.wall, (std::array<int32_t, 4>{0, 0, 0, 0}));
-  EXPECT_EQ(cell.blockage, (std::array<std::string, 4>{"", "", "", ""}));
+  EXPECT_EQ(cell.blockage, (std::array<std::string_view, 4>{"", "", "", ""}));
 }
 
 std::string OneLevel(std::string_view id, std::string_view size, std::string_view overland,
@@ -222,6 +226,233 @@ TEST(MapGridTest, OverlandLevelKeepsBackdropsThatNoNeighbourCloses) {
   }));
   EXPECT_EQ(run.conversion.mapGrid->cells[0][0].backdrop, "2");
   EXPECT_EQ(run.conversion.mapGrid->cells[1][0].backdrop, "2");
+}
+
+// Slot names of a level with one wall set, "Stone", and the backdrops "Sky" and "Sea".
+SlotNames StoneSlots() {
+  SlotNames slots;
+  slots.wallSlotNames[0] = "none";
+  for (int j = 1; j <= 5; ++j) slots.wallSlotNames[j] = "Stone - slot " + std::to_string(j);
+  slots.backdropSlotNames = {"none", "Sky", "Sea", "", ""};
+  return slots;
+}
+
+TEST(MapGridTest, ReadCellTakesEachKeyFromTheFirstMemberOfItsName) {
+  std::string many;  // enough members for the document to index the object
+  for (int i = 0; i < 35; ++i) many += "\"k" + std::to_string(i) + "\": \"1\", ";
+  struct Case {
+    const char* description;
+    std::string cell;
+    int x, y;
+    int32_t zone, eventId;
+    const char* backdrop;
+    std::array<int32_t, 4> wall;
+    std::array<const char*, 4> blockage;
+    const char* out;
+  };
+  const Case cases[] = {
+      {"every key, in no particular order, among other members",
+       R"({"wall_west_blockage": "Secret", "note": "x", "wall_west": "Stone - slot 2", "zone": "4",
+           "wall_south_blockage": "Locked Key 2", "y": "2", "event_id": "9",
+           "wall_north": "Stone - slot 5", "x": "1", "backdrop": "Sea", "wall_east_blockage": "Blocked",
+           "wall_north_blockage": "Open", "wall_south": "none", "wall_east": ""})",
+       1,
+       2,
+       4,
+       9,
+       "2",
+       {6, 7, 1, 3},
+       {"Open", "Blocked", "Locked, Key 2", "Open, Secret"},
+       ""},
+      {"a name given twice: the first member counts",
+       R"({"x": "2", "y": "0", "x": "0", "zone": "5", "zone": "6", "backdrop": "Sky",
+           "backdrop": "Mist", "wall_north": "Brick", "wall_north": "Stone - slot 1",
+           "wall_north_blockage": "Locked", "wall_north_blockage": "Open"})",
+       2,
+       0,
+       5,
+       4,
+       "1",
+       {1, 7, 7, 7},
+       {"Locked", "????", "????", "????"},
+       "Cannot determine wall graphic mapping for Brick\n"},
+      {"an object with many members",
+       "{" + many + R"("x": "1", "y": "1", "zone": "7", "zone": "8", "event_id": "3"})",
+       1,
+       1,
+       7,
+       3,
+       "0",
+       {7, 7, 7, 7},
+       {"????", "????", "????", "????"},
+       ""},
+      {"numbers read as C reads them; a value without one keeps the event id",
+       R"({"x": " +1", "y": " 2", "zone": "z9", "event_id": "-", "backdrop": "none"})",
+       1,
+       2,
+       0,
+       4,
+       "0",
+       {7, 7, 7, 7},
+       {"????", "????", "????", "????"},
+       ""},
+  };
+  const SlotNames slots = StoneSlots();
+  for (const Case& c : cases) {
+    std::string out;
+    Console console(&out);
+    Conversion conversion(console);
+    ClearMapGrid(*conversion.mapGrid);
+    MapCell& cell = conversion.mapGrid->cells[c.x][c.y];
+    cell.eventId = 4;  // left by an earlier element of the same cell
+    cell.zone = 11;
+    JDocument doc(console, nullptr);
+    ASSERT_EQ(doc.ParseText("{\"map_grid\": [\n" + c.cell + "]}"), kParseOk) << c.description;
+    JReader cursor(doc);
+    ASSERT_TRUE(cursor.EnterList("map_grid"));
+    ASSERT_TRUE(cursor.NextElement());
+    cursor.EnterElement();
+    ReadCell(conversion, slots, cursor);
+    EXPECT_EQ(cell.x, c.x) << c.description;
+    EXPECT_EQ(cell.y, c.y) << c.description;
+    EXPECT_EQ(cell.line, 2) << c.description;
+    EXPECT_EQ(cell.zone, c.zone) << c.description;
+    EXPECT_EQ(cell.eventId, c.eventId) << c.description;
+    EXPECT_EQ(cell.backdrop, c.backdrop) << c.description;
+    EXPECT_EQ(cell.wall, c.wall) << c.description;
+    for (int side = 0; side < 4; ++side) {
+      EXPECT_EQ(cell.blockage[side], c.blockage[side]) << c.description << ", side " << side;
+    }
+    console.Flush();
+    EXPECT_EQ(out, c.out) << c.description;
+  }
+}
+
+TEST(MapGridTest, CellListedTwiceTakesTheLaterElementButKeepsAnEventIdItLacks) {
+  LevelRun run;
+  run.Convert(OneLevel("1", "2", "0",
+                       R"({"x": "1", "y": "0", "zone": "2", "event_id": "5", "backdrop": "Sky"},
+                          {"x": "1", "y": "0", "zone": "3"})"));
+  const MapCell& cell = run.conversion.mapGrid->cells[1][0];
+  EXPECT_EQ(cell.zone, 3);
+  EXPECT_EQ(cell.eventId, 5);
+  EXPECT_EQ(cell.backdrop, "0");
+  EXPECT_EQ(cell.line, 3) << "the later element's line";
+}
+
+// A 2 x 1 grid: a cell with every member, one whose texts need escapes, and an
+// event id that is negative.
+struct TwoCells {
+  std::string out;
+  Console console{&out};
+  Conversion conversion{console};
+  TwoCells() {
+    ClearMapGrid(*conversion.mapGrid);
+    conversion.mapWidth = 2;
+    conversion.mapHeight = 1;
+    MapCell& first = conversion.mapGrid->cells[0][0];
+    first.line = 7;
+    first.backdrop = "2";
+    first.zone = -3;
+    first.wall = {1, 2, 3, 4};
+    first.blockage = {"Open", "a\"b", "c\\d", "e\nf"};
+    conversion.mapGrid->cells[1][0].eventId = -1;
+  }
+};
+
+// Runs `write` inside `depth` - 1 nested objects and returns the file.
+std::string WrittenAtDepth(int depth, const std::function<void(JWriter&)>& write) {
+  testing::TempFolder folder;
+  {
+    OutputFile file;
+    EXPECT_TRUE(file.Create(folder.prefix() + "grid.txt", OutputFile::Mode::kRaw));
+    JWriter writer(file);
+    writer.BeginObject();
+    for (int d = 1; d < depth; ++d) writer.BeginObject("o");
+    write(writer);
+    for (int d = 1; d < depth; ++d) writer.EndObject();
+    writer.EndObject();
+  }
+  return folder.Read("grid.txt");
+}
+
+TEST(MapGridTest, WritesEachCellOnSevenLines) {
+  TwoCells grid;
+  EXPECT_EQ(WrittenAtDepth(1, [&](JWriter& writer) { WriteMapGrid(grid.conversion, writer); }),
+            "{\n"
+            "   \"map_grid\":[\n"
+            "      {\"comment QELT json line number = \":\"7\",\"xy\":[0,0],\"backdrop\":\"2\",\n"
+            "         \"zone\":\"-3\",\"eventExists\":\"false\",\n"
+            "         \"N\":{\"wall\":\"1\",\"block\":\"Open\",\"background\":\"2\"},\n"
+            "         \"E\":{\"wall\":\"2\",\"block\":\"a\\\"b\",\"background\":\"2\"},\n"
+            "         \"S\":{\"wall\":\"3\",\"block\":\"c\\\\d\",\"background\":\"2\"},\n"
+            "         \"W\":{\"wall\":\"4\",\"block\":\"e\\nf\",\"background\":\"2\"}\n"
+            "      },\n"
+            "      {\"comment QELT json line number = \":\"0\",\"xy\":[1,0],\n"
+            "         \"zone\":\"0\",\"eventExists\":\"true\",\"comment EventID = \":\"-1\",\n"
+            "         \"N\":{\"wall\":\"0\",\"block\":\"\",\"background\":\"\"},\n"
+            "         \"E\":{\"wall\":\"0\",\"block\":\"\",\"background\":\"\"},\n"
+            "         \"S\":{\"wall\":\"0\",\"block\":\"\",\"background\":\"\"},\n"
+            "         \"W\":{\"wall\":\"0\",\"block\":\"\",\"background\":\"\"}\n"
+            "      }\n"
+            "   ]\n"
+            "}");
+  grid.conversion.mapWidth = 0;
+  EXPECT_EQ(WrittenAtDepth(1, [&](JWriter& writer) { WriteMapGrid(grid.conversion, writer); }),
+            "{\n   \"map_grid\":[]\n}");
+}
+
+// The cell layout as the writer's calls make it, switching `pretty` line by line.
+void WriteGridCallByCall(const Conversion& conversion, JWriter& writer) {
+  static const char* const kLetters[4] = {"N", "E", "S", "W"};
+  writer.BeginList("map_grid");
+  for (int32_t y = 0; y < conversion.mapHeight; ++y) {
+    for (int32_t x = 0; x < conversion.mapWidth; ++x) {
+      const MapCell& cell = conversion.mapGrid->cells[x][y];
+      writer.BeginElement();
+      writer.BeginObject();
+      writer.pretty = false;
+      writer.WriteInt("comment QELT json line number = ", cell.line);
+      const int32_t xy[2] = {cell.x, cell.y};
+      writer.WriteIntArray("xy", xy);
+      writer.WriteStringIfNotEmpty("backdrop", cell.backdrop);
+      writer.pretty = true;
+      writer.WriteInt("zone", cell.zone);
+      writer.pretty = false;
+      writer.WriteBool("eventExists", cell.eventId != 0);
+      if (cell.eventId != 0) writer.WriteInt("comment EventID = ", cell.eventId);
+      for (int side = 0; side < 4; ++side) {
+        writer.pretty = true;
+        writer.BeginObject(kLetters[side]);
+        writer.pretty = false;
+        writer.WriteInt("wall", cell.wall[side]);
+        writer.WriteString("block", cell.blockage[side]);
+        writer.WriteString("background", cell.backdrop);
+        writer.EndObject();
+      }
+      writer.pretty = true;
+      writer.EndObject();
+    }
+  }
+  writer.EndList();
+}
+
+TEST(MapGridTest, CellLayoutIsTheWritersAtEveryDepth) {
+  TwoCells grid;
+  grid.conversion.mapHeight = 2;
+  MapCell& third = grid.conversion.mapGrid->cells[0][1];
+  third.line = 2147483647;
+  third.x = -2147483647 - 1;
+  third.eventId = 2147483647;
+  third.backdrop = "1";
+  third.blockage = {"Locked, Wizard, Secret", "False Door", "????", "Open, Secret"};
+  for (int depth = 1; depth <= 4; ++depth) {
+    EXPECT_EQ(
+        WrittenAtDepth(depth, [&](JWriter& writer) { WriteMapGrid(grid.conversion, writer); }),
+        WrittenAtDepth(depth,
+                       [&](JWriter& writer) { WriteGridCallByCall(grid.conversion, writer); }))
+        << "depth " << depth;
+  }
 }
 
 }  // namespace
