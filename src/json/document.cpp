@@ -27,7 +27,7 @@ enum Token : int {
 
 // An object or list opened at this depth is refused; the root object is depth 1.
 constexpr size_t kMaxDepth = 1000;
-constexpr size_t kChunkSize = 1 << 20;
+constexpr size_t kChunkSize = 1 << 16;
 // Objects with more members than this get a hash index on their first look-up.
 constexpr uint32_t kIndexedMemberCount = 32;
 
@@ -119,8 +119,25 @@ class Parser {
     return c;
   }
 
-  int NextToken(std::string& text);
+  // The next token; a value's text is appended to `text`. With `view`, a quoted
+  // value that lies whole in the read buffer is not copied: `view` shows it there
+  // (until the next token is read); otherwise `view` shows `text`.
+  int NextToken(std::string& text, std::string_view* view = nullptr);
   int QuotedString(std::string& text);
+  const char* FindStringEnd(const char* s) const;
+  // A punctuation token, mostly the character right at the read position.
+  int NextPunctuation(char expected, std::string& text) {
+    if (pushed_ == expected) {
+      pushed_ = -1;
+      return PunctuationToken(expected);
+    }
+    if (pushed_ < 0 && p_ < end_ && *p_ == expected) {
+      ++p_;
+      return PunctuationToken(expected);
+    }
+    return NextToken(text);
+  }
+  static int PunctuationToken(char c) { return c == ':' ? kColon : kComma; }
   int BareWord(int c, std::string& text);
 
   [[noreturn]] void Raise(const char* message) {
@@ -133,7 +150,7 @@ class Parser {
   void Append(Frame& frame, NodeId node);
   void SetValue(NodeId node, size_t start);
   void KeepReachableLists();
-  uint32_t PredictName(uint32_t previous);
+  uint32_t PredictName(uint32_t previous, std::string_view name);
 
   JDocument& doc_;
   InputFile* file_;
@@ -153,60 +170,64 @@ class Parser {
 
 // Objects of one kind list their members in the same order, so the name that
 // followed the previous member's name last time is almost always the next one.
-uint32_t Parser::PredictName(uint32_t previous) {
+uint32_t Parser::PredictName(uint32_t previous, std::string_view name) {
   if (previous < nameAfter_.size()) {
     uint32_t guess = nameAfter_[previous];
-    if (guess != 0 && doc_.names_[guess] == name_) return guess;
+    if (guess != 0 && doc_.names_[guess] == name) return guess;
   } else {
     nameAfter_.resize(previous + 64, 0);
   }
-  uint32_t id = doc_.InternName(name_);
+  uint32_t id = doc_.InternName(name);
   nameAfter_[previous] = id;
   return id;
 }
 
-int Parser::NextToken(std::string& text) {
+int Parser::NextToken(std::string& text, std::string_view* view) {
   int c;
-  for (;;) {
-    if (pushed_ >= 0) {
-      c = pushed_;
-      pushed_ = -1;
-      break;
-    }
-    while (p_ < end_) {
-      if (kWordScan) {
-        while (end_ - p_ >= 8) {
-          uint64_t other = Load8(p_) ^ (kByteOnes * ' ');
-          if (other != 0) {
-            p_ += std::countr_zero(other) >> 3;
-            break;
-          }
-          p_ += 8;
+  if (pushed_ >= 0) {
+    c = pushed_;
+    pushed_ = -1;
+  } else {
+    // White space, most of it the blanks of indentation after a line feed.
+    const char* p = p_;
+    for (;;) {
+      p = SkipBlanks(p, end_);
+      if (p == end_) {
+        p_ = p;
+        if (!Refill()) {
+          SetStatus(kParseEndOfInput);
+          return kEndOfTokens;
         }
-        if (p_ == end_) break;
+        p = p_;
+        continue;
       }
-      char ch = *p_;
-      if (ch == ' ' || ch == '\t') {
-        ++p_;
+      char ch = *p;
+      if (ch == '\t') {
+        ++p;
       } else if (ch == '\n') {
-        ++p_;
+        ++p;
         NewLine();
       } else {
         break;
       }
     }
-    if (p_ == end_) {
-      if (!Refill()) {
-        SetStatus(kParseEndOfInput);
-        return kEndOfTokens;
-      }
-      continue;
-    }
-    c = static_cast<unsigned char>(*p_++);
-    break;
+    c = static_cast<unsigned char>(*p);
+    p_ = p + 1;
   }
   switch (c) {
     case '"':
+      if (view) {
+        const char* start = p_;
+        const char* close = FindStringEnd(start);
+        if (close < end_ && *close == '"') {
+          *view = std::string_view(start, static_cast<size_t>(close - start));
+          p_ = close + 1;
+          return kValue;
+        }
+        int token = QuotedString(text);
+        *view = text;
+        return token;
+      }
       return QuotedString(text);
     case '[':
       return kOpenBracket;
@@ -220,27 +241,24 @@ int Parser::NextToken(std::string& text) {
       return kColon;
     case ',':
       return kComma;
-    default:
-      return BareWord(c, text);
+    default: {
+      int token = BareWord(c, text);
+      if (view) *view = text;
+      return token;
+    }
   }
+}
+
+// The first double quote, backslash or line feed from `s` on, or the end of
+// the read buffer.
+const char* Parser::FindStringEnd(const char* s) const {
+  return FindAnyOf3(s, end_, '"', '\\', '\n');
 }
 
 // A backslash makes the next character literal; escapes are not translated.
 int Parser::QuotedString(std::string& text) {
   for (;;) {
-    const char* s = p_;
-    if (kWordScan) {
-      while (end_ - s >= 8) {
-        uint64_t v = Load8(s);
-        uint64_t special = BytesEqual(v, '"') | BytesEqual(v, '\\') | BytesEqual(v, '\n');
-        if (special != 0) {
-          s += FirstMarkedByte(special);
-          break;
-        }
-        s += 8;
-      }
-    }
-    while (s < end_ && *s != '"' && *s != '\\' && *s != '\n') ++s;
+    const char* s = FindStringEnd(p_);
     text.append(p_, static_cast<size_t>(s - p_));
     p_ = s;
     if (p_ == end_) {
@@ -340,7 +358,7 @@ int Parser::Run() {
     const int closer = frame.isElements ? kCloseBracket : kCloseBrace;
     if (!atItemStart) {
       name_.clear();
-      token = NextToken(name_);
+      token = NextPunctuation(',', name_);
       if (token == kEndOfTokens) break;
       if (token == kComma) {
         atItemStart = true;
@@ -358,16 +376,17 @@ int Parser::Run() {
         if (token != closer) node = doc_.NewNode();
       } else {
         name_.clear();
-        token = NextToken(name_);
+        std::string_view nameText;
+        token = NextToken(name_, &nameText);
         if (token == kEndOfTokens) break;
         if (token != closer) {
           if (token != kValue) {
             SetStatus(kParseUnexpectedToken);
             break;
           }
-          uint32_t name = PredictName(frame.lastName);
+          uint32_t name = PredictName(frame.lastName, nameText);
           frame.lastName = name;
-          token = NextToken(name_);
+          token = NextPunctuation(':', name_);
           if (token == kEndOfTokens) break;
           if (token != kColon) {
             SetStatus(kParseMissingColon);

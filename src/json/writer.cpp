@@ -98,23 +98,15 @@ void JWriter::WriteQuoted(std::string_view text) {
 void JWriter::WriteRaw(std::string_view text) {
   // A bare backslash would be misread as an escape by any JSON reader, and the
   // engine's reader stops at a bare line feed inside a string.
-  size_t i = 0;
-  if (kWordScan) {
-    for (; i + 8 <= text.size(); i += 8) {
-      uint64_t v = Load8(text.data() + i);
-      if ((BytesEqual(v, '"') | BytesEqual(v, '\\') | BytesEqual(v, '\n')) != 0) break;
-    }
-  }
-  size_t start = 0;
-  for (; i < text.size(); ++i) {
-    char c = text[i];
-    if (c != '"' && c != '\\' && c != '\n') continue;
-    out_.Write(text.substr(start, i - start));
+  const char* end = text.data() + text.size();
+  for (const char* s = text.data();;) {
+    const char* special = FindAnyOf3(s, end, '"', '\\', '\n');
+    out_.Write(std::string_view(s, static_cast<size_t>(special - s)));
+    if (special == end) return;
     out_.Put('\\');
-    out_.Put(c == '\n' ? 'n' : c);
-    start = i + 1;
+    out_.Put(*special == '\n' ? 'n' : *special);
+    s = special + 1;
   }
-  out_.Write(text.substr(start));
 }
 
 void JWriter::WriteQuotedVerbatim(std::string_view text) {

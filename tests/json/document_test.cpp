@@ -247,7 +247,7 @@ std::string Dump(const JDocument& doc, NodeId id) {
 }
 
 TEST(JDocumentTest, ReadingAFileGivesTheTreeOfItsText) {
-  // Tokens of every kind placed across the boundary of the reader's 1 MiB chunks.
+  // Tokens of every kind placed across 1 MiB, a boundary of the reader's chunks.
   const std::string tail =
       "\", \"q\": \"x\\\"y\\\\z\", \"w\": wo\\rd , \"n\":   12  ,\n\"l\": [1 ,2],\n \"e\": \"\"}";
   testing::TempFolder folder;
