@@ -23,5 +23,18 @@ test: build
 bench: prerequisites
 	@sh bench/run.sh
 
+# Builds the libFuzzer targets with clang and runs each for FUZZ_SECONDS, seeded
+# with the sample design.
+FUZZ_SECONDS ?= 60
+fuzz:
+	CXX=clang++ cmake -S . -B build-fuzz -DZANTHOR_FUZZ=ON -DBUILD_TESTING=OFF \
+	  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link,address,undefined"
+	cmake --build build-fuzz -j $(JOBS) --target fuzz_parse fuzz_run
+	mkdir -p build-fuzz/seeds && cp examples/design.json build-fuzz/seeds/
+	for target in fuzz_parse fuzz_run; do \
+	  build-fuzz/fuzz/$$target -max_total_time=$(FUZZ_SECONDS) -max_len=100000 \
+	    -artifact_prefix=build-fuzz/$$target- build-fuzz/seeds || exit 1; \
+	done
+
 clean:
 	rm -rf $(BUILD)
