@@ -39,7 +39,8 @@ inline const char* FindAnyOf3(const char* s, const char* end, char a, char b, ch
     __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
     __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, va), _mm_cmpeq_epi8(v, vb)),
                                _mm_cmpeq_epi8(v, vc));
-    if (int mask = _mm_movemask_epi8(hit); mask != 0) return s + std::countr_zero(static_cast<unsigned>(mask));
+    if (int mask = _mm_movemask_epi8(hit); mask != 0)
+      return s + std::countr_zero(static_cast<unsigned>(mask));
     s += 16;
   }
 #else

@@ -74,7 +74,7 @@ class Parser {
     NodeId owner;  // the node that holds the list
     NodeId last = kNoNode;
     bool isElements;
-    uint32_t lastName = 0;  // name of the member read before, for PredictName
+    uint32_t lastName = 0;   // name of the member read before, for PredictName
     uint64_t namesSeen = 0;  // one bit per name modulo 64, to notice repeated names
   };
 
@@ -164,7 +164,7 @@ class Parser {
   uint32_t errorLine_ = 0;
   std::vector<Frame> frames_;
   std::string name_;
-  ListId rootMemberMark_ = 0;  // lists that existed when the pending root member began
+  ListId rootMemberMark_ = 0;        // lists that existed when the pending root member began
   std::vector<uint32_t> nameAfter_;  // the name that last followed each name in an object
 };
 
@@ -449,7 +449,7 @@ void JDocument::Clear() {
   memberSlots_.clear();
   memberCount_ = 0;
   indexed_.clear();
-  NewNode();                    // index 0 stands for "no node"
+  NewNode();                        // index 0 stands for "no node"
   MutableNode(NewNode()).line = 1;  // the root
   status_ = kParseOk;
   errorLine_ = 0;

@@ -31,9 +31,9 @@ struct JNode {
 // The header of a member list or an element list.
 struct JList {
   NodeId first = kNoNode;
-  uint32_t line = 0;        // line of the opening brace or bracket
-  uint32_t count = 0;       // number of members or elements
-  bool isElements = false;  // a list ("[") rather than an object ("{")
+  uint32_t line = 0;          // line of the opening brace or bracket
+  uint32_t count = 0;         // number of members or elements
+  bool isElements = false;    // a list ("[") rather than an object ("{")
   bool repeatsNames = false;  // an object in which some name occurs twice
 };
 

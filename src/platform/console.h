@@ -23,7 +23,8 @@ class Console {
 #if defined(__GNUC__)
   __attribute__((format(printf, 2, 3)))
 #endif
-  void Print(const char* format, ...);
+  void
+  Print(const char* format, ...);
   void Flush();
   // Waits for one line on standard input; end of input counts as a line.
   void WaitForEnter();

@@ -39,9 +39,11 @@ TEST(DriverTest, CommandLineAndInputFileErrors) {
       {"two arguments", {folder.prefix() + "design.json", "x"}, "No input file specified"},
       {"missing export", {folder.prefix() + "none.json"}, "Cannot open input file"},
       {"a folder as export", {folder.path().string()}, "Cannot open input file"},
-      {"no folder in the path", {"design.json"},
+      {"no folder in the path",
+       {"design.json"},
        "Cannot find 'QELTArtMap.txt' in the same folder as the 'json' file"},
-      {"missing art map", {bare.prefix() + "design.json"},
+      {"missing art map",
+       {bare.prefix() + "design.json"},
        "Cannot open'QELTArtMap.txt' in the same folder as the 'json' file"},
   };
   for (const auto& c : cases) {
@@ -102,11 +104,12 @@ TEST(DriverTest, MissingArtAndSoundsAreReportedAndTheRunGoesOn) {
   const std::string end = std::string(kBanner) + "All Done.  Press Enter -->";
   ASSERT_GE(run.out.size(), end.size());
   EXPECT_EQ(run.out.substr(run.out.size() - end.size()), end);
-  EXPECT_EQ(folder.Read("JReaderErrors.txt").rfind(
-                "Cannot find data named art\r\n   Error occurred at line number 1\r\n\r\n"
-                "Cannot find data named sounds\r\n   Error occurred at line number 1\r\n\r\n",
-                0),
-            0u);
+  EXPECT_EQ(
+      folder.Read("JReaderErrors.txt")
+          .rfind("Cannot find data named art\r\n   Error occurred at line number 1\r\n\r\n"
+                 "Cannot find data named sounds\r\n   Error occurred at line number 1\r\n\r\n",
+                 0),
+      0u);
 }
 
 TEST(DriverTest, MissingMonstersEndsWithImportInternalError) {
@@ -133,13 +136,14 @@ TEST(DriverTest, QuietStopIsReportedAndTheRunGoesOnWithWhatWasRead) {
   folder.Write("QELTArtMap.txt", "");
   auto run = RunZanthor(folder.path(), {folder.prefix() + "design.json"});
   EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.out.rfind(std::string(kBanner) + "Reading QELT file....." +
-                              "Export file not fully read: a member name is not followed by a "
-                              "colon\n   Error occurred at line number 4\n\n" +
-                              "Cannot find data named sounds\n   Error occurred at line number 1\n\n"
-                              "Cannot find data named monsters\n",
-                          0),
-            0u)
+  EXPECT_EQ(
+      run.out.rfind(std::string(kBanner) + "Reading QELT file....." +
+                        "Export file not fully read: a member name is not followed by a "
+                        "colon\n   Error occurred at line number 4\n\n" +
+                        "Cannot find data named sounds\n   Error occurred at line number 1\n\n"
+                        "Cannot find data named monsters\n",
+                    0),
+      0u)
       << run.out;
   EXPECT_EQ(run.err, "Error: Import Internal Error\nError: JReader error\n");
 }
@@ -242,9 +246,10 @@ TEST(DriverTest, EveryQuietStopIsReportedOnConsoleAndInTheLog) {
   };
   for (const auto& c : cases) {
     TempFolder folder;
-    folder.Write("design.json",
-                 std::string("{\"QELTExport\": [{\"Build Date\": \"d\", \"Build Time\": \"t\"}],\n") +
-                     c.tail);
+    folder.Write(
+        "design.json",
+        std::string("{\"QELTExport\": [{\"Build Date\": \"d\", \"Build Time\": \"t\"}],\n") +
+            c.tail);
     folder.Write("QELTArtMap.txt", "");
     auto run = RunZanthor(folder.path(), {folder.prefix() + "design.json"});
     std::string report = std::string("Export file not fully read: ") + c.reason +
@@ -264,7 +269,8 @@ TEST(DriverTest, EveryQuietStopIsReportedOnConsoleAndInTheLog) {
 TEST(DriverTest, FatalPathFreesTheTreeBeforeTheLastBox) {
   TempFolder folder;
   // The root, "QELTExport" and its object, "art" and 1998 objects: 2002 lists.
-  std::string text = "{\"QELTExport\": [{\"Build Date\": \"d\", \"Build Time\": \"t\"}],\n\"art\": [";
+  std::string text =
+      "{\"QELTExport\": [{\"Build Date\": \"d\", \"Build Time\": \"t\"}],\n\"art\": [";
   for (int i = 0; i < 1998; ++i) text += "{},";
   folder.Write("design.json", text + "],\n\"monsters\": 1 2}");
   folder.Write("QELTArtMap.txt", "");

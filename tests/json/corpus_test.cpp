@@ -34,8 +34,8 @@ void WalkAll(JReader& cursor, int depth) {
 }
 
 TEST(CorpusTest, EveryParsingFileIsReadWithoutCrashing) {
-  std::filesystem::path folder = std::filesystem::path(ZANTHOR_CORPUS_DIR) / "JSONTestSuite" /
-                                 "test_parsing";
+  std::filesystem::path folder =
+      std::filesystem::path(ZANTHOR_CORPUS_DIR) / "JSONTestSuite" / "test_parsing";
   if (std::string(ZANTHOR_CORPUS_DIR).empty() || !std::filesystem::exists(folder)) {
     GTEST_SKIP() << "no parsing corpus";
   }

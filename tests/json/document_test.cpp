@@ -54,7 +54,7 @@ TEST(JDocumentTest, BuildsTheTreeInFileOrder) {
   NodeId b = p.Member(p.doc.root(), "b");
   EXPECT_EQ(p.Children(b), (Items{"=1", "{", "["}));
   EXPECT_EQ(p.doc.Value(p.Member(p.doc.root(), "a")), "x");  // the first of two wins
-  EXPECT_EQ(p.Member(p.doc.root(), "A"), kNoNode);          // names are case-sensitive
+  EXPECT_EQ(p.Member(p.doc.root(), "A"), kNoNode);           // names are case-sensitive
   EXPECT_EQ(p.Children(p.Member(p.doc.root(), "c")), Items{});
   EXPECT_NE(p.doc.Members(p.Member(p.doc.root(), "c")), kNoList);  // an empty object is one
 }

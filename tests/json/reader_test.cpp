@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <string>
 
@@ -35,10 +36,20 @@ TEST(JReaderTest, ReadsNumbersAsCDoes) {
     int32_t want;  // ReadInt from a start of 77; 77 means "left unchanged"
   };
   const Case cases[] = {
-      {"12", 12},       {"-12", -12},          {" \t+12abc", 12},       {"\\\n\r\v\f7", 7},
-      {"", 77},         {"abc", 77},           {"-", 77},               {"+-1", 77},
-      {"4294967297", 1}, {"2147483648", -2147483647 - 1}, {"-2147483648", -2147483647 - 1},
-      {"99999999999999999999", 1661992959}, {"1.9", 1}, {"0x10", 0},
+      {"12", 12},
+      {"-12", -12},
+      {" \t+12abc", 12},
+      {"\\\n\r\v\f7", 7},
+      {"", 77},
+      {"abc", 77},
+      {"-", 77},
+      {"+-1", 77},
+      {"4294967297", 1},
+      {"2147483648", -2147483647 - 1},
+      {"-2147483648", -2147483647 - 1},
+      {"99999999999999999999", 1661992959},
+      {"1.9", 1},
+      {"0x10", 0},
   };
   for (const auto& c : cases) {
     Fixture f(Doc(c.text));
@@ -85,12 +96,12 @@ TEST(JReaderTest, ReadsTextAsBooleansAndDoubles) {
     double number;
   };
   const Case cases[] = {
-      {"true", 1, 1, true, "no", 0.0},   {"false", 0, 0, false, "no", 0.0},
-      {"0", 0, 0, false, "no", 0.0},     {"1", 1, 1, true, "yes", 1.0},
-      {"", 0, 0, true, "no", 0.0},       {"2", 1, 0, true, "no", 2.0},
-      {"no", 1, 0, true, "no", 0.0},     {"yes", 1, 0, true, "no", 0.0},
-      {"7", 1, 0, true, "no", 7.0},      {" 0", 1, 0, false, "no", 0.0},
-      {"True", 1, 0, true, "no", 0.0},   {"1.5e1x", 1, 0, true, "no", 15.0},
+      {"true", 1, 1, true, "no", 0.0},     {"false", 0, 0, false, "no", 0.0},
+      {"0", 0, 0, false, "no", 0.0},       {"1", 1, 1, true, "yes", 1.0},
+      {"", 0, 0, true, "no", 0.0},         {"2", 1, 0, true, "no", 2.0},
+      {"no", 1, 0, true, "no", 0.0},       {"yes", 1, 0, true, "no", 0.0},
+      {"7", 1, 0, true, "no", 7.0},        {" 0", 1, 0, false, "no", 0.0},
+      {"True", 1, 0, true, "no", 0.0},     {"1.5e1x", 1, 0, true, "no", 15.0},
       {"-0.25", 1, 0, false, "no", -0.25},
   };
   for (const auto& c : cases) {
@@ -262,8 +273,8 @@ TEST(JReaderTest, StructuralMistakesEndTheRun) {
        Kind::kReaderError, "Expected an open Brace", 2},
       {"no element to enter", [](JReader& r) { r.EnterElement(); }, Kind::kReported,
        "Import Internal Error", 0},
-      {"leave at the root", [](JReader& r) { r.Leave(); }, Kind::kReported,
-       "Import Internal Error", 0},
+      {"leave at the root", [](JReader& r) { r.Leave(); }, Kind::kReported, "Import Internal Error",
+       0},
       {"too few elements",
        [](JReader& r) {
          int32_t three[3];
@@ -276,8 +287,7 @@ TEST(JReaderTest, StructuralMistakesEndTheRun) {
          r.ReadIntArray("word", one);
        },
        Kind::kReaderError, "Too few emements in array", 0},
-      {"blob", [](JReader& r) { r.ReadBlob("word"); }, Kind::kReported, "Not Implemetned 3abd",
-       0},
+      {"blob", [](JReader& r) { r.ReadBlob("word"); }, Kind::kReported, "Not Implemetned 3abd", 0},
       {"step on a node without a list", [](JReader& r) { r.NextElement(); }, Kind::kReaderError,
        "No more elements", 0},
   };
@@ -309,9 +319,9 @@ TEST(JReaderTest, ReadsIntArraysDigitByDigit) {
   };
   const Case cases[] = {
       {"[-3, 14]", {-3, 14}},
-      {"[-3, 14, 99]", {-3, 14}},    // elements after the wanted ones are ignored
+      {"[-3, 14, 99]", {-3, 14}},      // elements after the wanted ones are ignored
       {"[\"1,5\", \"--2\"]", {1, 2}},  // a comma ends the number, each '-' flips the sign
-      {"[\"a\", \"\"]", {49, 0}},    // every other byte counts as a digit
+      {"[\"a\", \"\"]", {49, 0}},      // every other byte counts as a digit
       {"[4294967297, \"-\"]", {1, 0}},
   };
   for (const auto& c : cases) {
@@ -374,6 +384,64 @@ TEST(JReaderTest, ReadsInAnyOrderAndAlwaysSeesTheFirstOfTwoMembers) {
   EXPECT_EQ(r.FindMember("w"), kNoNode);
   EXPECT_EQ(r.FindMember("n1"), kNoNode);  // a name of the file, but not of this object
   EXPECT_EQ(r.GetString("y"), "2");
+}
+
+}  // namespace
+}  // namespace zanthor
+
+namespace zanthor {
+namespace {
+
+TEST(JReaderTest, EdgesOfTheTypedReads) {
+  Fixture f(R"({"none": "x", "low": "-2147483649", "adjust": "Set to Percent of Max",
+                "pics": ["BigPicDib", "Unknown", "BigPicDib", "CommonDib"], "word": "w",
+                "obj": {}, "inf": "inf", "nan": "nan", "hex": "0x1p3"})");
+  JReader r(f.doc);
+  int16_t s16 = 5;
+  uint8_t u8 = 5;
+  EXPECT_TRUE(r.ReadShort("none", s16));  // no number: the key counts as found
+  EXPECT_EQ(s16, 5);
+  EXPECT_TRUE(r.ReadByte("none", u8));
+  EXPECT_EQ(u8, 5);
+  EXPECT_EQ(r.GetInt("low"), 2147483647);  // wraps like the unsigned sum it is
+  EXPECT_TRUE(r.ReadEnum("adjust", u8, AdjustHPNames));
+  EXPECT_EQ(u8, 2);
+  EXPECT_EQ(r.GetDouble("inf"), HUGE_VAL);
+  EXPECT_TRUE(std::isnan(r.GetDouble("nan")));
+  EXPECT_EQ(r.GetDouble("hex"), 8.0);
+  int32_t none[1];
+  EXPECT_TRUE(r.ReadIntArray("word", std::span<int32_t>(none, 0)));  // nothing wanted
+  FatalError e = FatalOf([&] {
+    int32_t one[1] = {7};
+    r.ReadIntArray("obj", one);
+  });
+  EXPECT_EQ(e.message, "Too few emements in array");
+  EXPECT_EQ(e.line, 0u);  // an object has no element list
+  uint32_t pics = 0;
+  EXPECT_TRUE(r.ReadFlags("pics", pics, PicTypeNames));
+  EXPECT_EQ(pics, (1u << 8) | 1u);
+  JReader strict(f.doc);
+  e = FatalOf([&] { strict.ReadFlags("word", pics, PicTypeNames); });
+  EXPECT_EQ(e.message, "Expected an open Bracket");
+}
+
+TEST(JReaderTest, ReportsInAListWithTheLineOfItsBracket) {
+  Fixture f("{\"a\": 1,\n\"list\":\n[\n{}\n]}");
+  JReader r(f.doc);
+  r.EnterList("list");
+  r.GetInt("x");
+  EXPECT_EQ(f.Output(), "Cannot find data named x\n   Error occurred at line number 3\n\n");
+}
+
+TEST(JReaderTest, ResetToRootKeepsTheWayBack) {
+  Fixture f("{\"obj\": {\"in\": {\"v\": \"1\"}}, \"v\": \"root\"}");
+  JReader r(f.doc);
+  r.EnterObject("obj");
+  r.EnterObject("in");
+  r.ResetToRoot();
+  EXPECT_EQ(r.GetString("v"), "root");
+  r.Leave();  // back to "obj", the level entered before
+  EXPECT_NE(r.FindMember("in"), kNoNode);
 }
 
 }  // namespace
