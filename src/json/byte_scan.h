@@ -4,7 +4,8 @@
 #include <cstdint>
 #include <cstring>
 
-#if defined(__SSE2__)
+#if defined(__SSE2__) || defined(_M_X64) || defined(_M_AMD64)
+#define ZANTHOR_SSE2 1
 #include <emmintrin.h>
 #endif
 
@@ -33,7 +34,7 @@ inline constexpr bool kWordScan = std::endian::native == std::endian::little;
 
 // The first byte from `s` on that is `a`, `b` or `c`, or `end`.
 inline const char* FindAnyOf3(const char* s, const char* end, char a, char b, char c) {
-#if defined(__SSE2__)
+#if defined(ZANTHOR_SSE2)
   const __m128i va = _mm_set1_epi8(a), vb = _mm_set1_epi8(b), vc = _mm_set1_epi8(c);
   while (end - s >= 16) {
     __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
@@ -59,7 +60,7 @@ inline const char* FindAnyOf3(const char* s, const char* end, char a, char b, ch
 
 // The first byte from `s` on that is not a blank, or `end`.
 inline const char* SkipBlanks(const char* s, const char* end) {
-#if defined(__SSE2__)
+#if defined(ZANTHOR_SSE2)
   const __m128i blanks = _mm_set1_epi8(' ');
   while (end - s >= 16) {
     __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
