@@ -482,6 +482,32 @@ TEST(JWriterTest, AnEmptyKeyOnBeginObjectMeansNoKey) {
             "{\n   \"n\":\"1\"\n}");
 }
 
+TEST(JWriterTest, PlacesVerbatimElementsLikeAnyElementAndCountsTheOpenLevels) {
+  std::vector<size_t> depths;
+  std::string bytes = Written([&](JWriter& w) {
+    depths.push_back(w.depth());
+    w.BeginObject();
+    depths.push_back(w.depth());
+    w.BeginList("cells");
+    depths.push_back(w.depth());
+    // Laid out by the caller: written as it stands, nothing escaped.
+    w.WriteVerbatimElement(R"({"v":"a\"b"})");
+    w.WriteVerbatimElement("[1,2]");
+    w.EndList();
+    depths.push_back(w.depth());
+    w.EndObject();
+    depths.push_back(w.depth());
+  });
+  EXPECT_EQ(bytes,
+            "{\n"
+            "   \"cells\":[\n"
+            "      {\"v\":\"a\\\"b\"},\n"
+            "      [1,2]\n"
+            "   ]\n"
+            "}");
+  EXPECT_EQ(depths, (std::vector<size_t>{0, 1, 2, 1, 0}));
+}
+
 TEST(JWriterTest, WritesManyElementsWithOneCommaBetweenEach) {
   constexpr int kCount = 5000;
   std::string bytes = Written([](JWriter& w) {
