@@ -30,8 +30,9 @@ struct DestinationKeys {
 
 // Reads a destination from the "details" object that `details` stands in. The
 // execute key is read under the cursor's current `optional` flag; the flag is
-// then set, so every later key is silent. A missing or non-positive
-// "dest_level" sends the party to a cell of the level being converted.
+// then set, so every later key is silent. A "dest_level" of 0 or below, or none,
+// sends the party to a cell of the level being converted; only the smallest
+// 32-bit value, which wraps when 1 is taken from it, names a level instead.
 void ReadDestination(const Conversion& conversion, JReader& details, const DestinationKeys& keys,
                      Destination& destination);
 

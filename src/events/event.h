@@ -129,7 +129,8 @@ struct EventInput {
 using EventConverter = void (*)(EventInput& in);
 
 // Reads the keys every event shares from the event element: id, map cell,
-// trigger, pictures, texts, chained event and timer. All are silent when missing.
+// trigger, pictures, texts, chained event and timer. None is reported as
+// missing; the trigger reports the texts it cannot map.
 void ReadEventHeader(EventInput& in, GameEvent& event, EventType type);
 
 // Writes the object "general".

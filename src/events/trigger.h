@@ -86,9 +86,10 @@ struct EventTrigger {
 // which keeps its value when there is none; returns whether the prefix matched.
 bool ReadNumberAfterPrefix(std::string_view text, std::string_view prefix, int32_t& number);
 
-// Reads the trigger keys of the event element that `element` stands in. Every
-// key is silent when missing; texts that cannot be mapped are reported on
-// `element`. A binary script ends the run.
+// Reads the trigger keys of the event element that `element` stands in. No key
+// is reported as missing, but a trigger text that cannot be mapped is reported
+// on `element`, an absent "trigger" or "trigger_data" counting as an empty text.
+// A binary script ends the run.
 void ReadTrigger(JReader& element, EventTrigger& trigger);
 
 // Writes the object "control".

@@ -22,6 +22,8 @@ using testing::WrittenInRoot;
 // A converter of the shape every converter has: header, one key of its own from
 // "details", "general", then "particular".
 void ConvertProbe(EventInput& in) {
+  EXPECT_TRUE(in.element.optional);
+  EXPECT_FALSE(in.details.optional);
   GameEvent event;
   ReadEventHeader(in, event, in.type);
   std::string note = in.details.GetString("note");
@@ -157,6 +159,37 @@ TEST(EventSectionTest, ConvertsEachEventIntoItsOwnObject) {
             Report("Unknown event type 'Later'", 4) + Report("Cannot find data named details", 5) +
                 Report("Unknown event trigger type", 5) + Report("Cannot find data named note", 5) +
                 Report("Cannot find data named details", 6) + Report("Unknown event type ''", 6));
+}
+
+TEST(EventSectionTest, AnEmptyEventObjectIsReportedAndTheNextOneConverted) {
+  EventFixture f(
+      "{\"events\": [\n"
+      "  {},\n"
+      "  {\"id\": \"2\", \"type\": \"Probe\", \"trigger\": \"always\", \"details\": {\"note\": "
+      "\"n\"}}\n"
+      "]}");
+  EXPECT_EQ(SectionOf(f), std::string("{\n") + kEightKeys +
+                              "   \"events\":[\n"
+                              "      {},\n"
+                              "      {\n"
+                              "         \"general\":{\"json Line Number\":\"3\",\n"
+                              "            \"eventType\":\"Text Statement\",\n"
+                              "            \"eventID\":\"2\",\n"
+                              "            \"xy\":[-1,-1],\n"
+                              "            \"control\":{\n"
+                              "               \"facing\":\"Any/All Side(s)\"\n"
+                              "            }\n"
+                              "         },\n"
+                              "         \"particular\":{\n"
+                              "            \"note\":\"n\",\n"
+                              "            \"variant\":\"0\"\n"
+                              "         }\n"
+                              "      }\n"
+                              "   ]\n"
+                              "}");
+  EXPECT_EQ(f.conversion.nextEventId, 3);
+  EXPECT_EQ(f.Printed(),
+            Report("Cannot find data named details", 2) + Report("Unknown event type ''", 2));
 }
 
 TEST(EventSectionTest, AConverterCannotDerailTheWalk) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -201,6 +203,85 @@ TEST(EventHeaderTest, KeepsTheChainIdTheChainModeUses) {
     HeaderOf(f, EventType::kChain, &event);
     EXPECT_EQ(event.chainEventHappen, c.happen) << c.members;
     EXPECT_EQ(event.chainEventNotHappen, c.notHappen) << c.members;
+  }
+}
+
+// The "general" object of a record that holds only what every event holds,
+// followed by `members` (each starting with its separator).
+std::string BareGeneral(std::string_view members) {
+  return std::string(
+             "{\n"
+             "   \"general\":{\"json Line Number\":\"0\",\n"
+             "      \"eventType\":\"Add To Journal\",\n"
+             "      \"eventID\":\"0\",\n"
+             "      \"xy\":[-1,-1],\n"
+             "      \"control\":{\n"
+             "         \"facing\":\"Any/All Side(s)\"\n"
+             "      }") +
+         std::string(members) +
+         "\n"
+         "   }\n"
+         "}";
+}
+
+TEST(EventHeaderTest, WritesEachOptionalMemberByItsRule) {
+  struct Case {
+    const char* description;
+    std::function<void(GameEvent&)> setup;
+    std::string want;
+  };
+  const Case cases[] = {
+      {"nothing but what every event has", [](GameEvent&) {}, BareGeneral("")},
+      {"both chain ids when a converter sets both, unsigned",
+       [](GameEvent& e) {
+         e.chainEventHappen = 4294967295u;
+         e.chainEventNotHappen = 3;
+       },
+       BareGeneral(",\n"
+                   "      \"chainEventHappen\":\"4294967295\",\n"
+                   "      \"chainEventNotHappen\":\"3\"")},
+      {"the second text alone and a negative timer",
+       [](GameEvent& e) {
+         e.text2 = "Two";
+         e.timer = -5;
+       },
+       BareGeneral(",\n"
+                   "      \"text2\":\"Two\",\n"
+                   "      \"timer\":\"-5\"")},
+      {"the smallest timer", [](GameEvent& e) { e.timer = INT64_MIN; },
+       BareGeneral(",\n"
+                   "      \"timer\":\"-9223372036854775808\"")},
+      {"a picture without picType is left out, whatever its name",
+       [](GameEvent& e) {
+         e.picture1.filename = "Tree";
+         e.picture2.picType = kSmallPicDib;
+         e.picture2.filename = "none";
+       },
+       BareGeneral(",\n"
+                   "      \"picture2\":{\n"
+                   "         \"picType\":[SmallPicDib],\n"
+                   "         \"filename\":\"\",\n"
+                   "         \"timeDelay\":\"0\",\n"
+                   "         \"numFrame\":\"0\",\n"
+                   "         \"width\":\"0\",\n"
+                   "         \"height\":\"0\",\n"
+                   "         \"flags\":\"4\",\n"
+                   "         \"maxLoops\":\"1\",\n"
+                   "         \"style\":\"0\",\n"
+                   "         \"allowCentering\":\"true\",\n"
+                   "         \"useAlpha\":\"false\",\n"
+                   "         \"alpha\":\"0\"\n"
+                   "      }")},
+  };
+  for (const Case& c : cases) {
+    EventFixture f(OneEvent(""));
+    f.conversion.artMap.rows.push_back({"Tree", "tree.png"});
+    GameEvent event;
+    event.eventType = EventType::kAddToJournal;
+    c.setup(event);
+    EXPECT_EQ(WrittenInRoot([&](JWriter& w) { WriteEventHeader(f.conversion, w, event); }), c.want)
+        << c.description;
+    EXPECT_EQ(f.Printed(), "") << c.description;
   }
 }
 

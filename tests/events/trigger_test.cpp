@@ -503,6 +503,54 @@ TEST(TriggerTest, WritesEveryMemberInItsOrder) {
             "}");
 }
 
+// The members that the test above cannot hold together: a gender trigger's
+// gender between the script and the quest, a position after the special key.
+TEST(TriggerTest, WritesGenderAndPositionInTheirPlaces) {
+  EventTrigger gender;
+  gender.type = TriggerType::kGenderNotInParty;
+  gender.gender = 1;
+  gender.spellClass = 1;
+  gender.vumoBinary = 1;
+  gender.vumoData = "\xff";
+  gender.quest = 0;
+  gender.chance = 1;
+  gender.facing = 4;
+  EXPECT_EQ(WrittenControl(gender),
+            "{\n"
+            "   \"control\":{\n"
+            "      \"eventTrigger\":\"Gender is NOT in Party\",\n"
+            "      \"spellClass\":\"1\",\n"
+            "      \"vumoBinary\":\"true\",\n"
+            "      \"vumoBinary\":[\n"
+            "         \"ff\"\n"
+            "      ],\n"
+            "      \"gender\":\"Female\",\n"
+            "      \"quest\":\"0\",\n"
+            "      \"chance\":\"1\",\n"
+            "      \"facing\":\"West\"\n"
+            "   }\n"
+            "}");
+
+  EventTrigger position;
+  position.type = TriggerType::kPartyAtXY;
+  position.character = "Ann";
+  position.specialItem = 2;
+  position.specialKey = 0;
+  position.partyX = -1;
+  position.partyY = 100;
+  EXPECT_EQ(WrittenControl(position),
+            "{\n"
+            "   \"control\":{\n"
+            "      \"eventTrigger\":\"Party at x,y\",\n"
+            "      \"character\":\"Ann\",\n"
+            "      \"facing\":\"Any/All Side(s)\",\n"
+            "      \"specialItem\":\"2\",\n"
+            "      \"specialKey\":\"0\",\n"
+            "      \"partyXY\":[-1,100]\n"
+            "   }\n"
+            "}");
+}
+
 TEST(TriggerTest, ReadsANumberOneCharacterAfterAPrefix) {
   struct Case {
     const char* text;
