@@ -3,7 +3,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
 
-.PHONY: all build demo test bench fuzz clean prerequisites
+.PHONY: all build demo test bench fuzz windows clean prerequisites
 
 all: build
 
@@ -35,6 +35,14 @@ fuzz:
 	  build-fuzz/fuzz/$$target -max_total_time=$(FUZZ_SECONDS) -max_len=100000 \
 	    -artifact_prefix=build-fuzz/$$target- build-fuzz/seeds || exit 1; \
 	done
+
+# The Windows executable, cross-compiled: build-windows/zanthor.exe.
+windows:
+	@command -v x86_64-w64-mingw32-g++-posix >/dev/null 2>&1 || { \
+	  echo "Install the cross compiler: sudo apt-get install g++-mingw-w64-x86-64-posix" >&2; exit 1; }
+	cmake -S . -B build-windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DBUILD_TESTING=OFF \
+	  -DCMAKE_BUILD_TYPE=Release $(CMAKE_FLAGS)
+	cmake --build build-windows -j $(JOBS)
 
 clean:
 	rm -rf $(BUILD)
