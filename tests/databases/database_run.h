@@ -73,27 +73,13 @@ inline std::string WithCrLf(std::string_view text) {
 
 enum class LineEnds { kLf, kCrLf };
 
-// Compares every byte of a produced file with its expected fixture. On a mismatch
-// the produced file is left beside the fixture as "<fixture>.actual".
+// Compares every byte of a produced file with its expected fixture (SameBytes
+// leaves the expected bytes beside the produced file on a mismatch).
 inline ::testing::AssertionResult MatchesFixture(const std::filesystem::path& produced,
                                                  std::string_view fixture, LineEnds ends) {
-  if (!std::filesystem::exists(produced)) {
-    return ::testing::AssertionFailure() << produced << " was not written";
-  }
   std::string expected = ReadFile(FixturePath(fixture));
   if (ends == LineEnds::kCrLf) expected = WithCrLf(expected);
-  std::string actual = ReadFile(produced);
-  if (actual == expected) return ::testing::AssertionSuccess();
-  std::filesystem::path beside = FixturePath(std::string(fixture) + ".actual");
-  WriteFile(beside, actual);
-  size_t at = 0;
-  while (at < actual.size() && at < expected.size() && actual[at] == expected[at]) ++at;
-  size_t from = at > 80 ? at - 80 : 0;
-  return ::testing::AssertionFailure()
-         << produced << " differs from fixture " << fixture << " at byte " << at << " (left as "
-         << beside << ")\n--- actual:\n"
-         << actual.substr(from, 240) << "\n--- expected:\n"
-         << expected.substr(from, 240);
+  return SameBytes(produced, expected);
 }
 
 // "<message>\n   Error occurred at line number <line>\n\n", as the reader reports.
