@@ -2,7 +2,11 @@
 
 #include <string>
 
+#include "events/check.h"
+#include "events/item_events.h"
+#include "events/message.h"
 #include "events/town_services.h"
+#include "events/transfer.h"
 #include "json/fatal_error.h"
 #include "json/reader.h"
 
@@ -17,19 +21,24 @@ void ConvertTourEvent(EventInput&, EventOutput&) { ReportNotImplemented(0x551); 
 // A row's converter is null until its family is converted; the type is then
 // reported as unknown.
 constexpr EventRoute kRoutes[] = {
-    {"Text Statement", EventType::kTextStatement, nullptr},
+    {"Text Statement", EventType::kTextStatement,
+     &ConvertEvent<TextStatementEvent, ReadTextStatement, WriteTextStatement>},
     {"Guided Tour", EventType::kGuidedTour, nullptr},
     {"Question List", EventType::kQuestionList, nullptr},
-    {"Utilities", EventType::kUtilities, nullptr},
+    {"Utilities", EventType::kUtilities,
+     &ConvertEvent<UtilitiesEvent, ReadUtilities, WriteUtilities>},
     {"Chain", EventType::kChain, nullptr},
     {"Question Button", EventType::kQuestionButton, nullptr},
     {"Shop", EventType::kShop, nullptr},
     {"Camp", EventType::kCamp, nullptr},
     {"Combat", EventType::kCombat, nullptr},
     {"Pick One Combat", EventType::kCombat, nullptr, EventVariant::kPickOne},
-    {"Teleporter", EventType::kTransferModule, nullptr},
-    {"Transfer Module", EventType::kTransferModule, nullptr},
-    {"Stairs", EventType::kTransferModule, nullptr},
+    {"Teleporter", EventType::kTransferModule,
+     &ConvertEvent<TransferEvent, ReadTeleporter, WriteTransferEvent>},
+    {"Transfer Module", EventType::kTransferModule,
+     &ConvertEvent<TransferEvent, ReadTransferModule, WriteTransferEvent>},
+    {"Stairs", EventType::kTransferModule,
+     &ConvertEvent<TransferEvent, ReadStairs, WriteTransferEvent>},
     {"Null", EventType::kNoEvent, &ConvertNullEvent},
     {"Monster", EventType::kNoEvent, nullptr},  // a bare monster, no "general"
     {"Tour", EventType::kNoEvent, &ConvertTourEvent},
@@ -46,8 +55,8 @@ constexpr EventRoute kRoutes[] = {
     {"Quest Stage", EventType::kQuestStage, nullptr},
     {"NPC Says", EventType::kNpcSays, nullptr},
     {"TakePartyItems", EventType::kTakePartyItems, nullptr},
-    {"Who Pays", EventType::kWhoPays, nullptr},
-    {"Who Tries", EventType::kWhoTries, nullptr},
+    {"Who Pays", EventType::kWhoPays, &ConvertEvent<WhoPaysEvent, ReadWhoPays, WriteWhoPays>},
+    {"Who Tries", EventType::kWhoTries, &ConvertEvent<WhoTriesEvent, ReadWhoTries, WriteWhoTries>},
     {"Pass Time", EventType::kPassTime, nullptr},
     {"Vault", EventType::kVault, &ConvertEvent<VaultEvent, ReadVault, WriteVault>},
     {"Tavern", EventType::kTavern, nullptr},
@@ -56,9 +65,10 @@ constexpr EventRoute kRoutes[] = {
     {"Random", EventType::kRandomEvent, nullptr},
     {"Small Town", EventType::kSmallTown, nullptr},
     {"Training Hall", EventType::kTrainingHall, nullptr},
-    {"Sounds", EventType::kSounds, nullptr},
+    {"Sounds", EventType::kSounds, &ConvertEvent<SoundsEvent, ReadSounds, WriteSounds>},
     {"HealParty", EventType::kHealParty, nullptr},
-    {"Special Items", EventType::kSpecialItem, nullptr},
+    {"Special Items", EventType::kSpecialItem,
+     &ConvertEvent<SpecialItemEvent, ReadSpecialItem, WriteSpecialItem>},
     {"Journal", EventType::kAddToJournal, nullptr},
 };
 

@@ -1,0 +1,73 @@
+#include "events/transfer.h"
+
+#include <string>
+
+#include "artmap/art_map.h"
+#include "events/town_services.h"
+#include "json/reader.h"
+#include "json/writer.h"
+
+namespace zanthor {
+
+namespace {
+
+constexpr DestinationKeys kTransferKeys{"dest_event_execute", "dest_x", "dest_y", "dest_facing"};
+
+}  // namespace
+
+void ReadTeleporter(EventInput& in, TransferEvent& transfer) {
+  JReader& details = in.details.Reported();
+  details.ReadBoolInt("ask_yes_no", transfer.askYesNo);
+  // Compared as a word, unlike the other two, which read it as a flag.
+  transfer.transfer = details.GetString("transfer_on_yes_no") == "yes" ? 1 : 0;
+  // Read here only to say that it is missing; it is taken as the text below.
+  details.GetString("text_1");
+  transfer.destroyDrow = 0;
+  transfer.text2 = details.GetString("text_2");
+  transfer.activateBeforeEntry = 1;
+  transfer.location = Destination{};
+  ReadDestination(in.level, details, kTransferKeys, transfer.location);
+  // Silent from here on: the picture and the text keep the header's when absent.
+  ReadServicePicture(details, transfer.picture1);
+  details.ReadString("text_1", transfer.text);
+}
+
+void ReadStairs(EventInput& in, TransferEvent& transfer) {
+  JReader& details = in.details.Reported();
+  details.ReadBoolInt("ask_yes_no", transfer.askYesNo);
+  details.ReadBoolInt("transfer_on_yes_or_no", transfer.transfer);
+  transfer.text = details.GetString("text_ask");
+  transfer.destroyDrow = 0;
+  transfer.activateBeforeEntry = 1;
+  transfer.location = Destination{};
+  ReadDestination(in.level, details, kTransferKeys, transfer.location);
+  // Silent from here on. A missing picture takes the header's away.
+  ReadPictureName(details, "picture", transfer.picture1);
+  details.ReadString("text_enter", transfer.text2);
+  details.ReadString("text_ask", transfer.text);
+}
+
+void ReadTransferModule(EventInput& in, TransferEvent& transfer) {
+  JReader& details = in.details.Reported();
+  details.ReadBoolInt("ask_yes_no", transfer.askYesNo);
+  details.ReadBoolInt("transfer_on_yes_no", transfer.transfer);
+  transfer.text = details.GetString("text_1");
+  transfer.text2 = details.GetString("text_2");
+  transfer.destroyDrow = 0;
+  transfer.activateBeforeEntry = details.GetString("transfer_when") == "party in cell" ? 0 : 1;
+  transfer.location = Destination{};
+  ReadDestination(in.level, details, kTransferKeys, transfer.location);
+  // Silent from here on. A missing picture takes the header's away.
+  ReadPictureName(details, "picture", transfer.picture1);
+}
+
+void WriteTransferEvent(EventOutput& out, const TransferEvent& transfer) {
+  JWriter& w = out.writer;
+  w.WriteBool("askYesNo", transfer.askYesNo != 0);
+  w.WriteBool("transfer", transfer.transfer != 0);
+  w.WriteBool("destroyDrow", transfer.destroyDrow != 0);
+  w.WriteBool("activateBeforeEntry", transfer.activateBeforeEntry != 0);
+  WriteDestination(w, "transferLocation", transfer.location);
+}
+
+}  // namespace zanthor
