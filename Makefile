@@ -3,7 +3,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
 
-.PHONY: all build demo test bench fuzz windows clean prerequisites
+.PHONY: all build demo test corpus bench fuzz windows clean prerequisites
 
 all: build
 
@@ -19,6 +19,15 @@ demo: build
 
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+
+# Reads every file of a public JSON parsing corpus, which stays outside the project.
+CORPUS ?= ../shared/corpus/JSONTestSuite/test_parsing
+corpus:
+	@test -d "$(CORPUS)" || { \
+	  echo "make corpus: no corpus folder at $(CORPUS); name the folder of parsing files with CORPUS=DIR" >&2; \
+	  exit 1; }
+	@$(MAKE) --no-print-directory build
+	ZANTHOR_CORPUS="$(abspath $(CORPUS))" $(BUILD)/zanthor_corpus_test
 
 bench: prerequisites
 	@sh bench/run.sh
