@@ -14,8 +14,8 @@
 
 namespace zanthor {
 
-inline constexpr std::string_view kProgramVersion = "1.0106";
-inline constexpr std::string_view kBanner = "I am Zanthor version 1.0106";
+inline constexpr std::string_view kProgramVersion = ZANTHOR_VERSION;
+inline constexpr std::string_view kBanner = "I am Zanthor version " ZANTHOR_VERSION;
 
 // The state of one conversion run, handed to every pass.
 struct Conversion {
