@@ -3,7 +3,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
 
-.PHONY: all build demo test corpus bench fuzz windows clean prerequisites
+.PHONY: all build demo test corpus format-check format bench fuzz windows clean prerequisites
 
 all: build
 
@@ -28,6 +28,21 @@ corpus:
 	  exit 1; }
 	@$(MAKE) --no-print-directory build
 	ZANTHOR_CORPUS="$(abspath $(CORPUS))" $(BUILD)/zanthor_corpus_test
+
+# The style of .clang-format: `make format-check` fails on any difference, `make format`
+# rewrites the files.
+CLANG_FORMAT ?= clang-format
+FORMAT_FILES = $(shell find src tests fuzz bench -type f \( -name '*.cpp' -o -name '*.h' \) | sort)
+HAVE_CLANG_FORMAT = command -v $(CLANG_FORMAT) >/dev/null 2>&1 || { \
+  echo "$(CLANG_FORMAT) is missing. Install it with:" >&2; \
+  echo "  sudo apt-get install clang-format" >&2; exit 1; }
+format-check:
+	@$(HAVE_CLANG_FORMAT)
+	@$(CLANG_FORMAT) --dry-run -Werror $(FORMAT_FILES)
+	@echo "$(words $(FORMAT_FILES)) files formatted as .clang-format says"
+format:
+	@$(HAVE_CLANG_FORMAT)
+	@$(CLANG_FORMAT) -i $(FORMAT_FILES)
 
 bench: prerequisites
 	@sh bench/run.sh
