@@ -206,5 +206,21 @@ TEST(SoundsTest, NoSoundsWriteAnEmptyList) {
       << written;
 }
 
+TEST(SoundsTest, ASoundOfTheWrongKindIsAnEmptyName) {
+  EventFixture f(OneEvent(
+      R"("id": "4", "type": "Sounds", "trigger": "always", "details": {"sound_01": {"name": "Door"},)"
+      R"( "sound_02": ["Wolf Howl"], "sound_03": "Scream", "sound_04": "", "sound_05": "",)"
+      R"( "sound_06": "", "sound_07": "", "sound_08": "", "sound_09": "", "sound_10": ""})"));
+  std::string written = f.Events();
+  EXPECT_NE(written.find("\"sounds\":[\n"
+                         "               \"\",\n"
+                         "               \"\",\n"
+                         "               \"Scream\",\n"
+                         "               \"\",\n"),
+            std::string::npos)
+      << written;
+  EXPECT_EQ(f.Printed(), "");
+}
+
 }  // namespace
 }  // namespace zanthor

@@ -302,5 +302,30 @@ TEST(TransferTest, EachTypeKeepsOrReplacesTheHeaderTextsAndPicture) {
   }
 }
 
+TEST(TransferTest, ValuesOfTheWrongKindReadAsEmptyTexts) {
+  EventFixture f(OneEvent(
+      R"("id": "1", "type": "Transfer Module", "trigger": "always", "details": {)"
+      R"("ask_yes_no": {"a": "1"}, "transfer_on_yes_no": ["yes"], "text_1": {}, "text_2": [],)"
+      R"( "transfer_when": ["party in cell"], "dest_event_execute": [1], "dest_level": {},)"
+      R"( "dest_x": ["4"], "dest_y": {"y": "2"}, "dest_facing": ["north"], "picture": []})"));
+  std::string written = f.Events();
+  EXPECT_NE(written.find("\"particular\":{\n"
+                         "            \"askYesNo\":\"false\",\n"
+                         "            \"transfer\":\"false\",\n"
+                         "            \"destroyDrow\":\"false\",\n"
+                         "            \"activateBeforeEntry\":\"true\",\n"
+                         "            \"transferLocation\":{\n"
+                         "               \"executeEventAtDestination\":\"false\",\n"
+                         "               \"level\":\"1\",\n"
+                         "               \"xy\":[0,0],\n"
+                         "               \"facing\":\"Unchanged\"\n"
+                         "            }"),
+            std::string::npos)
+      << written;
+  EXPECT_EQ(written.find("\"text"), std::string::npos) << written;
+  EXPECT_EQ(written.find("picture1"), std::string::npos) << written;
+  EXPECT_EQ(f.Printed(), "");
+}
+
 }  // namespace
 }  // namespace zanthor
