@@ -88,6 +88,30 @@ constexpr ItemCheckWord kItemCheckWords[] = {
 // still wants its six entries.
 constexpr int kUtilitiesSpecialItems = 6;
 
+std::string_view EntryKindText(SpecialItemEntry::Kind kind) {
+  switch (kind) {
+    case SpecialItemEntry::Kind::kItem:
+      return "item";
+    case SpecialItemEntry::Kind::kKey:
+      return "key";
+    case SpecialItemEntry::Kind::kNeither:
+      break;
+  }
+  return "";
+}
+
+std::string_view EntryOperationText(SpecialItemEntry::Operation operation) {
+  switch (operation) {
+    case SpecialItemEntry::Operation::kGive:
+      return "give";
+    case SpecialItemEntry::Operation::kTake:
+      return "take";
+    case SpecialItemEntry::Operation::kNeither:
+      break;
+  }
+  return "";
+}
+
 // A one-line list holding the kind's name: "mathItemType":["Item"].
 void WriteTargetKind(JWriter& w, std::string_view key, ItemTarget::Kind kind) {
   auto list = w.OneLineList(key);
@@ -101,12 +125,8 @@ void WriteSpecialItems(JWriter& writer, std::span<const SpecialItemEntry> entrie
   for (const SpecialItemEntry& entry : entries) {
     auto element = writer.ElementObject();
     writer.WriteInt("index", entry.index);
-    writer.WriteString("type", entry.kind == SpecialItemEntry::Kind::kItem  ? "item"
-                               : entry.kind == SpecialItemEntry::Kind::kKey ? "key"
-                                                                            : "");
-    writer.WriteString("operation", entry.operation == SpecialItemEntry::Operation::kGive   ? "give"
-                                    : entry.operation == SpecialItemEntry::Operation::kTake ? "take"
-                                                                                            : "");
+    writer.WriteString("type", EntryKindText(entry.kind));
+    writer.WriteString("operation", EntryOperationText(entry.operation));
     writer.WriteInt("itemID", entry.itemId);
   }
 }
