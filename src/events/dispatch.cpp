@@ -3,8 +3,13 @@
 #include <string>
 
 #include "events/check.h"
+#include "events/flow.h"
 #include "events/item_events.h"
 #include "events/message.h"
+#include "events/npc.h"
+#include "events/party_effect.h"
+#include "events/quest.h"
+#include "events/question.h"
 #include "events/town_services.h"
 #include "events/transfer.h"
 #include "json/fatal_error.h"
@@ -23,12 +28,15 @@ void ConvertTourEvent(EventInput&, EventOutput&) { ReportNotImplemented(0x551); 
 constexpr EventRoute kRoutes[] = {
     {"Text Statement", EventType::kTextStatement,
      &ConvertEvent<TextStatementEvent, ReadTextStatement, WriteTextStatement>},
-    {"Guided Tour", EventType::kGuidedTour, nullptr},
-    {"Question List", EventType::kQuestionList, nullptr},
+    {"Guided Tour", EventType::kGuidedTour,
+     &ConvertEvent<GuidedTourEvent, ReadGuidedTour, WriteGuidedTour>},
+    {"Question List", EventType::kQuestionList,
+     &ConvertEvent<QuestionListEvent, ReadQuestionList, WriteQuestionList>},
     {"Utilities", EventType::kUtilities,
      &ConvertEvent<UtilitiesEvent, ReadUtilities, WriteUtilities>},
-    {"Chain", EventType::kChain, nullptr},
-    {"Question Button", EventType::kQuestionButton, nullptr},
+    {"Chain", EventType::kChain, &ConvertEvent<ChainEvent, ReadChain, WriteChain>},
+    {"Question Button", EventType::kQuestionButton,
+     &ConvertEvent<QuestionButtonEvent, ReadQuestionButton, WriteQuestionButton>},
     {"Shop", EventType::kShop, nullptr},
     {"Camp", EventType::kCamp, nullptr},
     {"Combat", EventType::kCombat, nullptr},
@@ -42,34 +50,40 @@ constexpr EventRoute kRoutes[] = {
     {"Null", EventType::kNoEvent, &ConvertNullEvent},
     {"Monster", EventType::kNoEvent, nullptr},  // a bare monster, no "general"
     {"Tour", EventType::kNoEvent, &ConvertTourEvent},
-    {"Add NPC", EventType::kAddNpc, nullptr},
-    {"Remove NPC", EventType::kRemoveNpc, nullptr},
-    {"Question Yes No", EventType::kQuestionYesNo, nullptr},
+    {"Add NPC", EventType::kAddNpc, &ConvertEvent<AddNpcEvent, ReadAddNpc, WriteAddNpc>},
+    {"Remove NPC", EventType::kRemoveNpc,
+     &ConvertEvent<RemoveNpcEvent, ReadRemoveNpc, WriteRemoveNpc>},
+    {"Question Yes No", EventType::kQuestionYesNo,
+     &ConvertEvent<QuestionYesNoEvent, ReadQuestionYesNo, WriteQuestionYesNo>},
     {"Encounter", EventType::kEncounter, nullptr},
-    {"Enter Password", EventType::kEnterPassword, nullptr},
-    {"Gain Experience", EventType::kGainExperience, nullptr},
+    {"Enter Password", EventType::kEnterPassword,
+     &ConvertEvent<PasswordEvent, ReadPassword, WritePassword>},
+    {"Gain Experience", EventType::kGainExperience,
+     &ConvertEvent<GainExperienceEvent, ReadGainExperience, WriteGainExperience>},
     {"Give Treasure", EventType::kGiveTreasure, nullptr},
     {"Combat Treasure", EventType::kCombatTreasure, nullptr},
-    {"Damage", EventType::kDamage, nullptr},
+    {"Damage", EventType::kDamage, &ConvertEvent<DamageEvent, ReadDamage, WriteDamage>},
     {"Rest", EventType::kNoEvent, nullptr},  // a bare "restEvent", no "general"
-    {"Quest Stage", EventType::kQuestStage, nullptr},
-    {"NPC Says", EventType::kNpcSays, nullptr},
+    {"Quest Stage", EventType::kQuestStage,
+     &ConvertEvent<QuestStageEvent, ReadQuestStage, WriteQuestStage>},
+    {"NPC Says", EventType::kNpcSays, &ConvertEvent<NpcSaysEvent, ReadNpcSays, WriteNpcSays>},
     {"TakePartyItems", EventType::kTakePartyItems, nullptr},
     {"Who Pays", EventType::kWhoPays, &ConvertEvent<WhoPaysEvent, ReadWhoPays, WriteWhoPays>},
     {"Who Tries", EventType::kWhoTries, &ConvertEvent<WhoTriesEvent, ReadWhoTries, WriteWhoTries>},
-    {"Pass Time", EventType::kPassTime, nullptr},
+    {"Pass Time", EventType::kPassTime, &ConvertEvent<PassTimeEvent, ReadPassTime, WritePassTime>},
     {"Vault", EventType::kVault, &ConvertEvent<VaultEvent, ReadVault, WriteVault>},
     {"Tavern", EventType::kTavern, nullptr},
     {"Tavern Tales", EventType::kTavernTales, nullptr},
     {"Temple", EventType::kTemple, nullptr},
-    {"Random", EventType::kRandomEvent, nullptr},
+    {"Random", EventType::kRandomEvent, &ConvertEvent<RandomEvent, ReadRandom, WriteRandom>},
     {"Small Town", EventType::kSmallTown, nullptr},
     {"Training Hall", EventType::kTrainingHall, nullptr},
     {"Sounds", EventType::kSounds, &ConvertEvent<SoundsEvent, ReadSounds, WriteSounds>},
-    {"HealParty", EventType::kHealParty, nullptr},
+    {"HealParty", EventType::kHealParty,
+     &ConvertEvent<HealPartyEvent, ReadHealParty, WriteHealParty>},
     {"Special Items", EventType::kSpecialItem,
      &ConvertEvent<SpecialItemEvent, ReadSpecialItem, WriteSpecialItem>},
-    {"Journal", EventType::kAddToJournal, nullptr},
+    {"Journal", EventType::kAddToJournal, &ConvertEvent<JournalEvent, ReadJournal, WriteJournal>},
 };
 
 }  // namespace
