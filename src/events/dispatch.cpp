@@ -2,7 +2,11 @@
 
 #include <string>
 
+#include "events/combat.h"
+#include "events/encounter.h"
+#include "events/shop_camp_rest.h"
 #include "events/town_services.h"
+#include "events/treasure.h"
 #include "json/fatal_error.h"
 #include "json/reader.h"
 
@@ -23,26 +27,32 @@ constexpr EventRoute kRoutes[] = {
     {"Utilities", EventType::kUtilities, nullptr},
     {"Chain", EventType::kChain, nullptr},
     {"Question Button", EventType::kQuestionButton, nullptr},
-    {"Shop", EventType::kShop, nullptr},
-    {"Camp", EventType::kCamp, nullptr},
-    {"Combat", EventType::kCombat, nullptr},
-    {"Pick One Combat", EventType::kCombat, nullptr, EventVariant::kPickOne},
+    {"Shop", EventType::kShop, &ConvertEvent<ShopEvent, ReadShop, WriteShop>},
+    {"Camp", EventType::kCamp, &ConvertEvent<CampEvent, ReadCamp, WriteCamp>},
+    {"Combat", EventType::kCombat, &ConvertEvent<CombatEvent, ReadCombat, WriteCombat>},
+    {"Pick One Combat", EventType::kCombat, &ConvertEvent<CombatEvent, ReadCombat, WriteCombat>,
+     EventVariant::kPickOne},
     {"Teleporter", EventType::kTransferModule, nullptr},
     {"Transfer Module", EventType::kTransferModule, nullptr},
     {"Stairs", EventType::kTransferModule, nullptr},
     {"Null", EventType::kNoEvent, &ConvertNullEvent},
-    {"Monster", EventType::kNoEvent, nullptr},  // a bare monster, no "general"
+    {"Monster", EventType::kNoEvent,  // a bare monster, no "general"
+     &ConvertBareEvent<MonsterEntry, ReadMonsterEvent, WriteMonsterEvent>},
     {"Tour", EventType::kNoEvent, &ConvertTourEvent},
     {"Add NPC", EventType::kAddNpc, nullptr},
     {"Remove NPC", EventType::kRemoveNpc, nullptr},
     {"Question Yes No", EventType::kQuestionYesNo, nullptr},
-    {"Encounter", EventType::kEncounter, nullptr},
+    {"Encounter", EventType::kEncounter,
+     &ConvertEvent<EncounterEvent, ReadEncounter, WriteEncounter>},
     {"Enter Password", EventType::kEnterPassword, nullptr},
     {"Gain Experience", EventType::kGainExperience, nullptr},
-    {"Give Treasure", EventType::kGiveTreasure, nullptr},
-    {"Combat Treasure", EventType::kCombatTreasure, nullptr},
+    {"Give Treasure", EventType::kGiveTreasure,
+     &ConvertEvent<GiveTreasureEvent, ReadGiveTreasure, WriteGiveTreasure>},
+    {"Combat Treasure", EventType::kCombatTreasure,
+     &ConvertEvent<CombatTreasureEvent, ReadCombatTreasure, WriteCombatTreasure>},
     {"Damage", EventType::kDamage, nullptr},
-    {"Rest", EventType::kNoEvent, nullptr},  // a bare "restEvent", no "general"
+    {"Rest", EventType::kNoEvent,  // a bare "restEvent", no "general"
+     &ConvertBareEvent<RestEventRecord, ReadRest, WriteRest>},
     {"Quest Stage", EventType::kQuestStage, nullptr},
     {"NPC Says", EventType::kNpcSays, nullptr},
     {"TakePartyItems", EventType::kTakePartyItems, nullptr},
