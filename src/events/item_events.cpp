@@ -66,4 +66,43 @@ void WriteSpecialItem(EventOutput& out, const SpecialItemEvent& special) {
   WriteSpecialItems(w, special.specialItems);
 }
 
+void ReadTakePartyItems(EventInput& in, TakePartyItemsEvent& take) {
+  JReader& details = in.details.Reported();
+  details.ReadBoolInt("putItemsInVault", take.putItemsInVault);
+  if (take.putItemsInVault != 0) details.ReadByte("whichVault", take.whichVault);
+  details.ReadBoolInt("mustHitReturn", take.mustHitReturn);
+  details.ReadFlags("takeWhat", take.takeWhat, TakeWhatNames);
+  // Silent from here on.
+  details.ReadEnum("takeFrom", take.takeFrom, TakeFromNames);
+  details.ReadEnum("moneyType", take.moneyType, ItemTypeNames);
+  details.ReadInt("money", take.money);
+  details.ReadEnum("moneyQuantity", take.moneyQuantity, QuantityKindNames);
+  details.ReadInt("jewelry", take.jewelry);
+  details.ReadEnum("jewelryQuantity", take.jewelryQuantity, QuantityKindNames);
+  details.ReadInt("gems", take.gems);
+  details.ReadEnum("gemsQuantity", take.gemsQuantity, QuantityKindNames);
+  details.ReadInt("items", take.items);
+  details.ReadEnum("itemsQuantity", take.itemsQuantity, QuantityKindNames);
+  ReadItemList(details, "itemList", in.items, take.itemList);
+}
+
+void WriteTakePartyItems(EventOutput& out, const TakePartyItemsEvent& take) {
+  JWriter& w = out.writer;
+  w.WriteBool("putItemsInVault", take.putItemsInVault != 0);
+  if (take.putItemsInVault != 0) w.WriteInt("whichVault", take.whichVault);
+  w.WriteBool("mustHitReturn", take.mustHitReturn != 0);
+  w.WriteFlags("takeWhat", take.takeWhat, TakeWhatNames);
+  w.WriteEnum("takeFrom", take.takeFrom, TakeFromNames);
+  w.WriteEnum("moneyType", take.moneyType, ItemTypeNames);
+  w.WriteInt("money", take.money);
+  w.WriteEnum("moneyQuantity", take.moneyQuantity, QuantityKindNames);
+  w.WriteInt("jewelry", take.jewelry);
+  w.WriteEnum("jewelryQuantity", take.jewelryQuantity, QuantityKindNames);
+  w.WriteInt("gems", take.gems);
+  w.WriteEnum("gemsQuantity", take.gemsQuantity, QuantityKindNames);
+  w.WriteInt("items", take.items);
+  w.WriteEnum("itemsQuantity", take.itemsQuantity, QuantityKindNames);
+  WriteItemList(w, "itemList", take.itemList);
+}
+
 }  // namespace zanthor

@@ -134,5 +134,135 @@ TEST(SpecialItemTest, TheSelectorGivesTheKindAndTheIndex) {
   }
 }
 
+TEST(TakePartyItemsTest, TakesIntoAVaultWithTheKitsOwnKeys) {
+  EventFixture f(
+      "{\"events\": [\n"
+      " {\"id\": \"12\", \"type\": \"TakePartyItems\", \"trigger\": \"always\",\n"
+      "  \"details\": {\"putItemsInVault\": \"1\", \"whichVault\": \"260\", \"mustHitReturn\": "
+      "\"0\",\n"
+      "   \"takeWhat\": [\"Gems\", \"Inventory\", \"Coins\"], \"takeFrom\": \"Active Character\",\n"
+      "   \"moneyType\": \"ItemType01\", \"money\": \"50\", \"moneyQuantity\": \"Percent\",\n"
+      "   \"jewelry\": \"1\", \"jewelryQuantity\": \"All\", \"gems\": \"2\", \"gemsQuantity\": "
+      "\"Random\",\n"
+      "   \"items\": \"-1\", \"itemsQuantity\": \"Specified\",\n"
+      "   \"itemList\": [{\"name\": \"Lantern\", \"id\": \"17\"}, {\"name\": \"Odd Stone\", "
+      "\"id\": \"40\"}]}}\n"
+      "]}");
+  f.items.Add("Lantern");
+  EXPECT_EQ(f.Events(),
+            "\"events\":[\n"
+            "      {\n"
+            "         \"general\":{\"json Line Number\":\"2\",\n"
+            "            \"eventType\":\"Take Party Items\",\n"
+            "            \"eventID\":\"12\",\n"
+            "            \"xy\":[-1,-1],\n"
+            "            \"control\":{\n"
+            "               \"facing\":\"Any/All Side(s)\"\n"
+            "            }\n"
+            "         },\n"
+            "         \"particular\":{\n"
+            "            \"putItemsInVault\":\"true\",\n"
+            "            \"whichVault\":\"4\",\n"
+            "            \"mustHitReturn\":\"false\",\n"
+            "            \"takeWhat\":[Inventory,Gems],\n"
+            "            \"takeFrom\":\"Active Character\",\n"
+            "            \"moneyType\":\"ItemType01\",\n"
+            "            \"money\":\"50\",\n"
+            "            \"moneyQuantity\":\"Percent\",\n"
+            "            \"jewelry\":\"1\",\n"
+            "            \"jewelryQuantity\":\"All\",\n"
+            "            \"gems\":\"2\",\n"
+            "            \"gemsQuantity\":\"Random\",\n"
+            "            \"items\":\"-1\",\n"
+            "            \"itemsQuantity\":\"Specified\",\n"
+            "            \"itemList\":[\n"
+            "               {\n"
+            "                  \"key\":\"1\",\n"
+            "                  \"itemID\":\"Lantern\",\n"
+            "                  \"ready\":\"0\",\n"
+            "                  \"quantity\":\"1\",\n"
+            "                  \"identified\":\"0\",\n"
+            "                  \"charges\":\"1\",\n"
+            "                  \"cursed\":\"0\",\n"
+            "                  \"paid\":\"0\"\n"
+            "               },\n"
+            "               {\n"
+            "                  \"key\":\"2\",\n"
+            "                  \"itemID\":\"Odd Stone|40\",\n"
+            "                  \"ready\":\"0\",\n"
+            "                  \"quantity\":\"1\",\n"
+            "                  \"identified\":\"0\",\n"
+            "                  \"charges\":\"1\",\n"
+            "                  \"cursed\":\"0\",\n"
+            "                  \"paid\":\"0\"\n"
+            "               }\n"
+            "            ]\n"
+            "         }\n"
+            "      }\n"
+            "   ]");
+  EXPECT_EQ(f.Printed(), "");
+}
+
+TEST(TakePartyItemsTest, TheKeysUpToTakeWhatAreReportedAndTheRestSilent) {
+  EventFixture f(
+      "{\"events\": [\n"
+      " {\"id\": \"12\", \"type\": \"TakePartyItems\", \"trigger\": \"always\",\n"
+      "  \"details\": {\"whichVault\": \"3\"}}\n"
+      "]}");
+  std::string written = f.Events();
+  // Without putItemsInVault, whichVault is neither read nor written.
+  EXPECT_EQ(f.Printed(), Report("Cannot find data named putItemsInVault", 3) +
+                             Report("Cannot find data named mustHitReturn", 3) +
+                             Report("Cannot find data named takeWhat", 3));
+  EXPECT_NE(written.find("\"particular\":{\n"
+                         "            \"putItemsInVault\":\"false\",\n"
+                         "            \"mustHitReturn\":\"false\",\n"
+                         "            \"takeWhat\":[],\n"
+                         "            \"takeFrom\":\"All Characters\",\n"
+                         "            \"moneyType\":\"ItemType00\",\n"
+                         "            \"money\":\"0\",\n"
+                         "            \"moneyQuantity\":\"Specified\",\n"
+                         "            \"jewelry\":\"0\",\n"
+                         "            \"jewelryQuantity\":\"Specified\",\n"
+                         "            \"gems\":\"0\",\n"
+                         "            \"gemsQuantity\":\"Specified\",\n"
+                         "            \"items\":\"0\",\n"
+                         "            \"itemsQuantity\":\"Specified\",\n"
+                         "            \"itemList\":[]\n"
+                         "         }"),
+            std::string::npos)
+      << written;
+}
+
+TEST(TakePartyItemsTest, TheVaultNumberOnlyWithItsFlag) {
+  struct Case {
+    const char* details;
+    const char* want;  // null: no "whichVault" written
+    const char* printed;
+  };
+  const Case cases[] = {
+      {R"("putItemsInVault": "1", "whichVault": "2")", "\"whichVault\":\"2\"", ""},
+      {R"("putItemsInVault": "1", "whichVault": "-1")", "\"whichVault\":\"255\"", ""},
+      {R"("putItemsInVault": "1")", "\"whichVault\":\"0\"", "whichVault"},
+      {R"("putItemsInVault": "0", "whichVault": "2")", nullptr, ""},
+      {R"("putItemsInVault": "", "whichVault": "2")", nullptr, ""},
+  };
+  for (const Case& c : cases) {
+    EventFixture f(
+        OneEvent(R"("id": "1", "type": "TakePartyItems", "trigger": "always", "details": {)" +
+                 std::string(c.details) + R"(, "mustHitReturn": "1", "takeWhat": []})"));
+    std::string written = f.Events();
+    if (c.want == nullptr) {
+      EXPECT_EQ(written.find("whichVault"), std::string::npos) << c.details << "\n" << written;
+    } else {
+      EXPECT_NE(written.find(c.want), std::string::npos) << c.details << "\n" << written;
+    }
+    EXPECT_EQ(f.Printed(), c.printed[0] == '\0'
+                               ? ""
+                               : Report("Cannot find data named " + std::string(c.printed), 1))
+        << c.details;
+  }
+}
+
 }  // namespace
 }  // namespace zanthor
