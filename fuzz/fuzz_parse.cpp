@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "driver/fatal_error.h"
+#include "json/fatal_error.h"
 #include "json/document.h"
 #include "json/reader.h"
 #include "platform/console.h"
@@ -15,7 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   try {
     doc.ParseText(std::string_view(reinterpret_cast<const char*>(data), size));
     zanthor::JReader cursor(doc);
-    cursor.optional = true;
+    cursor.Silent();
     if (cursor.EnterList("levels")) {
       while (cursor.NextElement()) {
         int32_t grid[4];

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "driver/conversion.h"
 #include "platform/console.h"
 #include "platform/files.h"
 
@@ -89,9 +88,9 @@ void ParseArtMap(std::string_view text, ArtMap& artMap, Console& console) {
   }
 }
 
-void LoadArtMap(Conversion& conversion, InputFile& file) {
+void LoadArtMap(InputFile& file, ArtMap& artMap, Console& console) {
   std::string text = file.ReadAll();
-  ParseArtMap(text, conversion.artMap, conversion.console);
+  ParseArtMap(text, artMap, console);
 }
 
 }  // namespace zanthor

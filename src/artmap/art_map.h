@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -39,6 +40,13 @@ inline const ArtRow* FindArtRow(const ArtMap& artMap, std::string_view name) {
   return artMap.Find(name);
 }
 
+// The kinds of a picture; a bit set, bit i standing for entry i.
+inline constexpr std::array<std::string_view, 17> PicTypeNames{
+    "CommonDib", "CombatDib",        "WallDib",   "DoorDib",  "BackGndDib",     "OverlayDib",
+    "IconDib",   "OutdoorCombatDib", "BigPicDib", "MapDib",   "SmallPicDib",    "SpriteDib",
+    "TitleDib",  "BufferDib",        "FontDib",   "MouseDib", "TransBufferDib",
+};
+
 // One picture of an event or zone, as the engine describes it.
 struct PictureData {
   uint32_t picType = 0;  // bit set of PicTypeNames; 0: no picture
@@ -58,23 +66,23 @@ struct PictureData {
 // The picType of a picture given by name alone.
 inline constexpr uint32_t kSmallPicDib = 1u << 10;
 
-struct Conversion;
 class Console;
 class InputFile;
 class JReader;
 class JWriter;
 
-// A picture given in the export as a plain name (SmallPicDib when not empty).
+// A picture given in the export as a plain name (SmallPicDib when not empty), read
+// silently; the cursor stays silent.
 void ReadPictureName(JReader& cursor, std::string_view key, PictureData& picture);
 // A picture given in the export as an object; absent members keep their values.
 void ReadPictureObject(JReader& cursor, std::string_view key, PictureData& picture);
 // Writes `picture` under `key` with its file name mapped through the art map;
 // nothing when it has no picType.
-void WritePicture(Conversion& conversion, JWriter& writer, const char* key,
+void WritePicture(const ArtMap& artMap, Console& console, JWriter& writer, std::string_view key,
                   const PictureData& picture);
 
-// Reads "QELTArtMap.txt", already open, into the conversion's ArtMap.
-void LoadArtMap(Conversion& conversion, InputFile& file);
+// Reads "QELTArtMap.txt", already open, into `artMap`, reporting bad lines on `console`.
+void LoadArtMap(InputFile& file, ArtMap& artMap, Console& console);
 
 // Parses the art map text (line ends LF or CR LF) into `artMap`, reporting bad
 // lines on `console`; waits for Enter at the first unterminated string.

@@ -1,14 +1,13 @@
 #include "artmap/art_map.h"
-#include "driver/conversion.h"
-#include "json/name_tables.h"
+#include "json/name_table.h"
 #include "json/reader.h"
 #include "json/writer.h"
+#include "platform/console.h"
 
 namespace zanthor {
 
 void ReadPictureName(JReader& cursor, std::string_view key, PictureData& picture) {
-  cursor.optional = true;
-  picture.filename = cursor.GetString(key);
+  picture.filename = cursor.Silent().GetString(key);
   picture.picType = picture.filename.empty() ? 0 : kSmallPicDib;
 }
 
@@ -34,7 +33,7 @@ void ReadPictureObject(JReader& cursor, std::string_view key, PictureData& pictu
   cursor.Leave();
 }
 
-void WritePicture(Conversion& conversion, JWriter& writer, const char* key,
+void WritePicture(const ArtMap& artMap, Console& console, JWriter& writer, std::string_view key,
                   const PictureData& picture) {
   if (picture.picType == 0) return;
   writer.BeginObject(key);
@@ -43,18 +42,18 @@ void WritePicture(Conversion& conversion, JWriter& writer, const char* key,
   std::string_view filename = picture.filename;
   if (filename == "none") {
     filename = {};
-  } else if (const ArtRow* row = FindArtRow(conversion.artMap, filename)) {
+  } else if (const ArtRow* row = FindArtRow(artMap, filename)) {
     if (row->size() >= 2) {
       filename = (*row)[1];
     } else {
-      conversion.console.Write("Cannot map picture for '");
-      conversion.console.Write(filename);
-      conversion.console.Write("'\n");
+      console.Write("Cannot map picture for '");
+      console.Write(filename);
+      console.Write("'\n");
     }
   } else {
-    conversion.console.Write("Unable to map graphic for picture '");
-    conversion.console.Write(filename);
-    conversion.console.Write("'\n");
+    console.Write("Unable to map graphic for picture '");
+    console.Write(filename);
+    console.Write("'\n");
   }
 
   writer.WriteString("filename", filename);

@@ -5,7 +5,6 @@
 #include <string_view>
 
 #include "databases/text_database.h"
-#include "driver/conversion.h"
 #include "json/reader.h"
 
 namespace zanthor {
@@ -134,13 +133,10 @@ std::vector<std::string_view> StartingEquipment(std::string_view className,
   return items;
 }
 
-void ConvertClasses(Conversion& conversion, JReader& global) {
-  OutputFile file;
-  if (!file.Create(conversion.PathOf(kClassHeader.fileName), OutputFile::Mode::kText)) {
-    conversion.console.Write("Cannot open file Classes.txt for writing\n");
-    return;
-  }
-  WriteDatabaseHeader(file, conversion, kClassHeader);
+void ConvertClasses(const DesignFolder& folder, Console& console, JReader& global) {
+  DatabaseFile database(folder, console, kClassHeader);
+  OutputFile& file = database.file();
+  if (!file.IsOpen()) return;
   const std::string level = global.GetString("start_equipment_level");
   for (const ClassTemplate& template_ : kClasses) {
     WriteDatabaseText(file, "\\(BEGIN)\n");
@@ -154,7 +150,6 @@ void ConvertClasses(Conversion& conversion, JReader& global) {
     WriteSetting(file, "Baseclass", template_.baseClass);
     WriteDatabaseText(file, kRecordEnd);
   }
-  file.Close();
 }
 
 }  // namespace zanthor

@@ -5,11 +5,12 @@
 
 namespace zanthor {
 
-struct Conversion;
+class Console;
+struct DesignFolder;
 class JReader;
 
 // Writes "Classes.txt" from the export's "global" object.
-void ConvertClasses(Conversion& conversion, JReader& global);
+void ConvertClasses(const DesignFolder& folder, Console& console, JReader& global);
 
 // The items a class template ("Fighter", "Magic-User", ...) starts with at the
 // design's starting-equipment level; none for a level text the template does not know.

@@ -5,9 +5,9 @@
 #include <string>
 #include <string_view>
 
-#include "driver/conversion.h"
-#include "driver/fatal_error.h"
-#include "json/name_tables.h"
+#include "artmap/art_map.h"
+#include "json/fatal_error.h"
+#include "json/name_table.h"
 #include "json/reader.h"
 #include "json/writer.h"
 
@@ -162,9 +162,10 @@ void WriteMonsterLevels(JWriter& writer) {
   writer.EndList();
 }
 
-void WriteGlobalData(Conversion& conversion, JWriter& writer, JReader& global) {
+void WriteGlobalData(const DesignFolder& folder, const LevelTable& levels, JWriter& writer,
+                     JReader& global) {
   writer.BeginObject();
-  writer.WriteString("QELTExport Version", conversion.buildDate + ":" + conversion.buildTime);
+  writer.WriteString("QELTExport Version", folder.buildDate + ":" + folder.buildTime);
   writer.WriteString("Zanthr Version", kProgramVersion);
   writer.WriteString("version", "0.914");
   writer.WriteString("designName", global.GetString("design_name"));
@@ -176,7 +177,7 @@ void WriteGlobalData(Conversion& conversion, JWriter& writer, JReader& global) {
   // Without both numbers there is nothing to look for.
   StartPosition start;
   if (haveLevel && haveEntryPoint) {
-    start = FindStartPosition(conversion.levelTable, level, entryPoint);
+    start = FindStartPosition(levels, level, entryPoint);
   }
   writer.WriteInt("startLevel", level);
   const int32_t startXY[] = {start.x, start.y};
@@ -279,15 +280,15 @@ StartPosition FindStartPosition(const LevelTable& levels, int32_t level, int32_t
   return start;
 }
 
-void ConvertGlobalData(Conversion& conversion, JReader& global) {
+void ConvertGlobalData(const DesignFolder& folder, const LevelTable& levels, JReader& global) {
   OutputFile file;
-  if (!file.Create(conversion.PathOf("GlobalData.txt"), OutputFile::Mode::kRaw)) {
+  if (!file.Create(folder.PathOf("GlobalData.txt"), OutputFile::Mode::kRaw)) {
     ReportFatal("Cannot open output file 'GlobalData.txt'");
   }
   // A copy of its own: the keys read here are always reported when missing.
   JReader cursor(global);
   JWriter writer(file);
-  WriteGlobalData(conversion, writer, cursor);
+  WriteGlobalData(folder, levels, writer, cursor);
   file.Close();
 }
 

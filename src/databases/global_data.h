@@ -1,16 +1,33 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
-#include "levels/level_file.h"
+#include "json/design_folder.h"
 
 namespace zanthor {
 
-struct Conversion;
 class JReader;
 
+struct EntryPoint {
+  int32_t id = 0;
+  std::string facing;  // first letter upper-cased
+  int32_t x = 0;
+  int32_t y = 0;
+};
+
+struct LevelTableEntry {
+  int32_t id = 0;
+  std::vector<EntryPoint> entryPoints;
+};
+
+// The converted levels in conversion order: filled by the level pass, read here
+// for the party's start.
+using LevelTable = std::vector<LevelTableEntry>;
+
 // Writes "GlobalData.txt" from the export's "global" object and the LevelTable.
-void ConvertGlobalData(Conversion& conversion, JReader& global);
+void ConvertGlobalData(const DesignFolder& folder, const LevelTable& levels, JReader& global);
 
 // Where and facing which way the party starts.
 struct StartPosition {

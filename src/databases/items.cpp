@@ -9,7 +9,6 @@
 #include <utility>
 
 #include "databases/text_database.h"
-#include "driver/conversion.h"
 #include "json/reader.h"
 
 namespace zanthor {
@@ -197,8 +196,7 @@ void ItemTable::Add(std::string name) {
   names.push_back(std::move(name));
 }
 
-bool ItemNameExists(const Conversion& conversion, std::string_view name) {
-  const ItemTable& table = conversion.itemTable;
+bool ItemNameExists(const ItemTable& table, std::string_view name) {
   if (table.indexed == table.names.size()) return table.index.contains(name);
   // Names appended without Add are not in the index: look them up the long way.
   if (table.index.contains(name)) return true;
@@ -266,17 +264,15 @@ void ExtendDuplicateNames(std::vector<std::string>& names, const std::vector<std
   }
 }
 
-void ConvertItems(Conversion& conversion, JReader& items) {
-  DatabasePass pass(conversion, kItemHeader, "Internal error in items.  f not null");
+void ConvertItems(const DesignFolder& folder, Console& console, JReader& items, ItemTable& table) {
+  DatabaseFile database(folder, console, kItemHeader);
   std::vector<Item> read;
-  for (;;) {
-    items.optional = true;
-    if (!items.NextElement()) break;
+  items.ForEachElement([&] {
+    // A fresh cursor reads the item's keys in the reported mode.
     JReader element(items);
     element.EnterElement();
     read.push_back(ReadItem(element));
-    element.Leave();
-  }
+  });
 
   std::vector<std::string> names;
   std::vector<std::string> ids;
@@ -288,13 +284,13 @@ void ConvertItems(Conversion& conversion, JReader& items) {
   }
   ExtendDuplicateNames(names, ids);
 
-  OutputFile& file = pass.file();
+  OutputFile& file = database.file();
   for (size_t i = 0; i < read.size(); ++i) {
     WriteDatabaseText(file, kRecordBegin);
     WriteItem(file, read[i], names[i]);
     WriteDatabaseText(file, kRecordEnd);
   }
-  for (std::string& name : names) conversion.itemTable.Add(std::move(name));
+  for (std::string& name : names) table.Add(std::move(name));
 }
 
 }  // namespace zanthor

@@ -10,7 +10,8 @@
 
 namespace zanthor {
 
-struct Conversion;
+class Console;
+struct DesignFolder;
 class JReader;
 
 // The item names as written to "items.txt", kept for the events' item lists.
@@ -30,10 +31,10 @@ struct ItemTable {
 };
 
 // Whether some converted item is named exactly `name`.
-bool ItemNameExists(const Conversion& conversion, std::string_view name);
+bool ItemNameExists(const ItemTable& table, std::string_view name);
 
 // Writes "items.txt" from the export's "items" list and fills the ItemTable.
-void ConvertItems(Conversion& conversion, JReader& items);
+void ConvertItems(const DesignFolder& folder, Console& console, JReader& items, ItemTable& table);
 
 // Readied locations are six-character names packed in base 38; these two are the
 // weapon hand (every item's default) and no location at all.

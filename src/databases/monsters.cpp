@@ -8,7 +8,6 @@
 #include <string_view>
 
 #include "databases/text_database.h"
-#include "driver/conversion.h"
 #include "json/reader.h"
 
 namespace zanthor {
@@ -109,7 +108,7 @@ void ConvertMonster(OutputFile& file, JReader& monster, const SilentKeys& keys) 
   // Attacks and equipment are looked up silently, on a cursor of their own, so
   // that the copied keys around them are still reported when missing.
   JReader silent(monster);
-  silent.optional = true;
+  silent.Silent();
 
   WriteSetting(file, "class", monster.GetString("class"));
   WriteSetting(file, "name", monster.GetString("name"));
@@ -139,20 +138,18 @@ void ConvertMonster(OutputFile& file, JReader& monster, const SilentKeys& keys) 
 
 }  // namespace
 
-void ConvertMonsters(Conversion& conversion, JReader& monsters) {
-  DatabasePass pass(conversion, kMonsterHeader, "Internal error in Monsters.  f not null");
-  OutputFile& file = pass.file();
+void ConvertMonsters(const DesignFolder& folder, Console& console, JReader& monsters) {
+  DatabaseFile database(folder, console, kMonsterHeader);
+  OutputFile& file = database.file();
   const SilentKeys keys;
-  for (;;) {
-    monsters.optional = true;
-    if (!monsters.NextElement()) break;
+  monsters.ForEachElement([&] {
     WriteDatabaseText(file, kRecordBegin);
+    // A fresh cursor reads the record's keys in the reported mode.
     JReader monster(monsters);
     monster.EnterElement();
     ConvertMonster(file, monster, keys);
-    monster.Leave();
     WriteDatabaseText(file, kRecordEnd);
-  }
+  });
 }
 
 }  // namespace zanthor

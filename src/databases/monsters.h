@@ -2,10 +2,11 @@
 
 namespace zanthor {
 
-struct Conversion;
+class Console;
+struct DesignFolder;
 class JReader;
 
 // Writes "monsters.txt" from the export's "monsters" list.
-void ConvertMonsters(Conversion& conversion, JReader& monsters);
+void ConvertMonsters(const DesignFolder& folder, Console& console, JReader& monsters);
 
 }  // namespace zanthor

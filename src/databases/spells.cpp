@@ -6,7 +6,6 @@
 #include <string_view>
 
 #include "databases/text_database.h"
-#include "driver/conversion.h"
 #include "json/reader.h"
 
 namespace zanthor {
@@ -139,19 +138,17 @@ void ConvertSpell(OutputFile& file, JReader& spell) {
 
 }  // namespace
 
-void ConvertSpells(Conversion& conversion, JReader& spells) {
-  DatabasePass pass(conversion, kSpellHeader, "Internal error in Spells.  f not null");
-  OutputFile& file = pass.file();
-  for (;;) {
-    spells.optional = true;
-    if (!spells.NextElement()) break;
+void ConvertSpells(const DesignFolder& folder, Console& console, JReader& spells) {
+  DatabaseFile database(folder, console, kSpellHeader);
+  OutputFile& file = database.file();
+  spells.ForEachElement([&] {
     WriteDatabaseText(file, kRecordBegin);
+    // A fresh cursor reads the record's keys in the reported mode.
     JReader spell(spells);
     spell.EnterElement();
     ConvertSpell(file, spell);
-    spell.Leave();
     WriteDatabaseText(file, kRecordEnd);
-  }
+  });
 }
 
 }  // namespace zanthor

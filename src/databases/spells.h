@@ -2,10 +2,11 @@
 
 namespace zanthor {
 
-struct Conversion;
+class Console;
+struct DesignFolder;
 class JReader;
 
 // Writes "spells.txt" from the export's "spells" list.
-void ConvertSpells(Conversion& conversion, JReader& spells);
+void ConvertSpells(const DesignFolder& folder, Console& console, JReader& spells);
 
 }  // namespace zanthor

@@ -3,8 +3,8 @@
 #include <charconv>
 #include <string>
 
-#include "driver/conversion.h"
-#include "driver/fatal_error.h"
+#include "json/fatal_error.h"
+#include "platform/console.h"
 
 namespace zanthor {
 
@@ -43,14 +43,14 @@ void WriteSettingInt(OutputFile& file, std::string_view key, int32_t value) {
   WriteSetting(file, key, std::string_view(buffer, static_cast<size_t>(result.ptr - buffer)));
 }
 
-void WriteDatabaseHeader(OutputFile& file, const Conversion& conversion,
+void WriteDatabaseHeader(OutputFile& file, const DesignFolder& folder,
                          const DatabaseHeader& header) {
   if (!file.IsOpen()) return;
   file.Write(header.leadingLines);
   file.Write("// QELT Export Version ");
-  WriteOnOneLine(file, conversion.buildDate);
+  WriteOnOneLine(file, folder.buildDate);
   file.Put(':');
-  WriteOnOneLine(file, conversion.buildTime);
+  WriteOnOneLine(file, folder.buildTime);
   file.Write("\n// ");
   file.Write(header.programName);
   file.Write(" version ");
@@ -58,19 +58,15 @@ void WriteDatabaseHeader(OutputFile& file, const Conversion& conversion,
   file.Put('\n');
 }
 
-DatabasePass::DatabasePass(Conversion& conversion, const DatabaseHeader& header,
-                           std::string_view busyMessage)
-    : file_(conversion.databaseFile) {
-  if (file_.IsOpen()) ReportFatal(std::string(busyMessage));
-  if (!file_.Create(conversion.PathOf(header.fileName), OutputFile::Mode::kText)) {
-    conversion.console.Write("Cannot open file ");
-    conversion.console.Write(header.fileName);
-    conversion.console.Write(" for writing\n");
+DatabaseFile::DatabaseFile(const DesignFolder& folder, Console& console,
+                           const DatabaseHeader& header) {
+  if (!file_.Create(folder.PathOf(header.fileName), OutputFile::Mode::kText)) {
+    console.Write("Cannot open file ");
+    console.Write(header.fileName);
+    console.Write(" for writing\n");
     return;
   }
-  WriteDatabaseHeader(file_, conversion, header);
+  WriteDatabaseHeader(file_, folder, header);
 }
-
-DatabasePass::~DatabasePass() { file_.Close(); }
 
 }  // namespace zanthor

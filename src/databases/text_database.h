@@ -3,11 +3,12 @@
 #include <cstdint>
 #include <string_view>
 
+#include "json/design_folder.h"
 #include "platform/files.h"
 
 namespace zanthor {
 
-struct Conversion;
+class Console;
 
 // The comment lines that open one of the engine's text databases.
 struct DatabaseHeader {
@@ -18,7 +19,7 @@ struct DatabaseHeader {
 
 // "// QELT Export Version <date>:<time>\n" and "// <program> version <version>\n",
 // after the header's leading lines.
-void WriteDatabaseHeader(OutputFile& file, const Conversion& conversion,
+void WriteDatabaseHeader(OutputFile& file, const DesignFolder& folder,
                          const DatabaseHeader& header);
 
 // "<key> = <value>\n". Nothing is written to a file that is not open.
@@ -31,21 +32,18 @@ void WriteDatabaseText(OutputFile& file, std::string_view text);
 inline constexpr std::string_view kRecordBegin = "\n\\(BEGIN)\n";
 inline constexpr std::string_view kRecordEnd = "\\(END)\n";
 
-// The run's current database file, held open for one pass of the monsters, spells
-// or items and closed when the pass ends, also when a fatal error ends it.
-class DatabasePass {
+// The text database a pass writes: created in the design folder with its header
+// when the pass starts, and closed when it ends, also when a fatal error ends it.
+// A file that cannot be created is reported on the console, and the pass then
+// writes nothing.
+class DatabaseFile {
  public:
-  // Fatal with `busyMessage` when another pass still holds the file. A file that
-  // cannot be created is reported on the console and the pass writes nothing.
-  DatabasePass(Conversion& conversion, const DatabaseHeader& header, std::string_view busyMessage);
-  DatabasePass(const DatabasePass&) = delete;
-  DatabasePass& operator=(const DatabasePass&) = delete;
-  ~DatabasePass();
+  DatabaseFile(const DesignFolder& folder, Console& console, const DatabaseHeader& header);
 
   OutputFile& file() { return file_; }
 
  private:
-  OutputFile& file_;
+  OutputFile file_;
 };
 
 }  // namespace zanthor

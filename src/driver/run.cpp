@@ -11,8 +11,8 @@
 #include "databases/monsters.h"
 #include "databases/spells.h"
 #include "driver/conversion.h"
-#include "driver/fatal_error.h"
 #include "json/document.h"
+#include "json/fatal_error.h"
 #include "json/reader.h"
 #include "levels/level_file.h"
 #include "platform/console.h"
@@ -60,12 +60,7 @@ bool ExportFolderOf(std::string_view path, std::string& folder) {
 // Walks a list of objects whose contents no pass uses, which checks its shape.
 void WalkList(JReader& cursor, std::string_view key) {
   cursor.EnterList(key);
-  for (;;) {
-    cursor.optional = true;
-    if (!cursor.NextElement()) break;
-    cursor.EnterElement();
-    cursor.Leave();
-  }
+  cursor.ForEachObject([] {});
 }
 
 // Steps 9 to 16: the conversion passes, in their fixed order.
@@ -74,9 +69,9 @@ void ConvertExport(Conversion& conversion, JDocument& document) {
   exportCursor.ResetToRoot();
   exportCursor.EnterList("QELTExport");
   exportCursor.NextElement();
-  exportCursor.EnterElement(3);
-  exportCursor.ReadString("Build Date", conversion.buildDate);
-  exportCursor.ReadString("Build Time", conversion.buildTime);
+  exportCursor.EnterElement();
+  exportCursor.ReadString("Build Date", conversion.folder.buildDate);
+  exportCursor.ReadString("Build Time", conversion.folder.buildTime);
   exportCursor.Leave();
   exportCursor.Leave();
 
@@ -85,34 +80,38 @@ void ConvertExport(Conversion& conversion, JDocument& document) {
   JReader sounds(document);
   WalkList(sounds, "sounds");
 
+  const DesignFolder& folder = conversion.folder;
+  Console& console = conversion.console;
   JReader monsters(exportCursor);
   monsters.EnterList("monsters");
-  ConvertMonsters(conversion, monsters);
-  monsters.Leave();
+  ConvertMonsters(folder, console, monsters);
+  monsters.Leave();  // after a missing section this is what ends the run
 
   JReader spells(exportCursor);
   spells.EnterList("spells");
-  ConvertSpells(conversion, spells);
+  ConvertSpells(folder, console, spells);
   spells.Leave();
 
   JReader items(exportCursor);
   items.EnterList("items");
-  ConvertItems(conversion, items);
+  ConvertItems(folder, console, items, conversion.itemTable);
   items.Leave();
 
   JReader levels(exportCursor);
   JReader global(exportCursor);
   levels.EnterList("levels");
-  global.EnterObject("global", 5);
-  ConvertLevels(conversion, global, levels);
-  ConvertGlobalData(conversion, global);
+  global.EnterObject("global");
+  ConvertLevels(
+      LevelRun{folder, console, conversion.artMap, conversion.itemTable, conversion.levelTable},
+      levels);
+  ConvertGlobalData(folder, conversion.levelTable, global);
   levels.Leave();
-  global.Leave(5);
+  global.Leave();
 
   JReader classes(exportCursor);
-  classes.EnterObject("global", 5);
-  ConvertClasses(conversion, classes);
-  classes.Leave(5);
+  classes.EnterObject("global");
+  ConvertClasses(folder, console, classes);
+  classes.Leave();
 }
 
 // The fatal handler's end of a run: once the export is being read, the tree is
@@ -150,18 +149,19 @@ int RunConverter(const std::vector<std::string>& args, Console& console) {
     const std::string& exportPath = args[0];
     InputFile exportFile;
     if (!exportFile.Open(exportPath)) ReportFatal("Cannot open input file");
-    if (!ExportFolderOf(exportPath, conversion.exportFolder)) {
+    if (!ExportFolderOf(exportPath, conversion.folder.path)) {
       ReportFatal("Cannot find 'QELTArtMap.txt' in the same folder as the 'json' file");
     }
     InputFile artMapFile;
-    if (!artMapFile.Open(conversion.PathOf("QELTArtMap.txt"))) {
+    if (!artMapFile.Open(conversion.folder.PathOf("QELTArtMap.txt"))) {
       ReportFatal("Cannot open'QELTArtMap.txt' in the same folder as the 'json' file");
     }
-    LoadArtMap(conversion, artMapFile);
+    LoadArtMap(artMapFile, conversion.artMap, console);
     artMapFile.Close();
 
     // Without a log the reports still reach the console.
-    conversion.errorLog.Create(conversion.PathOf("JReaderErrors.txt"), OutputFile::Mode::kText);
+    conversion.errorLog.Create(conversion.folder.PathOf("JReaderErrors.txt"),
+                               OutputFile::Mode::kText);
     document = std::make_unique<JDocument>(console, &conversion.errorLog);
 
     console.Write("Reading QELT file.....");

@@ -1,7 +1,7 @@
 #include "events/destination.h"
 
-#include "driver/conversion.h"
-#include "json/name_tables.h"
+#include "events/event.h"
+#include "json/name_table.h"
 #include "json/reader.h"
 #include "json/writer.h"
 
@@ -29,17 +29,17 @@ int32_t AddWrapped(int32_t value, int32_t delta) {
 
 }  // namespace
 
-void ReadDestination(const Conversion& conversion, JReader& details, const DestinationKeys& keys,
+void ReadDestination(const LevelEvents& level, JReader& details, const DestinationKeys& keys,
                      Destination& destination) {
   details.ReadBoolInt(keys.execute, destination.executeEvent);
 
-  details.optional = true;
+  details.Silent();
   destination.entryPoint = -1;
   details.ReadInt("dest_entry_point", destination.entryPoint);
   details.ReadInt("dest_entry", destination.entryPoint);
 
   destination.level = AddWrapped(details.GetInt("dest_level"), -1);
-  if (destination.level < 0) destination.level = conversion.currentLevelIndex;
+  if (destination.level < 0) destination.level = level.levelIndex;
 
   destination.x = details.GetInt(keys.x);
   destination.y = details.GetInt(keys.y);
@@ -54,7 +54,7 @@ void ReadDestination(const Conversion& conversion, JReader& details, const Desti
   }
 }
 
-void WriteDestination(JWriter& writer, const char* name, const Destination& destination) {
+void WriteDestination(JWriter& writer, std::string_view name, const Destination& destination) {
   writer.BeginObject(name);
   writer.WriteBool("executeEventAtDestination", destination.executeEvent != 0);
   if (destination.entryPoint >= 0) writer.WriteInt("entryPoint", destination.entryPoint);

@@ -1,11 +1,17 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string_view>
 
 namespace zanthor {
 
-struct Conversion;
+// The facing after a transfer.
+inline constexpr std::array<std::string_view, 5> FacingNames{
+    "North", "East", "South", "West", "Unchanged",
+};
+
+struct LevelEvents;
 class JReader;
 class JWriter;
 
@@ -29,14 +35,14 @@ struct DestinationKeys {
 };
 
 // Reads a destination from the "details" object that `details` stands in. The
-// execute key is read under the cursor's current `optional` flag; the flag is
-// then set, so every later key is silent. A "dest_level" of 0 or below, or none,
+// execute key is read in the cursor's current mode; the cursor is then silent, so
+// every later key is too, and it stays silent. A "dest_level" of 0 or below, or none,
 // sends the party to a cell of the level being converted; only the smallest
 // 32-bit value, which wraps when 1 is taken from it, names a level instead.
-void ReadDestination(const Conversion& conversion, JReader& details, const DestinationKeys& keys,
+void ReadDestination(const LevelEvents& level, JReader& details, const DestinationKeys& keys,
                      Destination& destination);
 
 // Writes `destination` as the object `name`.
-void WriteDestination(JWriter& writer, const char* name, const Destination& destination);
+void WriteDestination(JWriter& writer, std::string_view name, const Destination& destination);
 
 }  // namespace zanthor

@@ -2,7 +2,8 @@
 
 #include <string>
 
-#include "driver/fatal_error.h"
+#include "events/town_services.h"
+#include "json/fatal_error.h"
 #include "json/reader.h"
 
 namespace zanthor {
@@ -10,8 +11,8 @@ namespace zanthor {
 namespace {
 
 // The kit's "Null" and "Tour" events have no counterpart in the engine.
-void ConvertNullEvent(EventInput&) { ReportNotImplemented(0xCD941); }
-void ConvertTourEvent(EventInput&) { ReportNotImplemented(0x551); }
+void ConvertNullEvent(EventInput&, EventOutput&) { ReportNotImplemented(0xCD941); }
+void ConvertTourEvent(EventInput&, EventOutput&) { ReportNotImplemented(0x551); }
 
 // A row's converter is null until its family is converted; the type is then
 // reported as unknown.
@@ -25,7 +26,7 @@ constexpr EventRoute kRoutes[] = {
     {"Shop", EventType::kShop, nullptr},
     {"Camp", EventType::kCamp, nullptr},
     {"Combat", EventType::kCombat, nullptr},
-    {"Pick One Combat", EventType::kCombat, nullptr, kPickOneVariant},
+    {"Pick One Combat", EventType::kCombat, nullptr, EventVariant::kPickOne},
     {"Teleporter", EventType::kTransferModule, nullptr},
     {"Transfer Module", EventType::kTransferModule, nullptr},
     {"Stairs", EventType::kTransferModule, nullptr},
@@ -48,7 +49,7 @@ constexpr EventRoute kRoutes[] = {
     {"Who Pays", EventType::kWhoPays, nullptr},
     {"Who Tries", EventType::kWhoTries, nullptr},
     {"Pass Time", EventType::kPassTime, nullptr},
-    {"Vault", EventType::kVault, nullptr},
+    {"Vault", EventType::kVault, &ConvertEvent<VaultEvent, ReadVault, WriteVault>},
     {"Tavern", EventType::kTavern, nullptr},
     {"Tavern Tales", EventType::kTavernTales, nullptr},
     {"Temple", EventType::kTemple, nullptr},
@@ -65,13 +66,14 @@ constexpr EventRoute kRoutes[] = {
 
 std::span<const EventRoute> EventRoutes() { return kRoutes; }
 
-void DispatchEvent(EventInput& in, std::string_view type, std::span<const EventRoute> routes) {
+void DispatchEvent(EventInput& in, EventOutput& out, std::string_view type,
+                   std::span<const EventRoute> routes) {
   for (const EventRoute& route : routes) {
     if (route.inputType != type) continue;
     if (route.converter == nullptr) break;
     in.type = route.targetType;
     in.variant = route.variant;
-    route.converter(in);
+    route.converter(in, out);
     return;
   }
   std::string message = "Unknown event type '";

@@ -8,17 +8,15 @@
 namespace zanthor {
 
 // One row of the dispatch table: an input "type", the event type it becomes and
-// the converter that makes it. A row without a converter is a type not yet
-// converted, reported like an unknown one.
+// the converter that makes it, usually the frame ConvertEvent<Record, Read, Write>
+// (or ConvertBareEvent for the events without "general"). A row without a converter
+// is a type not yet converted, reported like an unknown one.
 struct EventRoute {
   std::string_view inputType;
   EventType targetType;  // handed to the converter as EventInput::type
   EventConverter converter;
-  int32_t variant = 0;  // handed to the converter as EventInput::variant
+  EventVariant variant = EventVariant::kPlain;  // handed to it as EventInput::variant
 };
-
-// The variant of the combat converter's row for "Pick One Combat".
-inline constexpr int32_t kPickOneVariant = 1;
 
 // The table in the order of its look-up.
 std::span<const EventRoute> EventRoutes();
@@ -26,7 +24,7 @@ std::span<const EventRoute> EventRoutes();
 // Converts the event of `in` by the first row of `routes` whose input type is
 // `type`; a type found in no row (the empty one too) is reported on the element
 // cursor and nothing is written.
-void DispatchEvent(EventInput& in, std::string_view type,
+void DispatchEvent(EventInput& in, EventOutput& out, std::string_view type,
                    std::span<const EventRoute> routes = EventRoutes());
 
 }  // namespace zanthor

@@ -1,29 +1,15 @@
 #include "events/event.h"
 
-#include <algorithm>
-
-#include "driver/conversion.h"
-#include "json/name_tables.h"
+#include "json/name_table.h"
 #include "json/reader.h"
 #include "json/writer.h"
-#include "levels/map_grid.h"
 
 namespace zanthor {
 
-EventCellIndex::EventCellIndex(const MapGrid& grid, int32_t width, int32_t height) {
-  int32_t columns = std::clamp(width, 0, kMapSize);
-  int32_t rows = std::clamp(height, 0, kMapSize);
-  cells_.reserve(static_cast<size_t>(columns) * static_cast<size_t>(rows));
-  // The cells are visited in the order of the search the index stands for:
-  // column by column, each from its top. A later column replaces an earlier
-  // match; within a column the first match stays.
-  for (int32_t cx = 0; cx < columns; ++cx) {
-    for (int32_t cy = 0; cy < rows; ++cy) {
-      int32_t id = grid.cells[static_cast<size_t>(cx)][static_cast<size_t>(cy)].eventId;
-      auto [at, added] = cells_.try_emplace(id, Cell{cx, cy});
-      if (!added && at->second.x != cx) at->second = Cell{cx, cy};
-    }
-  }
+void EventCellIndex::Add(int32_t eventId, int32_t x, int32_t y) {
+  // A later column replaces an earlier match; within a column the first match stays.
+  auto [at, added] = cells_.try_emplace(eventId, Cell{x, y});
+  if (!added && at->second.x != x) at->second = Cell{x, y};
 }
 
 bool EventCellIndex::Find(int32_t eventId, int32_t& x, int32_t& y) const {
@@ -34,24 +20,22 @@ bool EventCellIndex::Find(int32_t eventId, int32_t& x, int32_t& y) const {
   return true;
 }
 
-void ReadEventHeader(EventInput& in, GameEvent& event, EventType type) {
-  JReader& element = in.element;
-  element.optional = true;
-  event.eventType = type;
+void ReadEventHeader(EventInput& in, GameEvent& event) {
+  JReader& element = in.element.Silent();
+  event.eventType = in.type;
   event.line = static_cast<int32_t>(element.ElementLine());
   element.ReadInt("id", event.eventId);
 
   event.x = -1;
   event.y = -1;
-  in.cells.Find(event.eventId, event.x, event.y);
+  in.level.cells.Find(event.eventId, event.x, event.y);
 
   ReadTrigger(element, event.trigger);
 
   ReadPictureName(element, "picture", event.picture1);
-  element.optional = true;
-  ReadPictureObject(element, "picture2", event.picture2);
+  ReadPictureObject(element.Silent(), "picture2", event.picture2);
 
-  element.optional = true;
+  element.Silent();
   event.text = element.GetString("text");
   event.text2 = element.GetString("text2");
   event.text3 = element.GetString("text3");
@@ -70,21 +54,23 @@ void ReadEventHeader(EventInput& in, GameEvent& event, EventType type) {
   element.ReadInt64("timer", event.timer);
 }
 
-void WriteEventHeader(Conversion& conversion, JWriter& writer, const GameEvent& event) {
-  writer.BeginObject("general");
-  // On the line of "general" itself, so that the event's output begins with
-  // where it came from in the export.
-  writer.pretty = false;
-  writer.WriteInt("json Line Number", event.line);
-  writer.pretty = true;
+void WriteEventHeader(EventOutput& out, const GameEvent& event) {
+  JWriter& writer = out.writer;
+  auto general = writer.Object("general");
+  {
+    // On the line of "general" itself, so that the event's output begins with
+    // where it came from in the export.
+    auto line = writer.OneLine();
+    writer.WriteInt("json Line Number", event.line);
+  }
 
   writer.WriteEnum("eventType", static_cast<uint32_t>(event.eventType), EventTypeNames);
   writer.WriteUnsigned("eventID", static_cast<uint32_t>(event.eventId));
   const int32_t xy[] = {event.x, event.y};
   writer.WriteIntArray("xy", xy);
   WriteTrigger(writer, event.trigger);
-  WritePicture(conversion, writer, "picture1", event.picture1);
-  WritePicture(conversion, writer, "picture2", event.picture2);
+  WritePicture(out.artMap, out.console, writer, "picture1", event.picture1);
+  WritePicture(out.artMap, out.console, writer, "picture2", event.picture2);
   writer.WriteStringIfNotEmpty("text", event.text);
   writer.WriteStringIfNotEmpty("text2", event.text2);
   writer.WriteStringIfNotEmpty("text3", event.text3);
@@ -93,7 +79,6 @@ void WriteEventHeader(Conversion& conversion, JWriter& writer, const GameEvent& 
     writer.WriteUnsigned("chainEventNotHappen", event.chainEventNotHappen);
   }
   if (event.timer != 0) writer.WriteInt64("timer", event.timer);
-  writer.EndObject();
 }
 
 }  // namespace zanthor

@@ -1,18 +1,19 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <unordered_map>
 
 #include "artmap/art_map.h"
 #include "events/trigger.h"
+#include "json/reader.h"
+#include "json/writer.h"
 
 namespace zanthor {
 
-struct Conversion;
-struct MapGrid;
-class JReader;
-class JWriter;
+struct ItemTable;
+class Console;
 
 // The engine's event type; an index into EventTypeNames.
 enum class EventType : uint32_t {
@@ -62,6 +63,56 @@ enum class EventType : uint32_t {
   kAddToJournal = 43,
 };
 
+// An event's type number.
+inline constexpr std::array<std::string_view, 44> EventTypeNames{
+    "No Event",
+    "Add NPC",
+    "Camp",
+    "Chain",
+    "Combat",
+    "Combat Treasure",
+    "Damage",
+    "Encounter",
+    "Enter Password",
+    "Gain Experience",
+    "Give Treasure",
+    "Guided Tour",
+    "Inn (Obsolete)",
+    "NPC Says",
+    "Pass Time",
+    "Pick One Combat",
+    "Quest Stage",
+    "Question Button",
+    "Question List",
+    "Question Yes/No",
+    "Remove NPC",
+    "Shop",
+    "Small Town",
+    "Sounds",
+    "Special Item",
+    "Stairs",
+    "Tavern",
+    "Tavern Tales",
+    "Teleporter",
+    "Temple",
+    "Text Statement",
+    "Training Hall",
+    "Transfer Module",
+    "Utilities",
+    "Vault",
+    "Who Pays",
+    "Who Tries",
+    "Take Party Items",
+    "Heal Party",
+    "Logic Block",
+    "VUMO",
+    "Random Event",
+    "Play Movie",
+    "Add To Journal",
+};
+static_assert(EventTypeNames.size() == static_cast<size_t>(EventType::kAddToJournal) + 1,
+              "a name for every event type");
+
 // The part every event record shares. A type's record derives from it and adds
 // its own fields:  struct VaultEvent : GameEvent { int32_t forceBackup = 0; ... };
 struct GameEvent {
@@ -83,12 +134,15 @@ struct GameEvent {
 
 // Where each event id of the current level stands on its map: for an id held by
 // several cells, the cell in the largest column, and within it the smallest row.
-// Built once per level, so that placing an event costs one look-up.
+// Built once per level by the level pass, so that placing an event costs one look-up.
 class EventCellIndex {
  public:
   EventCellIndex() = default;  // no cells: every event is placed at -1, -1
-  // Indexes the cells [0, width) x [0, height) of `grid`.
-  EventCellIndex(const MapGrid& grid, int32_t width, int32_t height);
+
+  // Adds the cell (x, y) holding `eventId`. The cells are to be added in the order
+  // of the search the index stands for: column by column, each from its top.
+  void Add(int32_t eventId, int32_t x, int32_t y);
+  void Reserve(size_t cells) { cells_.reserve(cells); }
 
   // The cell of `eventId`; false, leaving x and y alone, when no cell holds it.
   bool Find(int32_t eventId, int32_t& x, int32_t& y) const;
@@ -101,42 +155,102 @@ class EventCellIndex {
   std::unordered_map<int32_t, Cell> cells_;
 };
 
-// What an event converter works on. Every converter has the same shape:
-//
-//   void ConvertVault(EventInput& in) {
-//     VaultEvent vault;                          // the record with its defaults
-//     ReadEventHeader(in, vault, in.type);       // the keys of the event element
-//     in.details.ReadBoolInt("force_backup_one_step", vault.forceBackup);
-//     ...                                        // the type's keys, in their order
-//     WriteEventHeader(in, vault);               // "general"
-//     in.writer.BeginObject("particular");
-//     ...
-//     in.writer.EndObject();
-//   }                                            // the record is discarded
-//
-// The writer stands inside the event's own object, which the dispatch opened
-// and closes; the element cursor must be left where it was found.
-struct EventInput {
-  Conversion& conversion;
-  const EventCellIndex& cells;  // the current level's event cells
-  JReader& element;             // stands in the event element; `optional` set
-  JReader& details;             // stands in its "details" object; `optional` clear
-  JWriter& writer;
-  EventType type = EventType::kNoEvent;  // the target type of the dispatch row
-  int32_t variant = 0;                   // tells apart the input types that share one converter
+// What the event converters of one level share; made when the level's events
+// start and dropped with the level.
+struct LevelEvents {
+  int32_t levelIndex = 0;   // the level's id - 1 (a destination's level when it names none)
+  int32_t nextEventId = 1;  // one more than the level's largest event id
+  EventCellIndex cells;
+
+  // The id of an event that a converter makes itself (the small town's services).
+  int32_t TakeEventId() {
+    int32_t id = nextEventId;
+    // Ids come from the export as they stand: the largest one wraps.
+    nextEventId = static_cast<int32_t>(static_cast<uint32_t>(nextEventId) + 1u);
+    return id;
+  }
 };
 
-using EventConverter = void (*)(EventInput& in);
+// Tells apart the input types that share one converter.
+enum class EventVariant : uint8_t {
+  kPlain,
+  kPickOne,  // "Pick One Combat": the combat converter with its pick-one flag set
+};
+
+// What a converter reads.
+struct EventInput {
+  JReader& element;        // stands in the event element; silent
+  JReader& details;        // stands in its "details" object; reported
+  const ItemTable& items;  // the names of "items.txt"
+  LevelEvents& level;
+  EventType type = EventType::kNoEvent;  // the target type of the dispatch row
+  EventVariant variant = EventVariant::kPlain;
+};
+
+// Where a converter writes: the writer stands inside the event's own object, which
+// the event section opened and closes.
+struct EventOutput {
+  JWriter& writer;
+  const ArtMap& artMap;  // the picture names of "general"
+  Console& console;      // pictures that cannot be mapped are said there
+  LevelEvents& level;
+
+  // Writes `event` whole into the open event object ("general", then "particular"
+  // by `write`), closes that object and opens the next element's, which receives
+  // the event written next: how one legacy event becomes several.
+  template <typename Record>
+  void WriteEventAndStartNext(const Record& event, void (*write)(EventOutput&, const Record&));
+};
+
+using EventConverter = void (*)(EventInput& in, EventOutput& out);
 
 // Reads the keys every event shares from the event element: id, map cell,
-// trigger, pictures, texts, chained event and timer. None is reported as
-// missing; the trigger reports the texts it cannot map.
-void ReadEventHeader(EventInput& in, GameEvent& event, EventType type);
+// trigger, pictures, texts, chained event and timer, for an event of `in.type`.
+// None is reported as missing; the trigger reports the texts it cannot map.
+void ReadEventHeader(EventInput& in, GameEvent& event);
 
 // Writes the object "general".
-void WriteEventHeader(Conversion& conversion, JWriter& writer, const GameEvent& event);
-inline void WriteEventHeader(EventInput& in, const GameEvent& event) {
-  WriteEventHeader(in.conversion, in.writer, event);
+void WriteEventHeader(EventOutput& out, const GameEvent& event);
+
+// "general", then the object "particular" holding what `write` writes.
+template <typename Record>
+void WriteEvent(EventOutput& out, const Record& event, void (*write)(EventOutput&, const Record&)) {
+  WriteEventHeader(out, event);
+  auto particular = out.writer.Object("particular");
+  write(out, event);
+}
+
+template <typename Record>
+void EventOutput::WriteEventAndStartNext(const Record& event,
+                                         void (*write)(EventOutput&, const Record&)) {
+  WriteEvent(*this, event, write);
+  writer.EndObject();
+  writer.BeginElement();
+  writer.BeginObject();
+}
+
+// The frame of a converted event, shared by the rows of the dispatch table: the
+// record with its defaults, the common header, the type's own keys by `Read`,
+// "general", then "particular" by `Write`. A converter is thus only the reading
+// and writing of its own keys.
+template <typename Record, void (*Read)(EventInput&, Record&),
+          void (*Write)(EventOutput&, const Record&)>
+void ConvertEvent(EventInput& in, EventOutput& out) {
+  Record event;
+  ReadEventHeader(in, event);
+  Read(in, event);
+  WriteEvent<Record>(out, event, Write);
+}
+
+// The frame of an event that the engine keeps without "general" (a bare monster, a
+// bare rest setting): no common header, and `Write` writes straight into the
+// event's object.
+template <typename Record, void (*Read)(EventInput&, Record&),
+          void (*Write)(EventOutput&, const Record&)>
+void ConvertBareEvent(EventInput& in, EventOutput& out) {
+  Record record;
+  Read(in, record);
+  Write(out, record);
 }
 
 }  // namespace zanthor

@@ -2,20 +2,22 @@
 
 #include <span>
 
+#include "events/dispatch.h"
+#include "events/event.h"
+
 namespace zanthor {
 
-struct Conversion;
-struct EventRoute;
-class JReader;
-class JWriter;
+// What the event converters read of the whole run.
+struct EventContext {
+  const ArtMap& artMap;
+  const ItemTable& items;
+  Console& console;
+};
 
-// The event section of a level file: computes NextEventId from the level's
-// "events", then writes "specialKeys" and the "events" list. `level` stands in
-// the level object.
-void WriteEventSection(Conversion& conversion, const JReader& level, JWriter& writer);
-
-// The same with the events converted by `routes` instead of the program's table.
-void WriteEventSection(Conversion& conversion, const JReader& level, JWriter& writer,
-                       std::span<const EventRoute> routes);
+// The event section of a level file: sets `level.nextEventId` from the level's
+// "events", then writes "specialKeys" and the "events" list, converting each event
+// by `routes`. `levelCursor` stands in the level object.
+void WriteEventSection(const EventContext& run, const JReader& levelCursor, LevelEvents& level,
+                       JWriter& writer, std::span<const EventRoute> routes = EventRoutes());
 
 }  // namespace zanthor

@@ -2,7 +2,7 @@
 
 #include <span>
 
-#include "json/name_tables.h"
+#include "json/name_table.h"
 #include "json/reader.h"
 #include "json/writer.h"
 
@@ -138,7 +138,7 @@ bool ReadNumberAfterPrefix(std::string_view text, std::string_view prefix, int32
 }
 
 void ReadTrigger(JReader& element, EventTrigger& trigger) {
-  element.optional = true;
+  element.Silent();
   element.ReadBoolInt("do_only_once", trigger.onceOnly);
 
   trigger.chainMode = ChainMode::kAlways;

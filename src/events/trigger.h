@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -56,6 +57,85 @@ enum class ChainMode : uint32_t {
   kIfNotHappens = 2,
 };
 
+// The condition that lets an event run.
+inline constexpr std::array<std::string_view, 36> EventTriggerNames{
+    "Always",
+    "Party has item",
+    "Party NOT have item",
+    "Daytime",
+    "Nighttime",
+    "Random Chance",
+    "Party is Searching",
+    "Party is NOT Searching",
+    "Facing dir, only when arrive",
+    "Quest is complete",
+    "Quest failed",
+    "Quest in Progress",
+    "Party detecting traps",
+    "Party NOT detecting traps",
+    "Party can see invisible",
+    "Party cannot see invisible",
+    "Specific Class in Party",
+    "Specific Class NOT in Party",
+    "Specific Race in Party",
+    "Specific Race NOT in Party",
+    "Quest present in Party",
+    "Quest NOT present in Party",
+    "Gender in Party",
+    "Gender is NOT in Party",
+    "Facing dir, even after arrive",
+    "NPC in Party",
+    "NPC is NOT in Party",
+    "Execute VUMO function",
+    "Party has spell memorized",
+    "Party at x,y",
+    "Specific Baseclass in Party",
+    "Specific Baseclass NOT in Party",
+    "Party has Special Item",
+    "Party NOT have Special Item",
+    "Party has Special Key",
+    "Party NOT have Special Key",
+};
+
+// When a chained event runs.
+inline constexpr std::array<std::string_view, 3> ChainTriggerNames{
+    "Always",
+    "If Event Happens",
+    "If Event does not happen",
+};
+
+// The side or sides an encounter or trigger applies to.
+inline constexpr std::array<std::string_view, 16> DirectionNames{
+    "Any/All Side(s)",
+    "North",
+    "South",
+    "East",
+    "West",
+    "North, South",
+    "North, East",
+    "North, West",
+    "South, East",
+    "South, West",
+    "East,  West",
+    "North, South, East",
+    "North, South, West",
+    "North, West,  East",
+    "West,  South, East",
+    "In Front Of",
+};
+
+// A gender.
+inline constexpr std::array<std::string_view, 2> GenderNames{
+    "Male",
+    "Female",
+};
+
+inline constexpr size_t kTriggerTypeCount =
+    static_cast<size_t>(TriggerType::kPartyNotHaveSpecialKey) + 1;
+static_assert(EventTriggerNames.size() == kTriggerTypeCount, "a name for every trigger type");
+static_assert(ChainTriggerNames.size() == static_cast<size_t>(ChainMode::kIfNotHappens) + 1,
+              "a name for every chain mode");
+
 // The trigger of an event, written as the "control" object of its "general" part.
 struct EventTrigger {
   int32_t onceOnly = 0;
@@ -87,9 +167,9 @@ struct EventTrigger {
 bool ReadNumberAfterPrefix(std::string_view text, std::string_view prefix, int32_t& number);
 
 // Reads the trigger keys of the event element that `element` stands in. No key
-// is reported as missing, but a trigger text that cannot be mapped is reported
-// on `element`, an absent "trigger" or "trigger_data" counting as an empty text.
-// A binary script ends the run.
+// is reported as missing (the cursor is left silent), but a trigger text that cannot be mapped is
+// reported on `element`, an absent "trigger" or "trigger_data" counting as an empty text. A binary
+// script ends the run.
 void ReadTrigger(JReader& element, EventTrigger& trigger);
 
 // Writes the object "control".

@@ -4,8 +4,8 @@
 #include <cstring>
 #include <limits>
 
-#include "driver/fatal_error.h"
 #include "json/byte_scan.h"
+#include "json/fatal_error.h"
 #include "platform/console.h"
 #include "platform/files.h"
 

@@ -1,8 +1,9 @@
 #include "json/reader.h"
 
+#include <algorithm>
 #include <cstdlib>
 
-#include "driver/fatal_error.h"
+#include "json/fatal_error.h"
 
 namespace zanthor {
 
@@ -60,7 +61,7 @@ JReader& JReader::operator=(const JReader& other) {
   current_ = other.current_;
   element_ = other.element_;
   stack_ = other.stack_;
-  optional = false;
+  silent_ = false;
   return *this;
 }
 
@@ -75,7 +76,7 @@ NodeId JReader::FindMember(std::string_view key) {
     hintOwner_ = current_;
     hint_ = node;
   }
-  if (node == kNoNode && !optional) {
+  if (node == kNoNode && !silent_) {
     std::string message = "Cannot find data named ";
     message.append(key);
     ReportError(message);
@@ -88,14 +89,29 @@ void JReader::Push(NodeId node) {
   current_ = node;
 }
 
-bool JReader::EnterObject(std::string_view key, int) {
+bool JReader::EnterObject(std::string_view key) {
   NodeId node = FindMember(key);
   if (node == kNoNode) return false;
-  Push(node);
-  if (doc_->Members(node) == kNoList) {
-    RaiseReaderError("Expected an open Brace", doc_->node(node).line);
-  }
+  EnterMember(node);
   return true;
+}
+
+void JReader::EnterMember(NodeId member) {
+  Push(member);
+  if (doc_->Members(member) == kNoList) {
+    RaiseReaderError("Expected an open Brace", doc_->node(member).line);
+  }
+}
+
+NodeId JReader::NextMemberNamed(std::string_view key, NodeId after) const {
+  NodeId member = kNoNode;
+  if (after != kNoNode) {
+    member = doc_->node(after).next;
+  } else if (ListId list = doc_->Members(current_); list != kNoList) {
+    member = doc_->list(list).first;
+  }
+  while (member != kNoNode && doc_->Name(member) != key) member = doc_->node(member).next;
+  return member;
 }
 
 bool JReader::EnterList(std::string_view key) {
@@ -109,7 +125,7 @@ bool JReader::EnterList(std::string_view key) {
   return true;
 }
 
-bool JReader::EnterElement(int) {
+bool JReader::EnterElement() {
   if (element_ == kNoNode) ReportFatal("Import Internal Error");
   Push(element_);
   if (doc_->Members(element_) == kNoList) {
@@ -126,11 +142,11 @@ bool JReader::NextElement() {
   }
   element_ = candidate;
   if (candidate != kNoNode) return true;
-  if (optional) return false;
+  if (silent_) return false;
   RaiseReaderError("No more elements", list == kNoList ? 0 : doc_->list(list).line);
 }
 
-bool JReader::Leave(int) {
+bool JReader::Leave() {
   if (stack_.empty()) ReportFatal("Import Internal Error");
   element_ = current_;
   current_ = stack_.back();
@@ -312,15 +328,13 @@ bool JReader::ReadEnum(std::string_view key, uint8_t& target, NameTable table) {
 bool JReader::ReadFlags(std::string_view key, uint32_t& target, NameTable table) {
   target = 0;
   if (EnterList(key)) {
-    for (;;) {
-      optional = true;
-      if (!NextElement()) break;
+    ForEachElement([&] {
       std::optional<uint32_t> bit = ValueOfName(table, doc_->Value(element_));
       if (bit && *bit < 32) target |= 1u << *bit;
-    }
+    });
     Leave();
   }
-  optional = true;
+  silent_ = true;
   return true;
 }
 
@@ -329,6 +343,29 @@ bool JReader::ReadFlags(std::string_view key, uint8_t& target, NameTable table) 
   ReadFlags(key, bits, table);
   target = static_cast<uint8_t>(bits);
   return true;
+}
+
+void MemberGatherer::Gather(const JReader& cursor, std::span<NodeId> found) {
+  std::fill(found.begin(), found.end(), kNoNode);
+  const JDocument& doc = cursor.document();
+  ListId list = doc.Members(cursor.currentNode());
+  if (list == kNoList) return;
+  for (NodeId n = doc.list(list).first; n != kNoNode; n = doc.node(n).next) {
+    uint32_t name = doc.node(n).name;
+    if (name >= keyOfName_.size()) keyOfName_.resize(name + size_t{1}, kUnknown);
+    uint8_t& key = keyOfName_[name];
+    if (key == kUnknown) {
+      key = kOther;
+      std::string_view text = doc.Name(n);
+      for (size_t k = 0; k < keys_.size() && k < kOther; ++k) {
+        if (keys_[k] == text) {
+          key = static_cast<uint8_t>(k);
+          break;
+        }
+      }
+    }
+    if (key != kOther && found[key] == kNoNode) found[key] = n;
+  }
 }
 
 void JReader::ReadBlob(std::string_view) { ReportNotImplemented(15037); }

@@ -1,12 +1,14 @@
 #include "json/writer.h"
 
 #include <algorithm>
+#include <cassert>
 #include <charconv>
 #include <cmath>
+#include <exception>
 #include <optional>
 
-#include "driver/fatal_error.h"
 #include "json/byte_scan.h"
+#include "json/fatal_error.h"
 
 namespace zanthor {
 
@@ -35,6 +37,57 @@ std::string_view FormatInteger(char* buffer, size_t room, Integer value) {
 
 JWriter::JWriter(OutputFile& out) : out_(out) { counters_.push_back(0); }
 
+JWriter::Scope::Scope(JWriter& writer, Kind kind, bool oneLine)
+    : writer_(writer), kind_(kind), oneLine_(oneLine), exceptions_(std::uncaught_exceptions()) {}
+
+JWriter::Scope::~Scope() {
+  // Unwinding from a fatal error: the file keeps what was written before it.
+  if (std::uncaught_exceptions() != exceptions_) return;
+  if (kind_ == Kind::kObject) writer_.EndObject();
+  if (kind_ == Kind::kList) writer_.EndList();
+  if (oneLine_) writer_.pretty = true;
+}
+
+JWriter::Scope JWriter::Open(std::string_view key, bool element, Scope::Kind kind, bool oneLine) {
+  if (element) BeginElement();
+  if (kind == Scope::Kind::kObject) {
+    BeginObject(key);
+  } else {
+    BeginList(key);
+  }
+  if (oneLine) pretty = false;
+  return Scope(*this, kind, oneLine);
+}
+
+JWriter::Scope JWriter::OneLine() {
+  pretty = false;
+  return Scope(*this, Scope::Kind::kOneLine, true);
+}
+
+void JWriter::WriteLaidOutElement(const ValueLayout& layout) {
+  BeginElement();
+  out_.Write(layout.text());
+}
+
+ValueLayout::ValueLayout(size_t depth) : memberLine_("\n" + std::string(3 * (depth + 1), ' ')) {}
+
+void ValueLayout::Start(size_t room) {
+  if (buffer_.size() < room) buffer_.resize(room);
+  p_ = buffer_.data();
+}
+
+void ValueLayout::Quoted(std::string_view text) {
+  *p_++ = '"';
+  for (char c : text) {
+    if (c == '"' || c == '\\' || c == '\n') {
+      *p_++ = '\\';
+      c = c == '\n' ? 'n' : c;
+    }
+    *p_++ = c;
+  }
+  *p_++ = '"';
+}
+
 void JWriter::StartNewLine() {
   size_t blanks = 3 * (counters_.size() - 1);
   if (blanks < kLineStart.size()) {
@@ -49,21 +102,23 @@ void JWriter::StartNewLine() {
   }
 }
 
-void JWriter::BeginObject(const char* key) {
-  if (key != nullptr && key[0] != '\0') WriteKey(key);
+void JWriter::BeginObject(std::string_view key) {
+  if (!key.empty()) WriteKey(key);
   out_.Put('{');
   counters_.push_back(0);
 }
 
-void JWriter::BeginList(const char* key) {
+void JWriter::BeginList(std::string_view key) {
   WriteKey(key);
   out_.Put('[');
   counters_.push_back(0);
 }
 
 void JWriter::EndLevel(char close) {
-  // An unmatched close still writes its character but never drops the outermost
-  // counter, so a caller's slip cannot take the writer into an undefined state.
+  // A close without its open is a slip of the caller: a debug build stops there;
+  // otherwise the character is written but the outermost counter is never dropped,
+  // so the writer cannot reach an undefined state.
+  assert(counters_.size() > 1 && "a close without its open");
   if (counters_.size() > 1) {
     size_t written = counters_.back();
     counters_.pop_back();
@@ -81,9 +136,8 @@ void JWriter::BeginElement() {
   if (pretty) StartNewLine();
 }
 
-void JWriter::WriteKey(const char* key) {
-  if (key == nullptr) return;
-  if (key[0] == '\0') ReportFatal("Bad item name");
+void JWriter::WriteKey(std::string_view key) {
+  if (key.empty()) ReportFatal("Bad item name");
   BeginElement();
   WriteQuoted(key);
   out_.Put(':');
@@ -115,42 +169,42 @@ void JWriter::WriteQuotedVerbatim(std::string_view text) {
   out_.Put('"');
 }
 
-void JWriter::WriteString(const char* key, std::string_view value) {
+void JWriter::WriteString(std::string_view key, std::string_view value) {
   WriteKey(key);
   WriteQuoted(value);
 }
 
-void JWriter::WriteStringIfNotEmpty(const char* key, std::string_view value) {
+void JWriter::WriteStringIfNotEmpty(std::string_view key, std::string_view value) {
   if (!value.empty()) WriteString(key, value);
 }
 
-void JWriter::WriteInt(const char* key, int32_t value) {
+void JWriter::WriteInt(std::string_view key, int32_t value) {
   WriteKey(key);
   char buffer[kNumberRoom];
   WriteQuotedVerbatim(FormatInteger(buffer, sizeof buffer, value));
 }
 
-void JWriter::WriteInt(const char* key, uint8_t value) {
+void JWriter::WriteInt(std::string_view key, uint8_t value) {
   WriteInt(key, static_cast<int32_t>(value));
 }
 
-void JWriter::WriteInt(const char* key, uint16_t value) {
+void JWriter::WriteInt(std::string_view key, uint16_t value) {
   WriteInt(key, static_cast<int32_t>(value));
 }
 
-void JWriter::WriteUnsigned(const char* key, uint32_t value) {
+void JWriter::WriteUnsigned(std::string_view key, uint32_t value) {
   WriteKey(key);
   char buffer[kNumberRoom];
   WriteQuotedVerbatim(FormatInteger(buffer, sizeof buffer, value));
 }
 
-void JWriter::WriteInt64(const char* key, int64_t value) {
+void JWriter::WriteInt64(std::string_view key, int64_t value) {
   WriteKey(key);
   char buffer[kNumberRoom];
   WriteQuotedVerbatim(FormatInteger(buffer, sizeof buffer, value));
 }
 
-void JWriter::WriteDouble(const char* key, double value) {
+void JWriter::WriteDouble(std::string_view key, double value) {
   WriteKey(key);
   // Spelled out because C libraries differ in how they print a NaN (some add
   // "(ind)" or drop its sign).
@@ -169,12 +223,12 @@ void JWriter::WriteDouble(const char* key, double value) {
   WriteQuotedVerbatim({buffer, static_cast<size_t>(result.ptr - buffer)});
 }
 
-void JWriter::WriteBool(const char* key, bool value) {
+void JWriter::WriteBool(std::string_view key, bool value) {
   WriteKey(key);
   out_.Write(value ? "\"true\"" : "\"false\"");
 }
 
-void JWriter::WriteDice(const char* key, int32_t count, int32_t sides, int32_t bonus) {
+void JWriter::WriteDice(std::string_view key, int32_t count, int32_t sides, int32_t bonus) {
   WriteKey(key);
   char buffer[kNumberRoom];
   out_.Put('"');
@@ -186,13 +240,13 @@ void JWriter::WriteDice(const char* key, int32_t count, int32_t sides, int32_t b
   out_.Put('"');
 }
 
-void JWriter::WriteEnum(const char* key, uint32_t value, NameTable table) {
+void JWriter::WriteEnum(std::string_view key, uint32_t value, NameTable table) {
   std::optional<std::string_view> name = NameOfValue(table, value);
   if (!name) return;
   WriteString(key, *name);
 }
 
-void JWriter::WriteIntArray(const char* key, std::span<const int32_t> values) {
+void JWriter::WriteIntArray(std::string_view key, std::span<const int32_t> values) {
   WriteKey(key);
   out_.Put('[');
   char buffer[kNumberRoom];
@@ -203,7 +257,7 @@ void JWriter::WriteIntArray(const char* key, std::span<const int32_t> values) {
   out_.Put(']');
 }
 
-void JWriter::WriteFlags(const char* key, uint32_t bits, NameTable table) {
+void JWriter::WriteFlags(std::string_view key, uint32_t bits, NameTable table) {
   BeginList(key);
   pretty = false;
   size_t n = std::min<size_t>(table.size(), 32);
@@ -217,7 +271,7 @@ void JWriter::WriteFlags(const char* key, uint32_t bits, NameTable table) {
   pretty = true;
 }
 
-void JWriter::WriteHex(const char* key, std::span<const uint8_t> bytes) {
+void JWriter::WriteHex(std::string_view key, std::span<const uint8_t> bytes) {
   static constexpr char kDigits[] = "0123456789abcdef";
   BeginList(key);
   size_t at = 0;

@@ -1,66 +1,113 @@
 #pragma once
 
+#include <charconv>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "json/name_tables.h"
+#include "json/name_table.h"
 #include "platform/files.h"
 
 namespace zanthor {
 
+class ValueLayout;
+
 // The streaming writer of the engine's JSON design files. Every scalar is written
-// as a quoted string; integer arrays and bit sets are written bare. Keys are C
-// strings: a null key writes no key at all (a list element), an empty key is fatal.
+// as a quoted string; integer arrays and bit sets are written bare. An empty key is
+// a programming error, fatal with "Bad item name" (BeginObject alone takes an empty
+// key, for the root object and list elements).
 class JWriter {
  public:
   explicit JWriter(OutputFile& out);
 
   // When set, members and elements start on a new line, indented 3 blanks a level.
+  // Outside a one-line scope it is set.
   bool pretty = true;
 
-  void BeginObject(const char* key = nullptr);  // null or empty: no key
-  void BeginList(const char* key);
+  // Closes what it opened when it ends (pretty on again for a one-line scope). A
+  // scope left by a fatal error closes nothing, so that a file cut short by the
+  // error holds exactly what was written before it.
+  class [[nodiscard]] Scope {
+   public:
+    Scope(const Scope&) = delete;
+    Scope& operator=(const Scope&) = delete;
+    ~Scope();
+
+   private:
+    friend class JWriter;
+    enum class Kind : uint8_t { kObject, kList, kOneLine };
+    Scope(JWriter& writer, Kind kind, bool oneLine);
+    JWriter& writer_;
+    Kind kind_;
+    bool oneLine_;  // pretty is set again once the object or list is closed
+    int exceptions_;
+  };
+
+  // The object `key`.
+  Scope Object(std::string_view key) { return Open(key, false, Scope::Kind::kObject, false); }
+  // An object that is the next element of the open list.
+  Scope ElementObject() { return Open({}, true, Scope::Kind::kObject, false); }
+  // The list `key`.
+  Scope List(std::string_view key) { return Open(key, false, Scope::Kind::kList, false); }
+  // The same on one line: `pretty` goes off right after the opening brace or bracket
+  // and on again right after the closing one.
+  Scope OneLineObject(std::string_view key) { return Open(key, false, Scope::Kind::kObject, true); }
+  Scope OneLineElementObject() { return Open({}, true, Scope::Kind::kObject, true); }
+  Scope OneLineList(std::string_view key) { return Open(key, false, Scope::Kind::kList, true); }
+  // `pretty` off now and on again when the scope ends: what is written in it stays
+  // on the line being written.
+  Scope OneLine();
+
+  void BeginObject(std::string_view key = {});  // empty: no key
+  void BeginList(std::string_view key);
+  // A close without its open is a programming error, caught by a debug build.
   void EndObject();
   void EndList();
+  // Starts the next element of the open list: the separator and the line start.
   void BeginElement();
-  void WriteKey(const char* key);
+  void WriteKey(std::string_view key);
   void WriteQuoted(std::string_view text);
   // The text with a double quote, a backslash and a line feed escaped.
   void WriteRaw(std::string_view text);
+  // `text`, quoted, as the next element of the open list.
+  void WriteElement(std::string_view text) {
+    BeginElement();
+    WriteQuoted(text);
+  }
 
-  void WriteString(const char* key, std::string_view value);
+  void WriteString(std::string_view key, std::string_view value);
   // Writes nothing at all, not even the key, when `value` is empty.
-  void WriteStringIfNotEmpty(const char* key, std::string_view value);
-  void WriteInt(const char* key, int32_t value);
-  void WriteInt(const char* key, uint8_t value);
-  void WriteInt(const char* key, uint16_t value);
-  void WriteUnsigned(const char* key, uint32_t value);
-  void WriteInt64(const char* key, int64_t value);
-  void WriteDouble(const char* key, double value);  // six decimals
-  void WriteBool(const char* key, bool value);
-  void WriteDice(const char* key, int32_t count, int32_t sides, int32_t bonus);  // "%dd%d+%d"
+  void WriteStringIfNotEmpty(std::string_view key, std::string_view value);
+  void WriteInt(std::string_view key, int32_t value);
+  void WriteInt(std::string_view key, uint8_t value);
+  void WriteInt(std::string_view key, uint16_t value);
+  void WriteUnsigned(std::string_view key, uint32_t value);
+  void WriteInt64(std::string_view key, int64_t value);
+  void WriteDouble(std::string_view key, double value);  // six decimals
+  void WriteBool(std::string_view key, bool value);
+  void WriteDice(std::string_view key, int32_t count, int32_t sides, int32_t bonus);  // "%dd%d+%d"
   // The name of `value` in `table`; nothing at all when the table has no such entry.
-  void WriteEnum(const char* key, uint32_t value, NameTable table);
-  void WriteIntArray(const char* key, std::span<const int32_t> values);  // bare, on one line
+  void WriteEnum(std::string_view key, uint32_t value, NameTable table);
+  void WriteIntArray(std::string_view key, std::span<const int32_t> values);  // bare, one line
   // A one-line list of the bare names of the set bits; leaves `pretty` set.
-  void WriteFlags(const char* key, uint32_t bits, NameTable table);
+  void WriteFlags(std::string_view key, uint32_t bits, NameTable table);
   // A list of quoted chunks of lower-case hexadecimal, at most 80 digits each.
-  void WriteHex(const char* key, std::span<const uint8_t> bytes);
+  void WriteHex(std::string_view key, std::span<const uint8_t> bytes);
 
   // The number of objects and lists open.
   size_t depth() const { return counters_.size() - 1; }
-  // Writes `json`, a whole value that the caller has laid out and escaped for the
-  // current depth, as the next element of the open list.
-  void WriteVerbatimElement(std::string_view json) {
-    BeginElement();
-    out_.Write(json);
-  }
+
+  // The fast path of large lists of small objects (the cells of a map): the caller
+  // lays an element out in a ValueLayout made for the list's depth, and hands it
+  // over whole, as the writer itself would have written it with `pretty` set.
+  void WriteLaidOutElement(const ValueLayout& layout);
 
  private:
+  Scope Open(std::string_view key, bool element, Scope::Kind kind, bool oneLine);
   // A line feed and 3 blanks for each open level.
   void StartNewLine();
   // Quotes text that needs no escape: numbers, hexadecimal digits.
@@ -71,6 +118,50 @@ class JWriter {
   // One counter per open level, the outermost (depth 0, outside the root) first: how
   // many members or elements have been written at that level.
   std::vector<size_t> counters_;
+};
+
+// Lays out one value (an object of scalars, lists of numbers and one-line
+// members) in a buffer, byte for byte as JWriter writes it, for a writer at a known
+// depth. Reused from one element to the next, it allocates only when an element is
+// larger than every one before.
+class ValueLayout {
+ public:
+  // `depth` is the depth of the list that will hold the values.
+  explicit ValueLayout(size_t depth);
+
+  // Starts a new value; `room` bounds the bytes it will take (see Room()).
+  void Start(size_t room);
+  // The bytes a text takes at most once quoted and escaped.
+  static size_t Room(std::string_view text) { return 2 * text.size() + 2; }
+  static constexpr size_t kIntRoom = 11;  // "-2147483648"
+
+  void Append(std::string_view text) {
+    std::memcpy(p_, text.data(), text.size());
+    p_ += text.size();
+  }
+  void Put(char c) { *p_++ = c; }
+  void Int(int32_t value) { p_ = std::to_chars(p_, p_ + kIntRoom, value).ptr; }
+  void QuotedInt(int32_t value) {
+    *p_++ = '"';
+    Int(value);
+    *p_++ = '"';
+  }
+  // Quoted as the writer quotes: a double quote, a backslash and a line feed escaped.
+  void Quoted(std::string_view text);
+  // A line feed and the indentation of a member of the value.
+  void MemberLine() { Append(memberLine_); }
+  // A line feed and the indentation of the value's own closing brace.
+  void ClosingLine() { Append(std::string_view(memberLine_).substr(0, memberLine_.size() - 3)); }
+  size_t lineRoom() const { return memberLine_.size(); }
+
+  std::string_view text() const {
+    return {buffer_.data(), static_cast<size_t>(p_ - buffer_.data())};
+  }
+
+ private:
+  std::string memberLine_;
+  std::vector<char> buffer_;
+  char* p_ = nullptr;
 };
 
 }  // namespace zanthor

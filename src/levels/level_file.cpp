@@ -1,14 +1,16 @@
 #include "levels/level_file.h"
 
 #include <cstdio>
+#include <memory>
 
-#include "driver/conversion.h"
-#include "driver/fatal_error.h"
+#include "events/event.h"
 #include "events/event_section.h"
+#include "json/fatal_error.h"
 #include "json/reader.h"
 #include "json/writer.h"
 #include "levels/map_grid.h"
 #include "levels/zones.h"
+#include "platform/console.h"
 
 namespace zanthor {
 
@@ -21,58 +23,43 @@ char UpperCaseAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c 
 // Reads the level's "strings"; nothing of them reaches the level file.
 void SkipLevelStrings(const JReader& level) {
   JReader strings(level);
-  strings.EnterList("strings");
   std::string text;
-  for (;;) {
-    strings.optional = true;
-    if (!strings.NextElement()) break;
-    strings.EnterElement();
+  strings.ForEachObjectIn("strings", [&] {
     strings.GetInt("id");
     strings.ReadString("string", text);
-    strings.Leave();
-  }
+  });
 }
 
 void WriteEntryPoints(const JReader& config, LevelTableEntry& entry, JWriter& writer) {
   JReader points(config);
-  points.EnterList("entry_points");
-  writer.BeginList("entryPoints");
-  for (;;) {
-    points.optional = true;
-    if (!points.NextElement()) break;
-    points.EnterElement();
-    EntryPoint point;
-    writer.BeginElement();
-    writer.BeginObject();
-    writer.pretty = false;
-    point.id = points.GetInt("id");
-    writer.WriteInt("index", point.id);
-    point.facing = points.GetString("facing");
-    if (!point.facing.empty()) point.facing[0] = UpperCaseAscii(point.facing[0]);
-    writer.WriteString("facing", point.facing);
-    point.x = points.GetInt("x");
-    point.y = points.GetInt("y");
-    const int32_t xy[2] = {point.x, point.y};
-    writer.WriteIntArray("xy", xy);
-    writer.EndObject();
-    writer.pretty = true;
-    entry.entryPoints.push_back(std::move(point));
-    points.Leave();
-  }
-  writer.EndList();
+  bool listed = points.EnterList("entry_points");
+  auto list = writer.List("entryPoints");
+  if (listed)
+    points.ForEachObject([&] {
+      EntryPoint point;
+      auto line = writer.OneLineElementObject();
+      point.id = points.GetInt("id");
+      writer.WriteInt("index", point.id);
+      point.facing = points.GetString("facing");
+      if (!point.facing.empty()) point.facing[0] = UpperCaseAscii(point.facing[0]);
+      writer.WriteString("facing", point.facing);
+      point.x = points.GetInt("x");
+      point.y = points.GetInt("y");
+      const int32_t xy[2] = {point.x, point.y};
+      writer.WriteIntArray("xy", xy);
+      entry.entryPoints.push_back(std::move(point));
+    });
 }
 
-void WriteLevelInfo(Conversion& conversion, const JReader& config, int32_t& overland,
+void WriteLevelInfo(LevelMap& map, const JReader& config, LevelTableEntry& entry, int32_t& overland,
                     JWriter& writer) {
   JReader info(config);
-  writer.BeginObject("levelInfo");
-  conversion.mapWidth = info.GetInt("map_width");
-  conversion.mapHeight = info.GetInt("map_height");
-  writer.WriteInt("width", conversion.mapWidth);
-  writer.WriteInt("height", conversion.mapHeight);
-  if (conversion.mapWidth > kMaxMapSize || conversion.mapHeight > kMaxMapSize) {
-    ReportFatal("Map too large");
-  }
+  auto levelInfo = writer.Object("levelInfo");
+  map.width = info.GetInt("map_width");
+  map.height = info.GetInt("map_height");
+  writer.WriteInt("width", map.width);
+  writer.WriteInt("height", map.height);
+  if (map.width > kMaxMapSize || map.height > kMaxMapSize) ReportFatal("Map too large");
   overland = info.GetInt("is_overland");
   writer.WriteInt("overland", overland);
   writer.WriteString("avStyle", "AnyView");
@@ -81,27 +68,29 @@ void WriteLevelInfo(Conversion& conversion, const JReader& config, int32_t& over
   writer.WriteString("bumpSound", "");
   writer.BeginObject("backgroundSounds");
   writer.EndObject();
-  WriteEntryPoints(config, conversion.levelTable.back(), writer);
-  writer.EndObject();
+  WriteEntryPoints(config, entry, writer);
 }
 
 }  // namespace
 
-void OpenDesignFile(Conversion& conversion, OutputFile& file, std::string_view name) {
-  if (file.Create(conversion.PathOf(name), OutputFile::Mode::kRaw)) return;
+void OpenDesignFile(const DesignFolder& folder, OutputFile& file, std::string_view name) {
+  if (file.Create(folder.PathOf(name), OutputFile::Mode::kRaw)) return;
   std::string message = "Cannot open output file '";
   message.append(name);
   message += '\'';
   ReportFatal(std::move(message));
 }
 
-void ConvertLevel(Conversion& conversion, const JReader& level, int32_t id, JWriter& writer) {
-  conversion.console.Print("Converting level %d\n", static_cast<int>(id));
+void ConvertLevel(const LevelRun& run, const JReader& level, int32_t id, JWriter& writer) {
+  run.console.Print("Converting level %d\n", static_cast<int>(id));
   writer.WriteUnsigned("comment QELT json line number = ", level.ElementLine());
   writer.WriteInt("level", id);
 
-  conversion.levelTable.push_back(LevelTableEntry{id, {}});
-  conversion.currentLevelIndex = static_cast<int32_t>(static_cast<uint32_t>(id) - 1u);
+  LevelTableEntry& entry = run.levelTable.emplace_back(LevelTableEntry{id, {}});
+  // The state of this level alone: its map, and what its events share.
+  auto map = std::make_unique<LevelMap>();
+  LevelEvents events;
+  events.levelIndex = static_cast<int32_t>(static_cast<uint32_t>(id) - 1u);
   JReader config(level);
   config.EnterObject("config");
 
@@ -109,52 +98,47 @@ void ConvertLevel(Conversion& conversion, const JReader& level, int32_t id, JWri
   std::vector<RestSetting> restSettings = ReadRestSettings(config);
 
   int32_t overland = 0;
-  WriteLevelInfo(conversion, config, overland, writer);
+  WriteLevelInfo(*map, config, entry, overland, writer);
 
-  writer.BeginObject("levelData");
+  auto levelData = writer.Object("levelData");
   // Read a second time, so a missing size is reported again.
   writer.WriteInt("width", config.GetInt("map_width"));
   writer.WriteInt("height", config.GetInt("map_height"));
   writer.WriteString("version", "???");
   writer.WriteString("prevZone", "???");
   LevelArt art;
-  WriteGridSection(conversion, level, overland, art, writer);
-  WriteZones(conversion, config, art, restSettings, writer);
-  WriteEventSection(conversion, level, writer);
+  WriteGridSection(*map, run.console, level, overland, art, writer);
+  WriteZones(run.artMap, run.console, config, art, restSettings, writer);
+  IndexEventCells(*map, events.cells);
+  WriteEventSection(EventContext{run.artMap, run.items, run.console}, level, events, writer);
   writer.WriteString("avArt", "AreaViewZoneArt.png");
   writer.BeginList("asl");
   writer.EndList();
   ConvertStepEvents(config, writer);
-  WriteWallAndBackgroundSets(conversion, art.slots, writer);
-  writer.EndObject();
+  WriteWallAndBackgroundSets(run.artMap, run.console, art.slots, writer);
 }
 
-void ConvertLevels(Conversion& conversion, JReader& /*global*/, JReader& levels) {
+void ConvertLevels(const LevelRun& run, JReader& levels) {
   char fileName[32];
-  for (;;) {
-    levels.optional = true;
-    if (!levels.NextElement()) break;
-    levels.EnterElement();
+  levels.ForEachObject([&] {
     int32_t id = levels.GetInt("id");
     std::snprintf(fileName, sizeof fileName, "Level%03d.txt", static_cast<int>(id));
 
     OutputFile file;
-    OpenDesignFile(conversion, file, fileName);
+    OpenDesignFile(run.folder, file, fileName);
     JWriter writer(file);
-    writer.pretty = true;
-    writer.BeginObject();
-    std::string version = conversion.buildDate;
-    version += ':';
-    version += conversion.buildTime;
-    writer.WriteString("QELTExport Version", version);
-    writer.WriteString("Zanthr Version", kProgramVersion);
-    // A fresh copy reads the level's own keys with `optional` clear, so that a
-    // missing one is reported.
-    ConvertLevel(conversion, JReader(levels), id, writer);
-    writer.EndObject();
+    {
+      auto root = writer.Object({});
+      std::string version = run.folder.buildDate;
+      version += ':';
+      version += run.folder.buildTime;
+      writer.WriteString("QELTExport Version", version);
+      writer.WriteString("Zanthr Version", kProgramVersion);
+      // A fresh copy reads the level's own keys in the reported mode.
+      ConvertLevel(run, JReader(levels), id, writer);
+    }
     file.Close();
-    levels.Leave();
-  }
+  });
 }
 
 }  // namespace zanthor

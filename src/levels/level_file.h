@@ -5,37 +5,36 @@
 #include <string_view>
 #include <vector>
 
+#include "artmap/art_map.h"
+#include "databases/global_data.h"
+#include "databases/items.h"
+#include "json/design_folder.h"
+
 namespace zanthor {
 
-struct Conversion;
+class Console;
 class JReader;
 class JWriter;
 class OutputFile;
 
-struct EntryPoint {
-  int32_t id = 0;
-  std::string facing;  // first letter upper-cased
-  int32_t x = 0;
-  int32_t y = 0;
+// What the level pass reads of the run, and the table it fills.
+struct LevelRun {
+  const DesignFolder& folder;
+  Console& console;
+  const ArtMap& artMap;
+  const ItemTable& items;
+  LevelTable& levelTable;  // one entry per converted level, for the global data
 };
 
-struct LevelTableEntry {
-  int32_t id = 0;
-  std::vector<EntryPoint> entryPoints;
-};
-
-// The converted levels in conversion order; read by the global data pass.
-using LevelTable = std::vector<LevelTableEntry>;
-
-// Creates `name` in the export's folder for raw writing; fatal when it cannot,
+// Creates `name` in the design folder for raw writing; fatal when it cannot,
 // with "Cannot open output file '%s'" naming the bare file.
-void OpenDesignFile(Conversion& conversion, OutputFile& file, std::string_view name);
+void OpenDesignFile(const DesignFolder& folder, OutputFile& file, std::string_view name);
 
 // Writes one level, between its file's header and closing brace. `level`
 // stands in the level object; `id` is its "id".
-void ConvertLevel(Conversion& conversion, const JReader& level, int32_t id, JWriter& writer);
+void ConvertLevel(const LevelRun& run, const JReader& level, int32_t id, JWriter& writer);
 
 // Writes one "Level%03d.txt" per element of the export's "levels" list.
-void ConvertLevels(Conversion& conversion, JReader& global, JReader& levels);
+void ConvertLevels(const LevelRun& run, JReader& levels);
 
 }  // namespace zanthor

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "artmap/art_map.h"
-#include "driver/conversion.h"
-#include "driver/fatal_error.h"
+#include "events/event.h"
+#include "json/fatal_error.h"
 #include "json/reader.h"
 #include "json/writer.h"
 
@@ -96,46 +96,15 @@ constexpr std::string_view kCellKeyNames[kCellKeyCount] = {
     "wall_west_blockage",
 };
 
-// Tells, by the document's name ids, which member names are the keys of a cell,
-// so that ReadCell walks a cell's members once instead of looking up each key.
-class CellKeyIndex {
- public:
-  static constexpr uint8_t kOther = kCellKeyCount;
-
-  // The key that `member` is named by, or kOther.
-  uint8_t KeyOf(const JDocument& doc, NodeId member) {
-    uint32_t name = doc.node(member).name;
-    if (name >= keyOfName_.size()) keyOfName_.resize(name + size_t{1}, kUnknown);
-    uint8_t& key = keyOfName_[name];
-    if (key == kUnknown) {
-      key = kOther;
-      std::string_view text = doc.Name(member);
-      for (uint8_t k = 0; k < kCellKeyCount && key == kOther; ++k) {
-        if (kCellKeyNames[k] == text) key = k;
-      }
-    }
-    return key;
-  }
-
- private:
-  static constexpr uint8_t kUnknown = 0xff;
-  std::vector<uint8_t> keyOfName_;
-};
-
 // ReadCell with the member names it has already seen.
-void ReadCellWith(Conversion& conversion, const SlotNames& slots, JReader& cell,
-                  CellKeyIndex& keys) {
-  cell.optional = true;
+void ReadCellWith(LevelMap& map, const SlotNames& slots, JReader& cell, MemberGatherer& keys,
+                  Console& console) {
   // Every key is read silently, and a read finds the first member of its name, so
   // the members are gathered in one walk with the first of each name kept.
+  cell.Silent();
   const JDocument& doc = cell.document();
-  NodeId member[kCellKeyCount] = {};
-  if (ListId list = doc.Members(cell.currentNode()); list != kNoList) {
-    for (NodeId n = doc.list(list).first; n != kNoNode; n = doc.node(n).next) {
-      uint8_t key = keys.KeyOf(doc, n);
-      if (key != CellKeyIndex::kOther && member[key] == kNoNode) member[key] = n;
-    }
-  }
+  NodeId member[kCellKeyCount];
+  keys.Gather(cell, member);
   auto text = [&](int key) {
     return member[key] == kNoNode ? std::string_view() : doc.Value(member[key]);
   };
@@ -143,7 +112,7 @@ void ReadCellWith(Conversion& conversion, const SlotNames& slots, JReader& cell,
     if (member[key] != kNoNode) ParseInt32(doc.Value(member[key]), target);
   };
 
-  int backdrop = BackdropSlotIndex(slots, text(kBackdropKey), conversion.console);
+  int backdrop = BackdropSlotIndex(slots, text(kBackdropKey), console);
   int32_t x = 0;
   int32_t y = 0;
   readInt(kXKey, x);
@@ -151,7 +120,7 @@ void ReadCellWith(Conversion& conversion, const SlotNames& slots, JReader& cell,
   if (x < 0 || x >= kMapSize || y < 0 || y >= kMapSize) {
     ReportFatal("Cell outside map boundaries");
   }
-  MapCell& target = conversion.mapGrid->cells[x][y];
+  MapCell& target = map.grid.cells[x][y];
   target.x = x;
   target.y = y;
   readInt(kEventIdKey, target.eventId);  // an absent id keeps the cell's earlier one
@@ -161,109 +130,68 @@ void ReadCellWith(Conversion& conversion, const SlotNames& slots, JReader& cell,
   target.line = static_cast<int32_t>(cell.ElementLine());
   for (int side = kNorth; side <= kWest; ++side) {
     const int wallKey = kFirstWallKey + 2 * side;
-    target.wall[side] = WallSlotIndex(slots, text(wallKey), conversion.console) + 1;
+    target.wall[side] = WallSlotIndex(slots, text(wallKey), console) + 1;
     target.blockage[side] = MapBlockage(text(wallKey + 1));
   }
 }
 
-// Lays out one cell of "map_grid" in a buffer, as the writer would with its
-// `pretty` flag switched for each line: seven lines, the cell's line number,
-// place and backdrop; its zone and event; one line per side; its closing brace.
-class CellLayout {
- public:
-  // `depth` is the depth of the open "map_grid" list.
-  explicit CellLayout(size_t depth) : memberLine_("\n" + std::string(3 * (depth + 1), ' ')) {}
-
-  std::string_view LayOut(const MapCell& cell) {
-    Reserve(cell);
-    p_ = buffer_.data();
-    Append("{\"comment QELT json line number = \":");
-    QuotedInt(cell.line);
-    Append(",\"xy\":[");
-    Int(cell.x);
-    *p_++ = ',';
-    Int(cell.y);
-    *p_++ = ']';
-    if (!cell.backdrop.empty()) {
-      Append(",\"backdrop\":");
-      Quoted(cell.backdrop);
-    }
-    *p_++ = ',';
-    Append(memberLine_);
-    Append("\"zone\":");
-    QuotedInt(cell.zone);
-    Append(cell.eventId != 0 ? ",\"eventExists\":\"true\"" : ",\"eventExists\":\"false\"");
-    if (cell.eventId != 0) {
-      Append(",\"comment EventID = \":");
-      QuotedInt(cell.eventId);
-    }
-    for (int side = kNorth; side <= kWest; ++side) {
-      *p_++ = ',';
-      Append(memberLine_);
-      *p_++ = '"';
-      Append(kSideLetters[side]);
-      Append("\":{\"wall\":");
-      QuotedInt(cell.wall[side]);
-      Append(",\"block\":");
-      Quoted(cell.blockage[side]);
-      Append(",\"background\":");
-      Quoted(cell.backdrop);
-      *p_++ = '}';
-    }
-    Append(std::string_view(memberLine_).substr(0, memberLine_.size() - 3));
-    *p_++ = '}';
-    return std::string_view(buffer_.data(), static_cast<size_t>(p_ - buffer_.data()));
-  }
-
- private:
+// Lays out one cell of "map_grid" as the writer would with its `pretty` flag
+// switched for each line: seven lines, the cell's line number, place and
+// backdrop; its zone and event; one line per side; its closing brace.
+void LayOutCell(const MapCell& cell, ValueLayout& out) {
   // Room for every byte of the cell: the fixed text, nine numbers, six line
   // starts, and its texts with every byte escaped.
-  void Reserve(const MapCell& cell) {
-    size_t texts = 5 * cell.backdrop.size();
-    for (std::string_view blockage : cell.blockage) texts += blockage.size();
-    size_t room = 400 + 9 * kIntRoom + 6 * memberLine_.size() + 2 * texts;
-    if (buffer_.size() < room) buffer_.resize(room);
+  size_t texts = 5 * ValueLayout::Room(cell.backdrop);
+  for (std::string_view blockage : cell.blockage) texts += ValueLayout::Room(blockage);
+  out.Start(400 + 9 * ValueLayout::kIntRoom + 6 * out.lineRoom() + texts);
+  out.Append("{\"comment QELT json line number = \":");
+  out.QuotedInt(cell.line);
+  out.Append(",\"xy\":[");
+  out.Int(cell.x);
+  out.Put(',');
+  out.Int(cell.y);
+  out.Put(']');
+  if (!cell.backdrop.empty()) {
+    out.Append(",\"backdrop\":");
+    out.Quoted(cell.backdrop);
   }
-  void Append(std::string_view text) {
-    std::memcpy(p_, text.data(), text.size());
-    p_ += text.size();
+  out.Put(',');
+  out.MemberLine();
+  out.Append("\"zone\":");
+  out.QuotedInt(cell.zone);
+  out.Append(cell.eventId != 0 ? ",\"eventExists\":\"true\"" : ",\"eventExists\":\"false\"");
+  if (cell.eventId != 0) {
+    out.Append(",\"comment EventID = \":");
+    out.QuotedInt(cell.eventId);
   }
-  void Int(int32_t value) { p_ = std::to_chars(p_, p_ + kIntRoom, value).ptr; }
-  void QuotedInt(int32_t value) {
-    *p_++ = '"';
-    Int(value);
-    *p_++ = '"';
+  for (int side = kNorth; side <= kWest; ++side) {
+    out.Put(',');
+    out.MemberLine();
+    out.Put('"');
+    out.Append(kSideLetters[side]);
+    out.Append("\":{\"wall\":");
+    out.QuotedInt(cell.wall[side]);
+    out.Append(",\"block\":");
+    out.Quoted(cell.blockage[side]);
+    out.Append(",\"background\":");
+    out.Quoted(cell.backdrop);
+    out.Put('}');
   }
-  // Quoted as the writer quotes: a double quote, a backslash and a line feed escaped.
-  void Quoted(std::string_view text) {
-    *p_++ = '"';
-    for (char c : text) {
-      if (c == '"' || c == '\\' || c == '\n') {
-        *p_++ = '\\';
-        c = c == '\n' ? 'n' : c;
-      }
-      *p_++ = c;
-    }
-    *p_++ = '"';
-  }
-
-  static constexpr size_t kIntRoom = 11;  // "-2147483648"
-  std::string memberLine_;                // a line feed and the indentation of the cell's members
-  std::vector<char> buffer_;
-  char* p_ = nullptr;
-};
+  out.ClosingLine();
+  out.Put('}');
+}
 
 }  // namespace
 
-void ReadCell(Conversion& conversion, const SlotNames& slots, JReader& cell) {
-  CellKeyIndex keys;
-  ReadCellWith(conversion, slots, cell, keys);
+void ReadCell(LevelMap& map, const SlotNames& slots, JReader& cell, Console& console) {
+  MemberGatherer keys(kCellKeyNames);
+  ReadCellWith(map, slots, cell, keys, console);
 }
 
-void ApplyOverlandBackdrops(Conversion& conversion) {
-  MapGrid& grid = *conversion.mapGrid;
-  const int32_t width = std::min(conversion.mapWidth, kMapSize);
-  const int32_t height = std::min(conversion.mapHeight, kMapSize);
+void ApplyOverlandBackdrops(LevelMap& map) {
+  MapGrid& grid = map.grid;
+  const int32_t width = std::min(map.width, kMapSize);
+  const int32_t height = std::min(map.height, kMapSize);
   auto blocked = [&grid](int32_t x, int32_t y, Side side) {
     return grid.cells[x][y].blockage[side] != kOpen;
   };
@@ -278,23 +206,31 @@ void ApplyOverlandBackdrops(Conversion& conversion) {
   }
 }
 
-void WriteMapGrid(const Conversion& conversion, JWriter& writer) {
-  const MapGrid& grid = *conversion.mapGrid;
-  writer.BeginList("map_grid");
-  CellLayout layout(writer.depth());
-  const int32_t width = std::min(conversion.mapWidth, kMapSize);
-  const int32_t height = std::min(conversion.mapHeight, kMapSize);
+void WriteMapGrid(const LevelMap& map, JWriter& writer) {
+  auto list = writer.List("map_grid");
+  ValueLayout layout(writer.depth());
+  const int32_t width = std::min(map.width, kMapSize);
+  const int32_t height = std::min(map.height, kMapSize);
   for (int32_t y = 0; y < height; ++y) {
     for (int32_t x = 0; x < width; ++x) {
-      writer.WriteVerbatimElement(layout.LayOut(grid.cells[x][y]));
-      writer.pretty = true;
+      LayOutCell(map.grid.cells[x][y], layout);
+      writer.WriteLaidOutElement(layout);
     }
   }
-  writer.EndList();
 }
 
-void WriteGridSection(Conversion& conversion, const JReader& level, int32_t overland, LevelArt& art,
-                      JWriter& writer) {
+void IndexEventCells(const LevelMap& map, EventCellIndex& cells) {
+  const int32_t columns = std::clamp(map.width, 0, kMapSize);
+  const int32_t rows = std::clamp(map.height, 0, kMapSize);
+  cells.Reserve(static_cast<size_t>(columns) * static_cast<size_t>(rows));
+  // Column by column, each from its top: the order of the search the index stands for.
+  for (int32_t x = 0; x < columns; ++x) {
+    for (int32_t y = 0; y < rows; ++y) cells.Add(map.grid.cells[x][y].eventId, x, y);
+  }
+}
+
+void WriteGridSection(LevelMap& map, Console& console, const JReader& level, int32_t overland,
+                      LevelArt& art, JWriter& writer) {
   JReader grid(level);
   grid.EnterList("map_grid");
   JReader artSlots(level);
@@ -305,23 +241,18 @@ void WriteGridSection(Conversion& conversion, const JReader& level, int32_t over
   BuildWallSlotNames(artSlots, art.slots);
   BuildBackdropSlotNames(artSlots, overland, art.slots);
 
-  ClearMapGrid(*conversion.mapGrid);
-  CellKeyIndex keys;
-  for (;;) {
-    grid.optional = true;
-    if (!grid.NextElement()) break;
-    grid.EnterElement();
-    ReadCellWith(conversion, art.slots, grid, keys);
-    grid.Leave();
-  }
-  if (overland != 0) ApplyOverlandBackdrops(conversion);
-  WriteMapGrid(conversion, writer);
+  ClearMapGrid(map.grid);
+  MemberGatherer keys(kCellKeyNames);
+  grid.ForEachObject([&] { ReadCellWith(map, art.slots, grid, keys, console); });
+  if (overland != 0) ApplyOverlandBackdrops(map);
+  WriteMapGrid(map, writer);
 }
 
-void WriteWallAndBackgroundSets(Conversion& conversion, const SlotNames& slots, JWriter& writer) {
+void WriteWallAndBackgroundSets(const ArtMap& artMap, Console& console, const SlotNames& slots,
+                                JWriter& writer) {
   writer.BeginList("walls");
   for (const std::string& slotName : slots.wallSlotNames) {
-    WallSetFiles files = LookUpWallSet(conversion.artMap, slotName, conversion.console);
+    WallSetFiles files = LookUpWallSet(artMap, slotName, console);
     writer.BeginElement();
     writer.BeginObject();
     writer.WriteString("wallFile", files.wallFile);
@@ -342,7 +273,7 @@ void WriteWallAndBackgroundSets(Conversion& conversion, const SlotNames& slots, 
 
   writer.BeginList("backgroundSets");
   for (const std::string& slotName : slots.backdropSlotNames) {
-    std::string_view file = LookUpBackground(conversion.artMap, slotName, conversion.console);
+    std::string_view file = LookUpBackground(artMap, slotName, console);
     writer.BeginElement();
     writer.BeginObject();
     writer.WriteString("backgroundFile", file);

@@ -30,7 +30,17 @@ struct MapGrid {
   std::array<std::array<MapCell, kMapSize>, kMapSize> cells;
 };
 
-struct Conversion;
+// The map of the level being converted: made when the level starts and dropped
+// when it ends.
+struct LevelMap {
+  MapGrid grid;
+  int32_t width = 0;  // as the level's "map_width" and "map_height" say
+  int32_t height = 0;
+};
+
+struct ArtMap;
+class Console;
+class EventCellIndex;
 class JReader;
 class JWriter;
 
@@ -41,15 +51,18 @@ std::string_view MapBlockage(std::string_view legacyName);
 // shows the cells of the level before it.
 void ClearMapGrid(MapGrid& grid);
 
-// Stores the "map_grid" element that `cell` stands in into the conversion's grid.
-void ReadCell(Conversion& conversion, const SlotNames& slots, JReader& cell);
+// Stores the "map_grid" element that `cell` stands in into the map's grid.
+void ReadCell(LevelMap& map, const SlotNames& slots, JReader& cell, Console& console);
 
 // On an overland map, gives backdrop "1" to every cell of the level that a
 // neighbour's facing wall does not leave open.
-void ApplyOverlandBackdrops(Conversion& conversion);
+void ApplyOverlandBackdrops(LevelMap& map);
 
 // Writes the list "map_grid": the level's width x height cells, row by row.
-void WriteMapGrid(const Conversion& conversion, JWriter& writer);
+void WriteMapGrid(const LevelMap& map, JWriter& writer);
+
+// Where the level's event ids stand on its width x height cells.
+void IndexEventCells(const LevelMap& map, EventCellIndex& cells);
 
 // What the grid section learns of the level's art, used by the later sections.
 struct LevelArt {
@@ -61,10 +74,11 @@ struct LevelArt {
 // The grid section of a level: reads "art_slots" into `art` and the level's
 // cells into the grid, then writes the list "map_grid". `level` stands in the
 // level object; `overland` is the level's "is_overland" value.
-void WriteGridSection(Conversion& conversion, const JReader& level, int32_t overland, LevelArt& art,
-                      JWriter& writer);
+void WriteGridSection(LevelMap& map, Console& console, const JReader& level, int32_t overland,
+                      LevelArt& art, JWriter& writer);
 
 // Writes the lists "walls" (16 wall sets) and "backgroundSets" (5 background sets).
-void WriteWallAndBackgroundSets(Conversion& conversion, const SlotNames& slots, JWriter& writer);
+void WriteWallAndBackgroundSets(const ArtMap& artMap, Console& console, const SlotNames& slots,
+                                JWriter& writer);
 
 }  // namespace zanthor

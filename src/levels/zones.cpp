@@ -55,12 +55,12 @@ void WriteRestEvent(JWriter& writer, const RestSetting* setting) {
   writer.EndObject();
 }
 
-void WriteZonePicture(Conversion& conversion, JWriter& writer, const char* key,
+void WriteZonePicture(const ArtMap& artMap, Console& console, JWriter& writer, std::string_view key,
                       const std::string& name) {
   PictureData picture;
   picture.filename = name;
   picture.picType = name.empty() ? 0 : kSmallPicDib;
-  WritePicture(conversion, writer, key, picture);
+  WritePicture(artMap, console, writer, key, picture);
 }
 
 }  // namespace
@@ -68,89 +68,78 @@ void WriteZonePicture(Conversion& conversion, JWriter& writer, const char* key,
 std::vector<RestSetting> ReadRestSettings(const JReader& config) {
   std::vector<RestSetting> settings;
   JReader rest(config);
-  rest.EnterList("rest_events");
-  for (;;) {
-    rest.optional = true;
-    if (!rest.NextElement()) break;
-    rest.EnterElement();
+  rest.ForEachObjectIn("rest_events", [&] {
     RestSetting& setting = settings.emplace_back();
     setting.id = rest.GetInt("id");
     setting.eventId = rest.GetInt("event_id");
     setting.encounterPercentChance = rest.GetInt("encounter_percent_chance");
     setting.minuteInterval = rest.GetInt("minute_interval");
     setting.restingAllowed = rest.GetInt("resting_allowed");
-    rest.Leave();
-  }
+  });
   return settings;
 }
 
-void WriteZones(Conversion& conversion, const JReader& config, const LevelArt& art,
+void WriteZones(const ArtMap& artMap, Console& console, const JReader& config, const LevelArt& art,
                 const std::vector<RestSetting>& restSettings, JWriter& writer) {
   JReader zones(config);
-  zones.EnterList("zones");
-  writer.BeginList("zones");
-  for (;;) {
-    zones.optional = true;
-    if (!zones.NextElement()) break;
-    writer.BeginElement();
-    writer.BeginObject();
-    zones.EnterElement();
-    int32_t id = zones.GetInt("id");
-    writer.WriteInt("id", id);
-    writer.WriteString("zoneMsg", zones.GetString("message"));
-    std::string name = zones.GetString("name");
-    writer.WriteString("zoneName", name.empty() ? DefaultZoneName(id) : name);
-    WriteCommonZoneMembers(writer, "dungeon_Adobe.png");
-    WriteZonePicture(conversion, writer, "campArt", art.camp);
-    WriteZonePicture(conversion, writer, "treasurePicture", art.treasure);
-    const RestSetting* match = nullptr;
-    for (const RestSetting& setting : restSettings) {
-      if (setting.id == id) {
-        match = &setting;
-        break;
+  bool listed = zones.EnterList("zones");
+  auto list = writer.List("zones");
+  // The element's object is begun before the element is entered, so that a
+  // file cut short by a bad element still holds it.
+  if (listed)
+    zones.ForEachElement([&] {
+      auto zone = writer.ElementObject();
+      zones.EnterElement();
+      int32_t id = zones.GetInt("id");
+      writer.WriteInt("id", id);
+      writer.WriteString("zoneMsg", zones.GetString("message"));
+      std::string name = zones.GetString("name");
+      writer.WriteString("zoneName", name.empty() ? DefaultZoneName(id) : name);
+      WriteCommonZoneMembers(writer, "dungeon_Adobe.png");
+      WriteZonePicture(artMap, console, writer, "campArt", art.camp);
+      WriteZonePicture(artMap, console, writer, "treasurePicture", art.treasure);
+      const RestSetting* match = nullptr;
+      for (const RestSetting& setting : restSettings) {
+        if (setting.id == id) {
+          match = &setting;
+          break;
+        }
       }
-    }
-    WriteRestEvent(writer, match);
-    writer.EndObject();
-    zones.Leave();
-  }
+      WriteRestEvent(writer, match);
+      zones.Leave();
+    });
   for (int32_t id = kFirstDefaultZone; id <= kLastDefaultZone; ++id) {
-    writer.BeginElement();
-    writer.BeginObject();
+    auto zone = writer.ElementObject();
     writer.WriteInt("id", id);
     writer.WriteString("zoneName", DefaultZoneName(id));
     writer.WriteString("zoneMsg", "");
     WriteCommonZoneMembers(writer, "combat_Dungeon.png");
     WriteRestEvent(writer, nullptr);
-    writer.EndObject();
   }
-  writer.EndList();
 }
 
 void ConvertStepEvents(const JReader& config, JWriter& writer) {
   JReader steps(config);
-  steps.EnterList("step_events");
-  writer.BeginList("stepEvents");
+  bool listed = steps.EnterList("step_events");
+  auto list = writer.List("stepEvents");
   char key[24];
-  for (;;) {
-    steps.optional = true;
-    if (!steps.NextElement()) break;
-    writer.BeginElement();
-    steps.EnterElement();
-    writer.BeginObject();
-    writer.WriteString("id", steps.GetString("id"));
-    writer.WriteString("event", steps.GetString("event_id"));
-    writer.WriteString("steps", steps.GetString("num_steps"));
-    int32_t triggers[kZoneTriggerCount];
-    for (int zone = 1; zone <= kZoneTriggerCount; ++zone) {
-      std::snprintf(key, sizeof key, "enabled_zone_%d", zone);
-      triggers[zone - 1] = steps.GetInt(key);
-    }
-    writer.WriteIntArray("triggers", triggers);
-    writer.EndObject();
-    steps.Leave();
-  }
-  writer.EndList();
+  // The separator is written before the element is entered, and its object after.
+  if (listed)
+    steps.ForEachElement([&] {
+      writer.BeginElement();
+      steps.EnterElement();
+      auto step = writer.Object({});
+      writer.WriteString("id", steps.GetString("id"));
+      writer.WriteString("event", steps.GetString("event_id"));
+      writer.WriteString("steps", steps.GetString("num_steps"));
+      int32_t triggers[kZoneTriggerCount];
+      for (int zone = 1; zone <= kZoneTriggerCount; ++zone) {
+        std::snprintf(key, sizeof key, "enabled_zone_%d", zone);
+        triggers[zone - 1] = steps.GetInt(key);
+      }
+      writer.WriteIntArray("triggers", triggers);
+      steps.Leave();
+    });
 }
 
 }  // namespace zanthor

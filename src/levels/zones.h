@@ -5,7 +5,8 @@
 
 namespace zanthor {
 
-struct Conversion;
+struct ArtMap;
+class Console;
 struct LevelArt;
 class JReader;
 class JWriter;
@@ -23,7 +24,7 @@ struct RestSetting {
 std::vector<RestSetting> ReadRestSettings(const JReader& config);
 
 // Writes the list "zones": the level's zones, then the default zones 9 to 16.
-void WriteZones(Conversion& conversion, const JReader& config, const LevelArt& art,
+void WriteZones(const ArtMap& artMap, Console& console, const JReader& config, const LevelArt& art,
                 const std::vector<RestSetting>& restSettings, JWriter& writer);
 
 // Writes the list "stepEvents" from config "step_events".

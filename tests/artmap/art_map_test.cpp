@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "driver/conversion.h"
 #include "platform/console.h"
 #include "platform/files.h"
 #include "support/test_support.h"
@@ -150,13 +149,13 @@ TEST(ArtMapTest, LoadReplacesTheConversionsMapFromTheFile) {
   folder.Write("QELTArtMap.txt", "\"Stone - slot 1\" \"w.png\"\r\n\r\n\"pic\" \"p.png\"\r\n");
   std::string out;
   Console console(&out);
-  Conversion conversion(console);
-  conversion.artMap.rows.push_back({"old", "row"});
+  ArtMap artMap;
+  artMap.rows.push_back({"old", "row"});
   InputFile file;
   ASSERT_TRUE(file.Open(folder.prefix() + "QELTArtMap.txt"));
-  LoadArtMap(conversion, file);
-  EXPECT_EQ(conversion.artMap.rows, (Rows{{"Stone - slot 1", "w.png"}, {"pic", "p.png"}}));
-  EXPECT_EQ(FindArtRow(conversion.artMap, "old"), nullptr);
+  LoadArtMap(file, artMap, console);
+  EXPECT_EQ(artMap.rows, (Rows{{"Stone - slot 1", "w.png"}, {"pic", "p.png"}}));
+  EXPECT_EQ(FindArtRow(artMap, "old"), nullptr);
   console.Flush();
   EXPECT_EQ(out, "");
 }

@@ -3,7 +3,6 @@
 #include <string>
 
 #include "artmap/art_map.h"
-#include "driver/conversion.h"
 #include "json/document.h"
 #include "json/reader.h"
 #include "json/writer.h"
@@ -80,7 +79,7 @@ TEST(PictureTest, ReadPictureObjectReadsEveryMember) {
 TEST(PictureTest, ReadPictureObjectKeepsAbsentMembersButTheBooleans) {
   Doc d(R"({"pic": {"width": "5"}, "x": "1"})");
   JReader cursor(d.doc);
-  cursor.optional = true;
+  cursor.Silent();
   PictureData picture;
   picture.picType = 1024;
   picture.filename = "kept";
@@ -115,14 +114,14 @@ Written WriteOne(const PictureData& picture) {
   testing::TempFolder folder;
   Written written;
   Console console(&written.out);
-  Conversion conversion(console);
-  conversion.artMap.rows = {{"Dragon", "dragon.png"}, {"KeyOnly"}, {"", "empty.png"}};
+  ArtMap artMap;
+  artMap.rows = {{"Dragon", "dragon.png"}, {"KeyOnly"}, {"", "empty.png"}};
   {
     OutputFile file;
     EXPECT_TRUE(file.Create(folder.prefix() + "p.txt", OutputFile::Mode::kRaw));
     JWriter writer(file);
     writer.BeginObject();
-    WritePicture(conversion, writer, "pic", picture);
+    WritePicture(artMap, console, writer, "pic", picture);
     writer.EndObject();
   }
   console.Flush();

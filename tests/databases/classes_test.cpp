@@ -20,7 +20,7 @@ TEST(ClassesTest, WritesTheFixtureDatabase) {
   DatabaseRun run;
   run.ParseFixture("global.json");
   JReader global = run.InObject("global");
-  ConvertClasses(run.conversion, global);
+  ConvertClasses(run.design, run.console, global);
   global.Leave();
   EXPECT_TRUE(MatchesFixture(run.folder.path() / "Classes.txt", "Classes.txt", LineEnds::kCrLf));
   EXPECT_EQ(run.Output(), "");
@@ -30,7 +30,7 @@ TEST(ClassesTest, WritesNoEquipmentWithoutALevel) {
   DatabaseRun run;
   run.Parse("{\n\"global\": {\n}}");
   JReader global = run.InObject("global");
-  ConvertClasses(run.conversion, global);
+  ConvertClasses(run.design, run.console, global);
   EXPECT_EQ(run.Output(), Report("Cannot find data named start_equipment_level", 2));
   std::string file = run.File("Classes.txt");
   EXPECT_EQ(ValuesOf(file, "Starting Equipment"), std::vector<std::string>{});
@@ -113,7 +113,7 @@ TEST(ClassesTest, WritesEachTemplatesItemsInOrder) {
   DatabaseRun run;
   run.Parse(R"({"global": {"start_equipment_level": "poor"}})");
   JReader global = run.InObject("global");
-  ConvertClasses(run.conversion, global);
+  ConvertClasses(run.design, run.console, global);
   std::string file = run.File("Classes.txt");
   const std::string fighter =
       "\\(BEGIN)\r\nname = Fighter\r\n"

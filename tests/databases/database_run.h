@@ -7,7 +7,9 @@
 #include <string_view>
 #include <vector>
 
-#include "driver/conversion.h"
+#include "databases/global_data.h"
+#include "databases/items.h"
+#include "json/design_folder.h"
 #include "json/document.h"
 #include "json/reader.h"
 #include "platform/console.h"
@@ -28,14 +30,10 @@ struct DatabaseRun {
   TempFolder folder;
   std::string out;
   Console console{&out};
-  Conversion conversion{console};
+  DesignFolder design{folder.prefix(), std::string(kBuildDate), std::string(kBuildTime)};
+  ItemTable items;
+  LevelTable levels;
   JDocument document{console, nullptr};
-
-  DatabaseRun() {
-    conversion.exportFolder = folder.prefix();
-    conversion.buildDate = kBuildDate;
-    conversion.buildTime = kBuildTime;
-  }
 
   void Parse(std::string_view text) { EXPECT_EQ(document.ParseText(text), kParseOk); }
   void ParseFixture(std::string_view name) { Parse(ReadFile(FixturePath(name))); }

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "databases/database_run.h"
-#include "driver/fatal_error.h"
+#include "json/fatal_error.h"
 
 namespace zanthor {
 namespace {
@@ -25,9 +25,9 @@ LevelTable FixtureLevels() {
 TEST(GlobalDataTest, WritesTheFixtureFile) {
   DatabaseRun run;
   run.ParseFixture("global.json");
-  run.conversion.levelTable = FixtureLevels();
+  run.levels = FixtureLevels();
   JReader global = run.InObject("global");
-  ConvertGlobalData(run.conversion, global);
+  ConvertGlobalData(run.design, run.levels, global);
   global.Leave();
   // Written raw: bare line feeds, and no line feed after the closing brace.
   EXPECT_TRUE(
@@ -81,9 +81,9 @@ TEST(GlobalDataTest, FindsTheStartPosition) {
 std::string StartOf(const std::string& members, const LevelTable& levels, std::string* output) {
   DatabaseRun run;
   run.Parse("{\"global\": {" + members + "}}");
-  run.conversion.levelTable = levels;
+  run.levels = levels;
   JReader global = run.InObject("global");
-  ConvertGlobalData(run.conversion, global);
+  ConvertGlobalData(run.design, run.levels, global);
   std::string file = run.File("GlobalData.txt");
   *output = run.Output();
   std::string summary;
@@ -144,7 +144,7 @@ TEST(GlobalDataTest, ReportsEveryMissingKeyInOrder) {
   DatabaseRun run;
   run.Parse("{\n\"global\": {}}");
   JReader global = run.InObject("global");
-  ConvertGlobalData(run.conversion, global);
+  ConvertGlobalData(run.design, run.levels, global);
   std::string want;
   for (const char* key : {"design_name", "start_level", "start_entrypoint", "start_experience",
                           "start_platinum", "start_gem", "start_jewelry"}) {
@@ -169,7 +169,7 @@ TEST(GlobalDataTest, EndsTheRunWhenTheFileCannotBeCreated) {
   run.Parse(R"({"global": {}})");
   JReader global = run.InObject("global");
   try {
-    ConvertGlobalData(run.conversion, global);
+    ConvertGlobalData(run.design, run.levels, global);
     ADD_FAILURE() << "no fatal error";
   } catch (const FatalError& error) {
     EXPECT_EQ(error.kind, FatalError::Kind::kReported);

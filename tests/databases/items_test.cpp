@@ -21,7 +21,7 @@ TEST(ItemsTest, WritesTheFixtureDatabase) {
   DatabaseRun run;
   run.ParseFixture("items.json");
   JReader items = run.InList("items");
-  ConvertItems(run.conversion, items);
+  ConvertItems(run.design, run.console, items, run.items);
   items.Leave();
   EXPECT_TRUE(MatchesFixture(run.folder.path() / "items.txt", "items.txt", LineEnds::kCrLf));
   EXPECT_EQ(run.Output(), Report("Cannot determine readied location of head", 14) +
@@ -40,7 +40,7 @@ TEST(ItemsTest, KeepsTheWrittenNamesForTheEvents) {
   DatabaseRun run;
   run.ParseFixture("items.json");
   JReader items = run.InList("items");
-  ConvertItems(run.conversion, items);
+  ConvertItems(run.design, run.console, items, run.items);
   struct Case {
     const char* name;
     bool want;
@@ -57,23 +57,22 @@ TEST(ItemsTest, KeepsTheWrittenNamesForTheEvents) {
       {"", false},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(ItemNameExists(run.conversion, c.name), c.want) << c.name;
+    EXPECT_EQ(ItemNameExists(run.items, c.name), c.want) << c.name;
   }
-  EXPECT_EQ(
-      run.conversion.itemTable.names,
-      (std::vector<std::string>{"Long Sword +1|12", "Long Sword +1|40", "Long Sword +1", "Helm"}));
+  EXPECT_EQ(run.items.names, (std::vector<std::string>{"Long Sword +1|12", "Long Sword +1|40",
+                                                       "Long Sword +1", "Helm"}));
 }
 
 TEST(ItemsTest, FindsNamesAppendedWithoutTheIndex) {
   DatabaseRun run;
-  run.conversion.itemTable.Add("Rope");
-  run.conversion.itemTable.names.push_back("Torch");
-  EXPECT_TRUE(ItemNameExists(run.conversion, "Rope"));
-  EXPECT_TRUE(ItemNameExists(run.conversion, "Torch"));
-  EXPECT_FALSE(ItemNameExists(run.conversion, "Lamp"));
-  run.conversion.itemTable.Add("Lamp");
-  EXPECT_TRUE(ItemNameExists(run.conversion, "Torch"));
-  EXPECT_TRUE(ItemNameExists(run.conversion, "Lamp"));
+  run.items.Add("Rope");
+  run.items.names.push_back("Torch");
+  EXPECT_TRUE(ItemNameExists(run.items, "Rope"));
+  EXPECT_TRUE(ItemNameExists(run.items, "Torch"));
+  EXPECT_FALSE(ItemNameExists(run.items, "Lamp"));
+  run.items.Add("Lamp");
+  EXPECT_TRUE(ItemNameExists(run.items, "Torch"));
+  EXPECT_TRUE(ItemNameExists(run.items, "Lamp"));
 }
 
 TEST(ItemsTest, WritesReadiedLocations) {
@@ -221,7 +220,7 @@ std::vector<std::string> ItemLines(const char* key, const std::vector<std::strin
   DatabaseRun run;
   run.Parse("{\"items\": [" + list + "]}");
   JReader items = run.InList("items");
-  ConvertItems(run.conversion, items);
+  ConvertItems(run.design, run.console, items, run.items);
   return ValuesOf(run.File("items.txt"), outputKey);
 }
 
@@ -289,7 +288,7 @@ TEST(ItemsTest, AddsTheUsableClasses) {
     DatabaseRun run;
     run.Parse("{\"items\": [{" + c.members + "}]}");
     JReader items = run.InList("items");
-    ConvertItems(run.conversion, items);
+    ConvertItems(run.design, run.console, items, run.items);
     EXPECT_EQ(ValuesOf(run.File("items.txt"), "baseclass"), c.want) << c.members;
     // The two-class key is looked up once for each class.
     if (c.members.find("paladin") == std::string::npos) {

@@ -20,7 +20,7 @@ std::string MonsterFile(const std::string& members) {
   DatabaseRun run;
   run.Parse("{\"monsters\": [{" + members + "}]}");
   JReader monsters = run.InList("monsters");
-  ConvertMonsters(run.conversion, monsters);
+  ConvertMonsters(run.design, run.console, monsters);
   monsters.Leave();
   return run.File("monsters.txt");
 }
@@ -29,7 +29,7 @@ TEST(MonstersTest, WritesTheFixtureDatabase) {
   DatabaseRun run;
   run.ParseFixture("monsters.json");
   JReader monsters = run.InList("monsters");
-  ConvertMonsters(run.conversion, monsters);
+  ConvertMonsters(run.design, run.console, monsters);
   monsters.Leave();
   EXPECT_TRUE(MatchesFixture(run.folder.path() / "monsters.txt", "monsters.txt", LineEnds::kCrLf));
   // Only the copied keys are reported; attacks and equipment are looked up silently.

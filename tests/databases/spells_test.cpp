@@ -20,7 +20,7 @@ TEST(SpellsTest, WritesTheFixtureDatabase) {
   DatabaseRun run;
   run.ParseFixture("spells.json");
   JReader spells = run.InList("spells");
-  ConvertSpells(run.conversion, spells);
+  ConvertSpells(run.design, run.console, spells);
   spells.Leave();
   EXPECT_TRUE(MatchesFixture(run.folder.path() / "spells.txt", "spells.txt", LineEnds::kCrLf));
   // "spell_level" is looked up twice: as text for the name, as a number for the level.
@@ -68,7 +68,7 @@ std::string SpellFile(const std::map<std::string, std::string>& changes) {
   DatabaseRun run;
   run.Parse("{\"spells\": [{" + members + "}]}");
   JReader spells = run.InList("spells");
-  ConvertSpells(run.conversion, spells);
+  ConvertSpells(run.design, run.console, spells);
   return run.File("spells.txt");
 }
 

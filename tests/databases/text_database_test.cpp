@@ -12,7 +12,7 @@
 #include "databases/items.h"
 #include "databases/monsters.h"
 #include "databases/spells.h"
-#include "driver/fatal_error.h"
+#include "json/fatal_error.h"
 
 namespace zanthor {
 namespace {
@@ -78,34 +78,49 @@ TEST(TextDatabaseTest, WritesNothingToAFileThatIsNotOpen) {
   EXPECT_FALSE(closed.IsOpen());
 }
 
+// A database pass on a run's section.
+using DatabasePassFn = std::function<void(DatabaseRun&, JReader&)>;
+const DatabasePassFn kMonsters = [](DatabaseRun& run, JReader& section) {
+  ConvertMonsters(run.design, run.console, section);
+};
+const DatabasePassFn kSpells = [](DatabaseRun& run, JReader& section) {
+  ConvertSpells(run.design, run.console, section);
+};
+const DatabasePassFn kItems = [](DatabaseRun& run, JReader& section) {
+  ConvertItems(run.design, run.console, section, run.items);
+};
+const DatabasePassFn kClasses = [](DatabaseRun& run, JReader& section) {
+  ConvertClasses(run.design, run.console, section);
+};
+
 // Each database with an empty section holds only its header.
 TEST(TextDatabaseTest, WritesTheHeaderOfEachFile) {
   struct Case {
     const char* fileName;
-    std::function<void(Conversion&, JReader&)> pass;
+    DatabasePassFn pass;
     const char* section;
     std::string_view want;
   };
   const Case cases[] = {
-      {"monsters.txt", ConvertMonsters, "monsters",
+      {"monsters.txt", kMonsters, "monsters",
        "// Monster database file\r\n"
        "// The line above **must** be the first line of the monsters file!!!\r\n"
        "\r\n"
        "// QELT Export Version May  6 2024:07:08:09\r\n"
        "// Zanthr version 1.0106\r\n"},
-      {"spells.txt", ConvertSpells, "spells",
+      {"spells.txt", kSpells, "spells",
        "// Spell database file\r\n"
        "// The line above **must** be the first line of the spells file!!!\r\n"
        "\r\n"
        "// QELT Export Version May  6 2024:07:08:09\r\n"
        "// Zanthr version 1.0106\r\n"},
-      {"items.txt", ConvertItems, "items",
+      {"items.txt", kItems, "items",
        "// Item database file\r\n"
        "// The line above **must** be the first line of the items file!!!\r\n"
        "\r\n"
        "// QELT Export Version May  6 2024:07:08:09\r\n"
        "// Zanthr version 1.0106\r\n"},
-      {"Classes.txt", ConvertClasses, nullptr,
+      {"Classes.txt", kClasses, nullptr,
        "// Class database file\r\n"
        "// The line above **must** be the first line of the classes file!!!\r\n"
        "// QELT Export Version May  6 2024:07:08:09\r\n"
@@ -115,55 +130,24 @@ TEST(TextDatabaseTest, WritesTheHeaderOfEachFile) {
     DatabaseRun run;
     run.Parse(R"({"monsters": [], "spells": [], "items": [], "global": {}})");
     JReader cursor = c.section ? run.InList(c.section) : run.InObject("global");
-    c.pass(run.conversion, cursor);
+    c.pass(run, cursor);
     std::string file = run.File(c.fileName);
     EXPECT_EQ(file.substr(0, c.want.size()), c.want) << c.fileName;
     if (c.section) {
       EXPECT_EQ(file.size(), c.want.size()) << c.fileName;
     }
-    EXPECT_FALSE(run.conversion.databaseFile.IsOpen()) << c.fileName;
   }
 }
 
 TEST(TextDatabaseTest, KeepsTheBuildDateAndTimeOnTheirLine) {
   DatabaseRun run;
-  run.conversion.buildDate = "May\n6";
-  run.conversion.buildTime = "07\r\n08";
+  run.design.buildDate = "May\n6";
+  run.design.buildTime = "07\r\n08";
   run.Parse(R"({"monsters": []})");
   JReader monsters = run.InList("monsters");
-  ConvertMonsters(run.conversion, monsters);
+  ConvertMonsters(run.design, run.console, monsters);
   EXPECT_NE(run.File("monsters.txt").find("// QELT Export Version May 6:07  08\r\n"),
             std::string::npos);
-}
-
-TEST(TextDatabaseTest, RefusesAPassWhileAnotherHoldsTheFile) {
-  struct Case {
-    std::function<void(Conversion&, JReader&)> pass;
-    const char* section;
-    const char* message;
-  };
-  const Case cases[] = {
-      {ConvertMonsters, "monsters", "Internal error in Monsters.  f not null"},
-      {ConvertSpells, "spells", "Internal error in Spells.  f not null"},
-      {ConvertItems, "items", "Internal error in items.  f not null"},
-  };
-  for (const Case& c : cases) {
-    DatabaseRun run;
-    run.Parse(R"({"monsters": [{}], "spells": [{}], "items": [{}]})");
-    ASSERT_TRUE(run.conversion.databaseFile.Create(run.folder.prefix() + "busy.txt",
-                                                   OutputFile::Mode::kText));
-    JReader cursor = run.InList(c.section);
-    try {
-      c.pass(run.conversion, cursor);
-      ADD_FAILURE() << c.section << ": no fatal error";
-    } catch (const FatalError& error) {
-      EXPECT_EQ(error.kind, FatalError::Kind::kReported) << c.section;
-      EXPECT_EQ(error.message, c.message) << c.section;
-    }
-    // The file of the other pass stays open, and nothing was read.
-    EXPECT_TRUE(run.conversion.databaseFile.IsOpen()) << c.section;
-    EXPECT_EQ(run.Output(), "") << c.section;
-  }
 }
 
 // A database that cannot be created is reported; the pass still reads its whole
@@ -171,24 +155,23 @@ TEST(TextDatabaseTest, RefusesAPassWhileAnotherHoldsTheFile) {
 TEST(TextDatabaseTest, ReadsTheSectionWhenTheFileCannotBeCreated) {
   struct Case {
     const char* fileName;
-    std::function<void(Conversion&, JReader&)> pass;
+    DatabasePassFn pass;
     const char* section;
   };
-  const Case cases[] = {{"monsters.txt", ConvertMonsters, "monsters"},
-                        {"spells.txt", ConvertSpells, "spells"},
-                        {"items.txt", ConvertItems, "items"}};
+  const Case cases[] = {{"monsters.txt", kMonsters, "monsters"},
+                        {"spells.txt", kSpells, "spells"},
+                        {"items.txt", kItems, "items"}};
   for (const Case& c : cases) {
     DatabaseRun run;
     std::filesystem::create_directory(run.folder.path() / c.fileName);
     run.Parse("{\"monsters\": [{}], \"spells\": [{}], \"items\": [{}]}");
     JReader cursor = run.InList(c.section);
-    c.pass(run.conversion, cursor);
+    c.pass(run, cursor);
     std::string output = run.Output();
     std::string want = std::string("Cannot open file ") + c.fileName + " for writing\n";
     EXPECT_EQ(output.substr(0, want.size()), want) << c.fileName;
     EXPECT_NE(output.find(Report("Cannot find data named name", 1)), std::string::npos)
         << c.fileName;
-    EXPECT_FALSE(run.conversion.databaseFile.IsOpen()) << c.fileName;
     EXPECT_TRUE(std::filesystem::is_directory(run.folder.path() / c.fileName)) << c.fileName;
   }
 }
@@ -198,8 +181,8 @@ TEST(TextDatabaseTest, ItemsThatCannotBeWrittenAreStillKept) {
   std::filesystem::create_directory(run.folder.path() / "items.txt");
   run.Parse(R"({"items": [{"identified_name": "Rope"}]})");
   JReader items = run.InList("items");
-  ConvertItems(run.conversion, items);
-  EXPECT_TRUE(ItemNameExists(run.conversion, "Rope"));
+  ConvertItems(run.design, run.console, items, run.items);
+  EXPECT_TRUE(ItemNameExists(run.items, "Rope"));
 }
 
 TEST(TextDatabaseTest, ClassesThatCannotBeCreatedAreReportedWithoutReading) {
@@ -207,18 +190,16 @@ TEST(TextDatabaseTest, ClassesThatCannotBeCreatedAreReportedWithoutReading) {
   std::filesystem::create_directory(run.folder.path() / "Classes.txt");
   run.Parse(R"({"global": {}})");
   JReader global = run.InObject("global");
-  ConvertClasses(run.conversion, global);
+  ConvertClasses(run.design, run.console, global);
   EXPECT_EQ(run.Output(), "Cannot open file Classes.txt for writing\n");
 }
 
-// A fatal error inside a pass leaves every byte written so far in its file, and
-// frees the file for whatever comes next.
+// A fatal error inside a pass leaves every byte written so far in its file.
 TEST(TextDatabaseTest, KeepsTheBytesWrittenBeforeAFatalError) {
   DatabaseRun run;
   run.Parse(R"({"monsters": [{"name": "Orc"}, "not an object"]})");
   JReader monsters = run.InList("monsters");
-  EXPECT_THROW(ConvertMonsters(run.conversion, monsters), FatalError);
-  EXPECT_FALSE(run.conversion.databaseFile.IsOpen());
+  EXPECT_THROW(ConvertMonsters(run.design, run.console, monsters), FatalError);
   std::string file = run.File("monsters.txt");
   const std::string tail = "Undead = \r\n\\(END)\r\n\r\n\\(BEGIN)\r\n";
   ASSERT_GE(file.size(), tail.size());

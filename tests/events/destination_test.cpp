@@ -29,14 +29,14 @@ struct ReadResult {
 ReadResult ReadFrom(std::string_view members, int32_t currentLevel,
                     const DestinationKeys& keys = kTransferKeys) {
   EventFixture f(OneEvent(members));
-  f.conversion.currentLevelIndex = currentLevel;
+  f.level.levelIndex = currentLevel;
   JReader element(f.doc);
   EnterFirstEvent(element);
   JReader details(element);  // a copy starts strict, as a details cursor does
   ReadResult result;
   // Fields that the read must set whatever they held.
   result.destination = Destination{9, 9, 9, 9, 9, 9};
-  ReadDestination(f.conversion, details, keys, result.destination);
+  ReadDestination(f.level, details, keys, result.destination);
   result.printed = f.Printed();
   return result;
 }

@@ -3,11 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 
-#include "driver/conversion.h"
+#include "artmap/art_map.h"
+#include "databases/items.h"
+#include "events/dispatch.h"
 #include "events/event.h"
+#include "events/event_section.h"
 #include "json/document.h"
 #include "json/reader.h"
 #include "json/writer.h"
@@ -17,12 +21,23 @@
 
 namespace zanthor::testing {
 
-// A conversion whose console is captured, and an export document parsed from text.
+// What the event converters work with, as the level pass makes it for one level:
+// an export document parsed from text (its root stands for the level object, so
+// its "events" list is the level's), an art map, an item table, the level's
+// state, and a captured console.
+//
+//   EventFixture f(OneEvent(R"("id": "4", "type": "Vault", "details": {...})"));
+//   f.items.Add("Long Sword");            // names of "items.txt"
+//   f.level.cells.Add(4, 2, 3);           // event 4 stands in cell (2, 3)
+//   std::string written = f.Events();     // the "events" list as the level file holds it
+//   std::string printed = f.Printed();    // every report, with its line
 struct EventFixture {
   std::string out;
   Console console{&out};
-  Conversion conversion{console};
   JDocument doc{console, nullptr};
+  ArtMap artMap;
+  ItemTable items;
+  LevelEvents level;
 
   explicit EventFixture(std::string_view text) { EXPECT_EQ(doc.ParseText(text), kParseOk); }
 
@@ -31,19 +46,27 @@ struct EventFixture {
     console.Flush();
     return out;
   }
+
+  // The bytes the event section writes inside a root object: "specialKeys", then
+  // "events", each event converted by `routes`.
+  std::string Section(std::span<const EventRoute> routes = EventRoutes());
+
+  // Only the "events" list of Section(): from `"events":[` to its closing bracket,
+  // both included. Its elements stand at the level file's depth of 2, so each
+  // event's object opens on a line indented 6 blanks and its members 9.
+  std::string Events(std::span<const EventRoute> routes = EventRoutes());
 };
 
-// A fixture holding one event element with the given members, on line 1.
+// A document holding one event element with the given members, on line 1.
 inline std::string OneEvent(std::string_view members) {
   return "{\"events\": [{" + std::string(members) + "}]}";
 }
 
 // Moves `cursor`, on the root, into the first element of the root's "events",
-// with `optional` set as the event section leaves it. (A copy of a cursor starts
-// strict, so the cursor is moved in place rather than returned.)
+// in the silent mode as the event section leaves it.
 inline void EnterFirstEvent(JReader& cursor) {
   ASSERT_TRUE(cursor.EnterList("events"));
-  cursor.optional = true;
+  cursor.Silent();
   ASSERT_TRUE(cursor.NextElement());
   cursor.EnterElement();
 }
@@ -61,6 +84,22 @@ inline std::string WrittenInRoot(const std::function<void(JWriter&)>& calls) {
   }
   file.Close();
   return folder.Read("out.txt");
+}
+
+inline std::string EventFixture::Section(std::span<const EventRoute> routes) {
+  JReader root(doc);
+  return WrittenInRoot([&](JWriter& w) {
+    WriteEventSection(EventContext{artMap, items, console}, root, level, w, routes);
+  });
+}
+
+inline std::string EventFixture::Events(std::span<const EventRoute> routes) {
+  std::string section = Section(routes);
+  size_t start = section.find("\"events\":[");
+  EXPECT_NE(start, std::string::npos) << section;
+  if (start == std::string::npos) return section;
+  // The section ends with the list's closing bracket, a line feed and the root's brace.
+  return section.substr(start, section.size() - start - 2);
 }
 
 // The console text of one report made on a cursor.

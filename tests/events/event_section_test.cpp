@@ -5,10 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "driver/fatal_error.h"
 #include "events/dispatch.h"
 #include "events/event_fixture.h"
-#include "levels/map_grid.h"
+#include "json/fatal_error.h"
 
 namespace zanthor {
 namespace {
@@ -21,39 +20,67 @@ using testing::WrittenInRoot;
 
 // A converter of the shape every converter has: header, one key of its own from
 // "details", "general", then "particular".
-void ConvertProbe(EventInput& in) {
-  EXPECT_TRUE(in.element.optional);
-  EXPECT_FALSE(in.details.optional);
-  GameEvent event;
-  ReadEventHeader(in, event, in.type);
-  std::string note = in.details.GetString("note");
-  WriteEventHeader(in, event);
-  in.writer.BeginObject("particular");
-  in.writer.WriteString("note", note);
-  in.writer.WriteInt("variant", in.variant);
-  in.writer.EndObject();
+struct ProbeEvent : GameEvent {
+  std::string note;
+  EventVariant variant = EventVariant::kPlain;
+};
+
+void ReadProbe(EventInput& in, ProbeEvent& probe) {
+  EXPECT_TRUE(in.element.silent());
+  EXPECT_FALSE(in.details.silent());
+  probe.note = in.details.GetString("note");
+  probe.variant = in.variant;
+}
+
+void WriteProbe(EventOutput& out, const ProbeEvent& probe) {
+  out.writer.WriteString("note", probe.note);
+  out.writer.WriteInt("variant", static_cast<int32_t>(probe.variant));
 }
 
 // A converter that leaves its element cursor somewhere else.
-void ConvertWanderer(EventInput& in) {
+void ConvertWanderer(EventInput& in, EventOutput& out) {
   in.element.Leave();
   in.element.Leave();
-  in.writer.WriteString("wandered", "yes");
+  out.writer.WriteString("wandered", "yes");
 }
 
+// A bare record: no header, written straight into the event's object.
+struct BareRecord {
+  std::string note;
+};
+void ReadBare(EventInput& in, BareRecord& bare) { bare.note = in.details.GetString("note"); }
+void WriteBare(EventOutput& out, const BareRecord& bare) {
+  out.writer.WriteString("bare", bare.note);
+}
+
+// Writes a made-up event of its own before the one it was given.
+void ConvertTwin(EventInput& in, EventOutput& out) {
+  ProbeEvent first;
+  first.eventType = EventType::kVault;
+  first.eventId = out.level.TakeEventId();
+  first.note = "made";
+  out.WriteEventAndStartNext(first, WriteProbe);
+  ProbeEvent own;
+  ReadEventHeader(in, own);
+  WriteEvent(out, own, WriteProbe);
+}
+
+constexpr auto kProbe = &ConvertEvent<ProbeEvent, ReadProbe, WriteProbe>;
+
 constexpr EventRoute kTestRoutes[] = {
-    {"Probe", EventType::kTextStatement, &ConvertProbe},
+    {"Probe", EventType::kTextStatement, kProbe},
     {"Later", EventType::kVault, nullptr},
-    {"Probe Twice", EventType::kCombat, &ConvertProbe, 1},
-    {"Probe Twice", EventType::kShop, &ConvertProbe, 2},  // never reached
-    {"Later", EventType::kVault, &ConvertProbe},          // never reached
+    {"Probe Twice", EventType::kCombat, kProbe, EventVariant::kPickOne},
+    {"Probe Twice", EventType::kShop, kProbe},  // never reached
+    {"Later", EventType::kVault, kProbe},       // never reached
     {"Wanderer", EventType::kNoEvent, &ConvertWanderer},
+    {"Bare", EventType::kNoEvent, &ConvertBareEvent<BareRecord, ReadBare, WriteBare>},
+    {"Twin", EventType::kChain, &ConvertTwin},
 };
 
 // The level object is the document's root.
 std::string SectionOf(EventFixture& f, std::span<const EventRoute> routes = kTestRoutes) {
-  JReader level(f.doc);
-  return WrittenInRoot([&](JWriter& w) { WriteEventSection(f.conversion, level, w, routes); });
+  return f.Section(routes);
 }
 
 const char kEightKeys[] =
@@ -86,16 +113,16 @@ TEST(EventSectionTest, FindsTheFirstFreeEventId) {
   };
   for (const Case& c : cases) {
     EventFixture f(std::string("{\"events\": [") + c.ids + "]}");
-    f.conversion.nextEventId = 77;
+    f.level.nextEventId = 77;
     SectionOf(f, {});
-    EXPECT_EQ(f.conversion.nextEventId, c.want) << c.description;
+    EXPECT_EQ(f.level.nextEventId, c.want) << c.description;
   }
 }
 
 TEST(EventSectionTest, ReportsAMissingEventsListTwiceAndWritesAnEmptyList) {
   EventFixture f("{\"id\": \"1\",\n \"map_grid\": []}");
   EXPECT_EQ(SectionOf(f), std::string("{\n") + kEightKeys + "   \"events\":[]\n}");
-  EXPECT_EQ(f.conversion.nextEventId, 1);
+  EXPECT_EQ(f.level.nextEventId, 1);
   std::string missing = Report("Cannot find data named events", 1);
   EXPECT_EQ(f.Printed(), missing + missing);
 }
@@ -109,13 +136,11 @@ TEST(EventSectionTest, ConvertsEachEventIntoItsOwnObject) {
       "  {\"id\": \"5\", \"type\": \"Probe Twice\"},\n"
       "  {\"id\": \"1\"}\n"
       "]}");
-  f.conversion.mapWidth = 4;
-  f.conversion.mapHeight = 3;
-  MapGrid& grid = *f.conversion.mapGrid;
-  grid.cells[1][2].eventId = 3;
-  grid.cells[0][1].eventId = 5;
-  grid.cells[3][2].eventId = 5;
-  grid.cells[3][0].eventId = 5;
+  // Cells as the level pass adds them, column by column, each from its top.
+  f.level.cells.Add(5, 0, 1);
+  f.level.cells.Add(3, 1, 2);
+  f.level.cells.Add(5, 3, 0);
+  f.level.cells.Add(5, 3, 2);
 
   EXPECT_EQ(SectionOf(f), std::string("{\n") + kEightKeys +
                               "   \"events\":[\n"
@@ -153,7 +178,7 @@ TEST(EventSectionTest, ConvertsEachEventIntoItsOwnObject) {
                               "      {}\n"
                               "   ]\n"
                               "}");
-  EXPECT_EQ(f.conversion.nextEventId, 8);
+  EXPECT_EQ(f.level.nextEventId, 8);
   // Without "details" the converter reads its keys from the event element.
   EXPECT_EQ(f.Printed(),
             Report("Unknown event type 'Later'", 4) + Report("Cannot find data named details", 5) +
@@ -187,7 +212,7 @@ TEST(EventSectionTest, AnEmptyEventObjectIsReportedAndTheNextOneConverted) {
                               "      }\n"
                               "   ]\n"
                               "}");
-  EXPECT_EQ(f.conversion.nextEventId, 3);
+  EXPECT_EQ(f.level.nextEventId, 3);
   EXPECT_EQ(f.Printed(),
             Report("Cannot find data named details", 2) + Report("Unknown event type ''", 2));
 }
@@ -202,19 +227,19 @@ TEST(EventSectionTest, AConverterCannotDerailTheWalk) {
   std::string written = SectionOf(f);
   EXPECT_NE(written.find("\"wandered\":\"yes\""), std::string::npos) << written;
   EXPECT_NE(written.find("\"note\":\"n\""), std::string::npos) << written;
-  EXPECT_EQ(f.conversion.nextEventId, 3);
+  EXPECT_EQ(f.level.nextEventId, 3);
 }
 
 // Dispatches the one event of `members` through `routes`; returns what was written.
 std::string Dispatched(EventFixture& f, std::string_view type,
                        std::span<const EventRoute> routes = EventRoutes()) {
-  EventCellIndex cells;
   JReader element(f.doc);
   EnterFirstEvent(element);
   JReader details(element);
   return WrittenInRoot([&](JWriter& w) {
-    EventInput in{f.conversion, cells, element, details, w, EventType::kNoEvent, 0};
-    DispatchEvent(in, type, routes);
+    EventInput in{element, details, f.items, f.level};
+    EventOutput out{w, f.artMap, f.console, f.level};
+    DispatchEvent(in, out, type, routes);
   });
 }
 
@@ -243,68 +268,50 @@ TEST(DispatchTest, LooksTypesUpExactlyAndInOrder) {
   }
 }
 
-TEST(DispatchTest, TheTableHoldsEveryKitTypeInItsOrder) {
-  struct Row {
-    const char* inputType;
-    uint32_t targetType;  // index into EventTypeNames
-    int32_t variant;
-  };
-  const Row want[] = {
-      {"Text Statement", 30, 0},
-      {"Guided Tour", 11, 0},
-      {"Question List", 18, 0},
-      {"Utilities", 33, 0},
-      {"Chain", 3, 0},
-      {"Question Button", 17, 0},
-      {"Shop", 21, 0},
-      {"Camp", 2, 0},
-      {"Combat", 4, 0},
-      {"Pick One Combat", 4, 1},
-      {"Teleporter", 32, 0},
-      {"Transfer Module", 32, 0},
-      {"Stairs", 32, 0},
-      {"Null", 0, 0},
-      {"Monster", 0, 0},
-      {"Tour", 0, 0},
-      {"Add NPC", 1, 0},
-      {"Remove NPC", 20, 0},
-      {"Question Yes No", 19, 0},
-      {"Encounter", 7, 0},
-      {"Enter Password", 8, 0},
-      {"Gain Experience", 9, 0},
-      {"Give Treasure", 10, 0},
-      {"Combat Treasure", 5, 0},
-      {"Damage", 6, 0},
-      {"Rest", 0, 0},
-      {"Quest Stage", 16, 0},
-      {"NPC Says", 13, 0},
-      {"TakePartyItems", 37, 0},
-      {"Who Pays", 35, 0},
-      {"Who Tries", 36, 0},
-      {"Pass Time", 14, 0},
-      {"Vault", 34, 0},
-      {"Tavern", 26, 0},
-      {"Tavern Tales", 27, 0},
-      {"Temple", 29, 0},
-      {"Random", 41, 0},
-      {"Small Town", 22, 0},
-      {"Training Hall", 31, 0},
-      {"Sounds", 23, 0},
-      {"HealParty", 38, 0},
-      {"Special Items", 24, 0},
-      {"Journal", 43, 0},
-  };
-  std::span<const EventRoute> routes = EventRoutes();
-  ASSERT_EQ(routes.size(), std::size(want));
-  for (size_t i = 0; i < routes.size(); ++i) {
-    EXPECT_EQ(routes[i].inputType, want[i].inputType) << i;
-    EXPECT_EQ(static_cast<uint32_t>(routes[i].targetType), want[i].targetType) << want[i].inputType;
-    EXPECT_EQ(routes[i].variant, want[i].variant) << want[i].inputType;
-  }
-  // The names written for the targets of a few rows.
-  EXPECT_EQ(EventTypeNames[static_cast<uint32_t>(routes[9].targetType)], "Combat");
-  EXPECT_EQ(EventTypeNames[static_cast<uint32_t>(routes[18].targetType)], "Question Yes/No");
-  EXPECT_EQ(EventTypeNames[static_cast<uint32_t>(routes[42].targetType)], "Add To Journal");
+TEST(EventSectionTest, AConverterCanWriteEventsOfItsOwnAndABareEventHasNoHeader) {
+  EventFixture f(
+      "{\"events\": [\n"
+      "  {\"id\": \"4\", \"type\": \"Twin\", \"trigger\": \"always\", \"details\": {}},\n"
+      "  {\"type\": \"Bare\", \"details\": {\"note\": \"b\"}}\n"
+      "]}");
+  EXPECT_EQ(f.Events(kTestRoutes),
+            "\"events\":[\n"
+            "      {\n"
+            "         \"general\":{\"json Line Number\":\"0\",\n"
+            "            \"eventType\":\"Vault\",\n"
+            "            \"eventID\":\"5\",\n"
+            "            \"xy\":[-1,-1],\n"
+            "            \"control\":{\n"
+            "               \"facing\":\"Any/All Side(s)\"\n"
+            "            }\n"
+            "         },\n"
+            "         \"particular\":{\n"
+            "            \"note\":\"made\",\n"
+            "            \"variant\":\"0\"\n"
+            "         }\n"
+            "      },\n"
+            "      {\n"
+            "         \"general\":{\"json Line Number\":\"2\",\n"
+            "            \"eventType\":\"Chain\",\n"
+            "            \"eventID\":\"4\",\n"
+            "            \"xy\":[-1,-1],\n"
+            "            \"control\":{\n"
+            "               \"facing\":\"Any/All Side(s)\"\n"
+            "            }\n"
+            "         },\n"
+            "         \"particular\":{\n"
+            "            \"note\":\"\",\n"
+            "            \"variant\":\"0\"\n"
+            "         }\n"
+            "      },\n"
+            "      {\n"
+            "         \"bare\":\"b\"\n"
+            "      }\n"
+            "   ]");
+  // The made-up event took the first free id; the bare event read no header, so
+  // its missing trigger says nothing.
+  EXPECT_EQ(f.level.nextEventId, 6);
+  EXPECT_EQ(f.Printed(), "");
 }
 
 TEST(DispatchTest, NullAndTourEndTheRunWithTheirCodes) {

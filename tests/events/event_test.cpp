@@ -25,10 +25,16 @@ struct GridCell {
   int32_t eventId;
 };
 
-void PutCells(MapGrid& grid, const std::vector<GridCell>& cells) {
+// Indexes a map of the given size holding `cells`, as the level pass does.
+void IndexCells(EventCellIndex& index, int32_t width, int32_t height,
+                const std::vector<GridCell>& cells) {
+  auto map = std::make_unique<LevelMap>();
+  map->width = width;
+  map->height = height;
   for (const GridCell& c : cells) {
-    grid.cells[static_cast<size_t>(c.x)][static_cast<size_t>(c.y)].eventId = c.eventId;
+    map->grid.cells[static_cast<size_t>(c.x)][static_cast<size_t>(c.y)].eventId = c.eventId;
   }
+  IndexEventCells(*map, index);
 }
 
 TEST(EventCellIndexTest, FindsTheCellTheColumnSearchWouldFind) {
@@ -64,9 +70,8 @@ TEST(EventCellIndexTest, FindsTheCellTheColumnSearchWouldFind) {
       {"id 0 is held by every empty cell", {}, 3, 2, 0, true, 2, 0},
   };
   for (const Case& c : cases) {
-    auto grid = std::make_unique<MapGrid>();
-    PutCells(*grid, c.cells);
-    EventCellIndex index(*grid, c.width, c.height);
+    EventCellIndex index;
+    IndexCells(index, c.width, c.height, c.cells);
     int32_t x = 0;
     int32_t y = 0;
     EXPECT_EQ(index.Find(c.eventId, x, y), c.found) << c.description;
@@ -78,15 +83,15 @@ TEST(EventCellIndexTest, FindsTheCellTheColumnSearchWouldFind) {
 // Reads the header of the one event of `text` as a converter of `type` would,
 // then writes it; returns the bytes written.
 std::string HeaderOf(EventFixture& f, EventType type, GameEvent* event = nullptr) {
-  EventCellIndex cells(*f.conversion.mapGrid, f.conversion.mapWidth, f.conversion.mapHeight);
   JReader element(f.doc);
   EnterFirstEvent(element);
   JReader details(element);
   return WrittenInRoot([&](JWriter& writer) {
-    EventInput in{f.conversion, cells, element, details, writer, type, 0};
+    EventInput in{element, details, f.items, f.level, type};
+    EventOutput out{writer, f.artMap, f.console, f.level};
     GameEvent read;
-    ReadEventHeader(in, read, type);
-    WriteEventHeader(in, read);
+    ReadEventHeader(in, read);
+    WriteEventHeader(out, read);
     if (event != nullptr) *event = read;
   });
 }
@@ -102,10 +107,8 @@ TEST(EventHeaderTest, ReadsAndWritesEveryCommonKey) {
       "  \"text\": \"One\", \"text2\": \"\", \"text3\": \"Three\",\n"
       "  \"chained_event_id\": \"12\", \"timer\": \"9000000000\"}\n"
       "]}");
-  f.conversion.artMap.rows.push_back({"Tree", "tree.png"});
-  f.conversion.mapWidth = 10;
-  f.conversion.mapHeight = 10;
-  PutCells(*f.conversion.mapGrid, {{2, 9, 42}, {5, 1, 42}});
+  f.artMap.rows.push_back({"Tree", "tree.png"});
+  IndexCells(f.level.cells, 10, 10, {{2, 9, 42}, {5, 1, 42}});
 
   GameEvent event;
   EXPECT_EQ(HeaderOf(f, EventType::kVault, &event),
@@ -165,8 +168,7 @@ TEST(EventHeaderTest, ReadsAndWritesEveryCommonKey) {
 TEST(EventHeaderTest, WritesOnlyTheMembersThatHoldSomething) {
   // An id that no cell holds, an empty text, and ids written unsigned.
   EventFixture f(OneEvent(R"("id": "-1", "trigger": "always", "text": "", "timer": "0")"));
-  f.conversion.mapWidth = 3;
-  f.conversion.mapHeight = 3;
+  IndexCells(f.level.cells, 3, 3, {});
   EXPECT_EQ(HeaderOf(f, EventType::kTextStatement),
             "{\n"
             "   \"general\":{\"json Line Number\":\"1\",\n"
@@ -275,11 +277,15 @@ TEST(EventHeaderTest, WritesEachOptionalMemberByItsRule) {
   };
   for (const Case& c : cases) {
     EventFixture f(OneEvent(""));
-    f.conversion.artMap.rows.push_back({"Tree", "tree.png"});
+    f.artMap.rows.push_back({"Tree", "tree.png"});
     GameEvent event;
     event.eventType = EventType::kAddToJournal;
     c.setup(event);
-    EXPECT_EQ(WrittenInRoot([&](JWriter& w) { WriteEventHeader(f.conversion, w, event); }), c.want)
+    EXPECT_EQ(WrittenInRoot([&](JWriter& w) {
+                EventOutput out{w, f.artMap, f.console, f.level};
+                WriteEventHeader(out, event);
+              }),
+              c.want)
         << c.description;
     EXPECT_EQ(f.Printed(), "") << c.description;
   }

@@ -6,8 +6,8 @@
 #include <initializer_list>
 #include <string>
 
-#include "driver/fatal_error.h"
 #include "events/event_fixture.h"
+#include "json/fatal_error.h"
 
 namespace zanthor {
 namespace {

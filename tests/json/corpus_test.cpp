@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <string>
 
-#include "driver/fatal_error.h"
 #include "json/document.h"
+#include "json/fatal_error.h"
 #include "json/reader.h"
 #include "platform/console.h"
 #include "support/test_support.h"
@@ -22,7 +22,7 @@ void WalkAll(JReader& cursor, int depth) {
   if (list == kNoList) return;
   for (NodeId n = doc.list(list).first; n != kNoNode; n = doc.node(n).next) {
     std::string name(doc.Name(n));
-    cursor.optional = true;
+    cursor.Silent();
     cursor.GetInt(name);
     cursor.GetDouble(name);
     cursor.GetBool(name);

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "driver/fatal_error.h"
+#include "json/fatal_error.h"
 #include "platform/console.h"
 #include "platform/files.h"
 #include "support/test_support.h"

@@ -6,8 +6,10 @@
 #include <functional>
 #include <string>
 
-#include "driver/fatal_error.h"
-#include "json/name_tables.h"
+#include "artmap/art_map.h"
+#include "events/event_names.h"
+#include "json/fatal_error.h"
+#include "json/name_table.h"
 #include "platform/console.h"
 #include "platform/files.h"
 #include "support/test_support.h"
@@ -122,7 +124,7 @@ TEST(JReaderTest, ReadsTextAsBooleansAndDoubles) {
 TEST(JReaderTest, MissingKeysApplyEachReadsDefault) {
   Fixture f("{\"other\": \"1\"}");
   JReader r(f.doc);
-  r.optional = true;
+  r.Silent();
   std::string text = "kept";
   int32_t i32 = 5, boolInt = 5, e = 5;
   uint8_t boolByte = 5;
@@ -163,7 +165,7 @@ TEST(JReaderTest, ReportsMissingKeysWithTheLineOfTheObjectsBrace) {
   r.EnterObject("obj");
   r.GetString("y");
   JReader copy(r);
-  r.optional = true;
+  r.Silent();
   r.GetString("z");  // silent
   JReader strictAgain(r);
   strictAgain.GetString("w");  // a copy starts strict
@@ -186,23 +188,47 @@ TEST(JReaderTest, WalksAListOfObjects) {
   ASSERT_TRUE(r.EnterList("list"));
   std::vector<int32_t> seen;
   std::vector<uint32_t> lines;
-  for (;;) {
-    r.optional = true;
-    if (!r.NextElement()) break;
+  r.ForEachElement([&] {
     lines.push_back(r.ElementLine());
-    r.EnterElement(2);
+    r.EnterElement();
     seen.push_back(r.GetInt("n"));
-    r.Leave(2);
-  }
+    r.Leave();
+  });
   EXPECT_EQ(seen, (std::vector<int32_t>{1, 2, 3}));
   EXPECT_EQ(lines, (std::vector<uint32_t>{2, 3, 4}));
-  // After the end a further step starts again at the first element.
-  EXPECT_TRUE(r.NextElement());
-  r.EnterElement();
-  EXPECT_EQ(r.GetInt("n"), 1);
-  r.Leave();
-  r.Leave();
-  EXPECT_EQ(r.currentNode(), f.doc.root());
+  EXPECT_TRUE(r.silent());
+}
+
+// A walk reports a missing list in the reported mode only, reads each element's
+// keys silently, and leaves the cursor silent and back where it stood.
+TEST(JReaderTest, WalksAListByKeyInTheModeItWasGiven) {
+  Fixture f("{\"list\": [{\"n\": \"4\"}, {}],\n\"k\": \"v\"}");
+  JReader r(f.doc);
+  std::vector<int32_t> seen;
+  EXPECT_TRUE(r.Reported().ForEachObjectIn("list", [&] { seen.push_back(r.GetInt("n")); }));
+  EXPECT_EQ(seen, (std::vector<int32_t>{4, 0}));
+  EXPECT_TRUE(r.silent());
+  EXPECT_EQ(r.Reported().GetString("k"), "v");  // back on the root
+  EXPECT_FALSE(r.Reported().ForEachObjectIn("none", [&] { ADD_FAILURE(); }));
+  EXPECT_FALSE(r.Silent().ForEachObjectIn("none", [&] { ADD_FAILURE(); }));
+  EXPECT_EQ(f.Output(), "Cannot find data named none\n   Error occurred at line number 1\n\n");
+}
+
+TEST(JReaderTest, WalksTheMembersOfOneNameInTheirOrder) {
+  Fixture f(
+      "{\"p\": {\"c\": \"1\"}, \"q\": {\"c\": \"9\"},\n"
+      "\"p\": {\"c\": \"2\"},\n"
+      "\"p\": {\"c\": \"3\"}}");
+  JReader r(f.doc);
+  std::vector<int32_t> seen;
+  r.ForEachObjectNamed("p", [&] {
+    seen.push_back(r.GetInt("c"));
+    return seen.size() < 2;
+  });
+  EXPECT_EQ(seen, (std::vector<int32_t>{1, 2}));
+  EXPECT_EQ(r.GetString("q"), "");  // back on the root: "q" is an object, its value empty
+  r.ForEachObjectNamed("none", [&] { return ADD_FAILURE(), true; });
+  EXPECT_EQ(f.Output(), "");
 }
 
 TEST(JReaderTest, CopiesMoveIndependently) {
@@ -306,7 +332,7 @@ TEST(JReaderTest, OptionalStepOnANodeWithoutAListFindsNothing) {
   r.EnterList("list");
   r.NextElement();
   r.Leave();  // the list is now the current element, the root the current node
-  r.optional = true;
+  r.Silent();
   EXPECT_FALSE(r.NextElement());
   EXPECT_FALSE(r.EnterList("missing"));
   EXPECT_FALSE(r.NextElement());
@@ -349,7 +375,7 @@ TEST(JReaderTest, ReadsEnumsAndFlagsByName) {
   uint8_t take = 0;
   EXPECT_TRUE(r.ReadFlags("take", take, TakeWhatNames));
   EXPECT_EQ(take, 10);
-  EXPECT_TRUE(r.optional);  // a flag read leaves the cursor optional
+  EXPECT_TRUE(r.silent());  // a flag read leaves the cursor optional
   uint32_t none = 3;
   r.ReadFlags("none", none, PicTypeNames);
   EXPECT_EQ(none, 0u);
@@ -380,7 +406,7 @@ TEST(JReaderTest, ReadsInAnyOrderAndAlwaysSeesTheFirstOfTwoMembers) {
   for (const char* key : {"z", "y", "x", "z", "x", "y"}) {
     EXPECT_EQ(r.GetString(key), std::string(1, static_cast<char>('1' + (key[0] - 'x')))) << key;
   }
-  r.optional = true;
+  r.Silent();
   EXPECT_EQ(r.FindMember("w"), kNoNode);
   EXPECT_EQ(r.FindMember("n1"), kNoNode);  // a name of the file, but not of this object
   EXPECT_EQ(r.GetString("y"), "2");

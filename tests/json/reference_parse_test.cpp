@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "driver/fatal_error.h"
 #include "json/document.h"
+#include "json/fatal_error.h"
 #include "platform/console.h"
 #include "platform/files.h"
 #include "support/test_support.h"

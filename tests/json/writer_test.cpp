@@ -9,8 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "driver/fatal_error.h"
-#include "json/name_tables.h"
+#include "artmap/art_map.h"
+#include "events/event_names.h"
+#include "events/trigger.h"
+#include "json/fatal_error.h"
+#include "json/name_table.h"
 #include "platform/files.h"
 #include "support/test_support.h"
 
@@ -100,21 +103,22 @@ TEST(JWriterTest, SwitchingPrettyMidObjectKeepsTheCompactMemberOnTheBraceLine) {
 TEST(JWriterTest, WritesOneLineObjectsInsideAPrettyDocument) {
   // The key and opening brace go with pretty on; pretty is off from the brace on
   // and on again after the closing brace.
-  auto onePoint = [](JWriter& w, const char* key, int32_t x, int32_t y) {
-    if (key == nullptr) w.BeginElement();
-    w.BeginObject(key);
-    w.pretty = false;
+  auto writePoint = [](JWriter& w, int32_t x, int32_t y) {
     w.WriteInt("x", x);
     w.WriteInt("y", y);
-    w.EndObject();
-    w.pretty = true;
   };
   std::string bytes = WrittenInRoot([&](JWriter& w) {
-    onePoint(w, "start", 7, 8);
-    w.BeginList("entryPoints");
-    onePoint(w, nullptr, 1, 2);
-    onePoint(w, nullptr, 3, 4);
-    w.EndList();
+    {
+      auto start = w.OneLineObject("start");
+      writePoint(w, 7, 8);
+    }
+    {
+      auto points = w.List("entryPoints");
+      for (int32_t i : {1, 3}) {
+        auto point = w.OneLineElementObject();
+        writePoint(w, i, i + 1);
+      }
+    }
     w.WriteInt("after", 0);
   });
   EXPECT_EQ(bytes,
@@ -139,31 +143,58 @@ TEST(JWriterTest, WritesEmptyObjectsAndListsOnTheirKeysLine) {
               w.EndObject();
               w.BeginList("l");
               w.EndList();
+              { auto scoped = w.List("scoped"); }
               w.BeginList("outer");
-              w.BeginElement();
-              w.BeginList(nullptr);
-              w.EndList();
+              { auto element = w.ElementObject(); }
               w.EndList();
             }),
             "{\n"
             "   \"o\":{},\n"
             "   \"l\":[],\n"
+            "   \"scoped\":[],\n"
             "   \"outer\":[\n"
-            "      []\n"
+            "      {}\n"
             "   ]\n"
             "}");
 }
 
-TEST(JWriterTest, WritesBareElementsWithANullKey) {
+TEST(JWriterTest, WritesQuotedElementsEscaped) {
   std::string bytes = WrittenInRoot([](JWriter& w) {
-    w.BeginList("l");
-    w.BeginElement();
-    w.WriteString(nullptr, "a");
-    w.BeginElement();
-    w.WriteInt(nullptr, 2);
-    w.EndList();
+    auto list = w.List("l");
+    w.WriteElement("a");
+    w.WriteElement("2\"\n");
   });
-  EXPECT_EQ(bytes, "{\n   \"l\":[\n      \"a\",\n      \"2\"\n   ]\n}");
+  EXPECT_EQ(bytes, "{\n   \"l\":[\n      \"a\",\n      \"2\\\"\\n\"\n   ]\n}");
+}
+
+TEST(JWriterTest, OneLineScopeKeepsItsMembersOnTheLineBeingWritten) {
+  std::string bytes = WrittenInRoot([](JWriter& w) {
+    auto general = w.Object("general");
+    {
+      auto line = w.OneLine();
+      w.WriteInt("n", 1);
+      EXPECT_FALSE(w.pretty);
+    }
+    EXPECT_TRUE(w.pretty);
+    w.WriteInt("m", 2);
+  });
+  EXPECT_EQ(bytes, "{\n   \"general\":{\"n\":\"1\",\n      \"m\":\"2\"\n   }\n}");
+}
+
+// A scope ended by a fatal error closes nothing, so the file stops where the
+// error stopped the writing.
+TEST(JWriterTest, ScopesLeftByAFatalErrorCloseNothing) {
+  std::string bytes = Written([](JWriter& w) {
+    try {
+      auto root = w.Object({});
+      auto list = w.OneLineList("l");
+      w.WriteElement("a");
+      ReportFatal("stop");
+    } catch (const FatalError&) {
+    }
+    EXPECT_FALSE(w.pretty);
+  });
+  EXPECT_EQ(bytes, "{\n   \"l\":[\"a\"");
 }
 
 TEST(JWriterTest, IndentsThreeBlanksPerLevelAtAnyDepth) {
@@ -482,7 +513,7 @@ TEST(JWriterTest, AnEmptyKeyOnBeginObjectMeansNoKey) {
             "{\n   \"n\":\"1\"\n}");
 }
 
-TEST(JWriterTest, PlacesVerbatimElementsLikeAnyElementAndCountsTheOpenLevels) {
+TEST(JWriterTest, PlacesLaidOutElementsLikeAnyElementAndCountsTheOpenLevels) {
   std::vector<size_t> depths;
   std::string bytes = Written([&](JWriter& w) {
     depths.push_back(w.depth());
@@ -490,9 +521,16 @@ TEST(JWriterTest, PlacesVerbatimElementsLikeAnyElementAndCountsTheOpenLevels) {
     depths.push_back(w.depth());
     w.BeginList("cells");
     depths.push_back(w.depth());
-    // Laid out by the caller: written as it stands, nothing escaped.
-    w.WriteVerbatimElement(R"({"v":"a\"b"})");
-    w.WriteVerbatimElement("[1,2]");
+    // Laid out by the caller: written as it stands.
+    ValueLayout layout(w.depth());
+    layout.Start(64);
+    layout.Append("{\"v\":");
+    layout.Quoted("a\"b");
+    layout.Put('}');
+    w.WriteLaidOutElement(layout);
+    layout.Start(64);
+    layout.Append("[1,2]");
+    w.WriteLaidOutElement(layout);
     w.EndList();
     depths.push_back(w.depth());
     w.EndObject();
@@ -515,8 +553,7 @@ TEST(JWriterTest, WritesManyElementsWithOneCommaBetweenEach) {
     w.BeginObject();
     w.BeginList("l");
     for (int i = 0; i < kCount; ++i) {
-      w.BeginElement();
-      w.WriteInt(nullptr, i);
+      w.WriteElement(std::to_string(i));
     }
     w.EndList();
     w.EndObject();

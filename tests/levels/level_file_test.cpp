@@ -10,7 +10,7 @@
 namespace zanthor {
 namespace {
 
-using testing::LevelRun;
+using testing::LevelPassRun;
 using testing::Lines;
 
 // A 2 x 2 level with two wall sets and a "none" set, listed cells out of order,
@@ -225,8 +225,8 @@ std::string SmallLevelFile() {
 }
 
 TEST(LevelFileTest, ConvertsASmallLevelByteForByte) {
-  LevelRun run;
-  AddSmallArtMap(run.conversion.artMap);
+  LevelPassRun run;
+  AddSmallArtMap(run.artMap);
   run.Convert(kSmallExport);
   EXPECT_TRUE(testing::SameBytes(run.folder.path() / "Level007.txt", SmallLevelFile()));
   EXPECT_EQ(run.Output(),
@@ -245,12 +245,12 @@ TEST(LevelFileTest, ConvertsASmallLevelByteForByte) {
             "Cannot map background named 'Cave' to a graphic file\n");
 }
 
-TEST(LevelFileTest, FillsTheLevelTableAndTheLevelState) {
-  LevelRun run;
-  AddSmallArtMap(run.conversion.artMap);
+TEST(LevelFileTest, FillsTheLevelTable) {
+  LevelPassRun run;
+  AddSmallArtMap(run.artMap);
   run.Convert(kSmallExport);
-  ASSERT_EQ(run.conversion.levelTable.size(), 1u);
-  const LevelTableEntry& entry = run.conversion.levelTable[0];
+  ASSERT_EQ(run.levelTable.size(), 1u);
+  const LevelTableEntry& entry = run.levelTable[0];
   EXPECT_EQ(entry.id, 7);
   ASSERT_EQ(entry.entryPoints.size(), 2u);
   EXPECT_EQ(entry.entryPoints[0].id, 1);
@@ -261,10 +261,6 @@ TEST(LevelFileTest, FillsTheLevelTableAndTheLevelState) {
   EXPECT_EQ(entry.entryPoints[1].facing, "");
   EXPECT_EQ(entry.entryPoints[1].x, 0);
   EXPECT_EQ(entry.entryPoints[1].y, 1);
-  EXPECT_EQ(run.conversion.currentLevelIndex, 6);
-  EXPECT_EQ(run.conversion.mapWidth, 2);
-  EXPECT_EQ(run.conversion.mapHeight, 2);
-  EXPECT_EQ(run.conversion.mapGrid->cells[1][0].eventId, 12) << "the grid stays filled";
 }
 
 // The member `key` of the object `node`, which must be there.
@@ -280,8 +276,8 @@ uint32_t ElementCount(const JDocument& doc, NodeId node) {
 }
 
 TEST(LevelFileTest, LevelFileReadsBackThroughTheExportReader) {
-  LevelRun run;
-  AddSmallArtMap(run.conversion.artMap);
+  LevelPassRun run;
+  AddSmallArtMap(run.artMap);
   run.Convert(kSmallExport);
 
   std::string out;
@@ -344,7 +340,7 @@ std::string BareLevel(std::string_view id, std::string_view width, std::string_v
 }
 
 TEST(LevelFileTest, NamesFilesByIdWithAtLeastThreeDigits) {
-  LevelRun run;
+  LevelPassRun run;
   run.Convert(BareLevels({BareLevel("12", "1", "1"), BareLevel("1234", "1", "1"),
                           BareLevel("5", "1", "1"), BareLevel("5", "2", "1")}));
   EXPECT_TRUE(run.folder.Exists("Level012.txt"));
@@ -352,10 +348,9 @@ TEST(LevelFileTest, NamesFilesByIdWithAtLeastThreeDigits) {
   EXPECT_TRUE(run.folder.Exists("Level005.txt"));
   EXPECT_NE(run.File("Level005.txt").find("\"width\":\"2\""), std::string::npos)
       << "the later level of the same id replaces the earlier";
-  ASSERT_EQ(run.conversion.levelTable.size(), 4u);
+  ASSERT_EQ(run.levelTable.size(), 4u);
   const int32_t ids[] = {12, 1234, 5, 5};
-  for (size_t i = 0; i < 4; ++i) EXPECT_EQ(run.conversion.levelTable[i].id, ids[i]) << i;
-  EXPECT_EQ(run.conversion.currentLevelIndex, 4);
+  for (size_t i = 0; i < 4; ++i) EXPECT_EQ(run.levelTable[i].id, ids[i]) << i;
   EXPECT_EQ(run.Output(),
             "Converting level 12\nConverting level 1234\nConverting level 5\nConverting level 5\n");
 }
@@ -367,7 +362,7 @@ TEST(LevelFileTest, MapLargerThan100StopsAfterTheSize) {
   };
   const Case cases[] = {{"101", "1"}, {"1", "101"}, {"101", "101"}};
   for (const Case& c : cases) {
-    LevelRun run;
+    LevelPassRun run;
     EXPECT_EQ(run.ConvertExpectingFatal(BareLevels({BareLevel("3", c.width, c.height)})),
               "Map too large")
         << c.width << " x " << c.height;
@@ -385,7 +380,7 @@ TEST(LevelFileTest, MapLargerThan100StopsAfterTheSize) {
 }
 
 TEST(LevelFileTest, MapOf100By100Converts) {
-  LevelRun run;
+  LevelPassRun run;
   run.Convert(BareLevels({BareLevel("1", "100", "100")}));
   std::string file = run.File("Level001.txt");
   std::string out;
@@ -409,7 +404,7 @@ TEST(LevelFileTest, EntryPointFacingHasItsFirstLetterUpperCased) {
       {"1st", "1st"},   {"\xe9t\xe9", "\xe9t\xe9"},
   };
   for (const Case& c : cases) {
-    LevelRun run;
+    LevelPassRun run;
     std::string points = ", \"entry_points\": [{\"id\": \"4\", \"facing\": \"" +
                          std::string(c.facing) + "\", \"x\": \"2\", \"y\": \"3\"}]";
     std::string level = BareLevel("1", "1", "1");
@@ -420,22 +415,22 @@ TEST(LevelFileTest, EntryPointFacingHasItsFirstLetterUpperCased) {
                         std::string(c.want) + "\",\"xy\":[2,3]}\n      ]\n"),
               std::string::npos)
         << c.facing;
-    ASSERT_EQ(run.conversion.levelTable.size(), 1u);
-    ASSERT_EQ(run.conversion.levelTable[0].entryPoints.size(), 1u);
-    EXPECT_EQ(run.conversion.levelTable[0].entryPoints[0].facing, c.want) << c.facing;
+    ASSERT_EQ(run.levelTable.size(), 1u);
+    ASSERT_EQ(run.levelTable[0].entryPoints.size(), 1u);
+    EXPECT_EQ(run.levelTable[0].entryPoints[0].facing, c.want) << c.facing;
   }
 }
 
 TEST(LevelFileTest, LevelWithoutEntryPointsHasAnEmptyList) {
-  LevelRun run;
+  LevelPassRun run;
   run.Convert(BareLevels({BareLevel("2", "1", "1")}));
   EXPECT_NE(run.File("Level002.txt").find("\"entryPoints\":[]\n   },\n"), std::string::npos);
-  ASSERT_EQ(run.conversion.levelTable.size(), 1u);
-  EXPECT_TRUE(run.conversion.levelTable[0].entryPoints.empty());
+  ASSERT_EQ(run.levelTable.size(), 1u);
+  EXPECT_TRUE(run.levelTable[0].entryPoints.empty());
 }
 
 TEST(LevelFileTest, ReportsMissingLevelKeysInReadingOrder) {
-  LevelRun run;
+  LevelPassRun run;
   run.Convert(Lines({
       R"({"levels": [)",
       R"(  {"id": "1",)",
@@ -461,8 +456,8 @@ TEST(LevelFileTest, ReportsMissingLevelKeysInReadingOrder) {
 }
 
 TEST(LevelFileTest, FileThatCannotBeCreatedIsFatal) {
-  LevelRun run;
-  run.conversion.exportFolder = run.folder.prefix() + "no such folder/";
+  LevelPassRun run;
+  run.design.path = run.folder.prefix() + "no such folder/";
   EXPECT_EQ(run.ConvertExpectingFatal(BareLevels({BareLevel("7", "1", "1")})),
             "Cannot open output file 'Level007.txt'");
 }

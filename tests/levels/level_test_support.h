@@ -6,9 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "driver/conversion.h"
-#include "driver/fatal_error.h"
 #include "json/document.h"
+#include "json/fatal_error.h"
 #include "json/reader.h"
 #include "levels/level_file.h"
 #include "platform/console.h"
@@ -27,28 +26,22 @@ inline std::string Lines(std::initializer_list<std::string_view> lines) {
 }
 
 // One run of the level pass on an export text, in a folder of its own.
-struct LevelRun {
+struct LevelPassRun {
   TempFolder folder;
   std::string out;
   Console console{&out};
-  Conversion conversion{console};
+  DesignFolder design{folder.prefix(), "Jan  2 2024", "10:11:12"};
+  ArtMap artMap;
+  ItemTable items;
+  LevelTable levelTable;
   JDocument doc{console, nullptr};
-
-  LevelRun() {
-    conversion.exportFolder = folder.prefix();
-    conversion.buildDate = "Jan  2 2024";
-    conversion.buildTime = "10:11:12";
-  }
 
   // Parses `exportText` and converts its "levels" list.
   void Convert(std::string_view exportText) {
     ASSERT_EQ(doc.ParseText(exportText), kParseOk);
-    JReader root(doc);
-    JReader levels(root);
-    JReader global(root);
+    JReader levels(doc);
     levels.EnterList("levels");
-    global.EnterObject("global");
-    ConvertLevels(conversion, global, levels);
+    ConvertLevels(zanthor::LevelRun{design, console, artMap, items, levelTable}, levels);
   }
 
   // Converts and returns the message of the fatal error that must stop it.

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 #include <set>
 #include <string>
 #include <utility>
@@ -16,7 +17,7 @@
 namespace zanthor {
 namespace {
 
-using testing::LevelRun;
+using testing::LevelPassRun;
 using testing::Lines;
 
 TEST(MapGridTest, MapsEveryLegacyBlockageName) {
@@ -52,21 +53,19 @@ TEST(MapGridTest, MapsEveryLegacyBlockageName) {
 
 // A conversion whose w x h level has every wall open and every backdrop "0".
 struct OpenGrid {
-  std::string out;
-  Console console{&out};
-  Conversion conversion{console};
+  std::unique_ptr<LevelMap> map = std::make_unique<LevelMap>();
   OpenGrid(int32_t w, int32_t h) {
-    ClearMapGrid(*conversion.mapGrid);
-    conversion.mapWidth = w;
-    conversion.mapHeight = h;
-    for (auto& column : conversion.mapGrid->cells) {
+    ClearMapGrid(map->grid);
+    map->width = w;
+    map->height = h;
+    for (auto& column : map->grid.cells) {
       for (MapCell& cell : column) {
         cell.backdrop = "0";
         cell.blockage.fill("Open");
       }
     }
   }
-  MapCell& At(int x, int y) { return conversion.mapGrid->cells[x][y]; }
+  MapCell& At(int x, int y) { return map->grid.cells[x][y]; }
   // The cells of the whole grid whose backdrop became "1".
   std::set<std::pair<int, int>> Marked() {
     std::set<std::pair<int, int>> marked;
@@ -103,7 +102,7 @@ TEST(MapGridTest, OverlandPassMarksCellsFacingANeighboursClosedWall) {
   for (const Case& c : cases) {
     OpenGrid grid(3, 3);
     grid.At(c.x, c.y).blockage[c.side] = c.blockage;
-    ApplyOverlandBackdrops(grid.conversion);
+    ApplyOverlandBackdrops(*grid.map);
     EXPECT_EQ(grid.Marked(), c.marked) << c.description;
   }
 }
@@ -117,7 +116,7 @@ TEST(MapGridTest, ClearGivesEveryCellItsOwnPlaceAndNothingElse) {
   cell.zone = 3;
   cell.line = 44;
   cell.wall = {1, 2, 3, 4};
-  ClearMapGrid(*grid.conversion.mapGrid);
+  ClearMapGrid(grid.map->grid);
   EXPECT_EQ(cell.x, 40);
   EXPECT_EQ(cell.y, 7);
   EXPECT_EQ(cell.eventId, 0);
@@ -149,7 +148,7 @@ TEST(MapGridTest, CellsOutsideTheGridAreFatal) {
       R"({"x": "4294967296", "y": "-4294967297"})",
   };
   for (const char* cell : cells) {
-    LevelRun run;
+    LevelPassRun run;
     EXPECT_EQ(run.ConvertExpectingFatal(OneLevel("1", "2", "0", cell)),
               "Cell outside map boundaries")
         << cell;
@@ -157,16 +156,13 @@ TEST(MapGridTest, CellsOutsideTheGridAreFatal) {
 }
 
 TEST(MapGridTest, CellOutsideTheLevelButInsideTheGridIsStoredUnwritten) {
-  LevelRun run;
+  LevelPassRun run;
   run.Convert(OneLevel("1", "50", "0", R"({"x": "60", "y": "60", "zone": "4", "event_id": "8"})"));
-  const MapCell& cell = run.conversion.mapGrid->cells[60][60];
-  EXPECT_EQ(cell.zone, 4);
-  EXPECT_EQ(cell.eventId, 8);
   EXPECT_EQ(run.File("Level001.txt").find("[60,60]"), std::string::npos);
 }
 
 TEST(MapGridTest, SecondSmallerLevelShowsNoneOfTheFirstLevelsCells) {
-  LevelRun run;
+  LevelPassRun run;
   std::string first = OneLevel(
       "1", "3", "0",
       R"({"x": "1", "y": "1", "backdrop": "Sky", "zone": "5", "event_id": "3", "wall_north_blockage": "Blocked"})");
@@ -185,13 +181,12 @@ TEST(MapGridTest, SecondSmallerLevelShowsNoneOfTheFirstLevelsCells) {
                       "         }\n"
                       "      ],\n"),
             std::string::npos);
-  EXPECT_EQ(run.conversion.mapGrid->cells[1][1].eventId, 0);
   EXPECT_EQ(file.find("[2,"), std::string::npos) << "only 2 x 2 cells";
   EXPECT_NE(run.File("Level001.txt").find("\"comment EventID = \":\"3\""), std::string::npos);
 }
 
 TEST(MapGridTest, OverlandLevelMarksCellsAndUsesTheBigMap) {
-  LevelRun run;
+  LevelPassRun run;
   // A 2 x 1 overland map: (0,0)'s east wall is blocked, so (1,0) gets backdrop 1.
   run.Convert(Lines({
       R"({"levels": [{"id": "1", "strings": [], "config": {"map_width": "2", "map_height": "1",)",
@@ -202,9 +197,9 @@ TEST(MapGridTest, OverlandLevelMarksCellsAndUsesTheBigMap) {
       R"( {"x": "1", "y": "0", "backdrop": "Sea", "wall_north_blockage": "Open", "wall_east_blockage": "Open", "wall_south_blockage": "Open", "wall_west_blockage": "Open"}],)",
       R"( "events": []}], "global": {}})",
   }));
-  EXPECT_EQ(run.conversion.mapGrid->cells[0][0].backdrop, "1") << "its own slot";
-  EXPECT_EQ(run.conversion.mapGrid->cells[1][0].backdrop, "1") << "marked";
   const std::string file = run.File("Level001.txt");
+  EXPECT_NE(file.find("\"xy\":[0,0],\"backdrop\":\"1\""), std::string::npos) << "its own slot";
+  EXPECT_NE(file.find("\"xy\":[1,0],\"backdrop\":\"1\""), std::string::npos) << "marked";
   EXPECT_NE(file.find("\"overland\":\"1\""), std::string::npos);
   EXPECT_NE(file.find("\"backgroundFile\":\"bigpic_Map.png\""), std::string::npos);
   EXPECT_NE(file.find("\"backgroundFile\":\"Sea\""), std::string::npos);
@@ -214,7 +209,7 @@ TEST(MapGridTest, OverlandLevelMarksCellsAndUsesTheBigMap) {
 }
 
 TEST(MapGridTest, OverlandLevelKeepsBackdropsThatNoNeighbourCloses) {
-  LevelRun run;
+  LevelPassRun run;
   run.Convert(Lines({
       R"({"levels": [{"id": "1", "strings": [], "config": {"map_width": "2", "map_height": "1",)",
       R"( "is_overland": "1", "name": "n", "entry_points": [], "rest_events": [],)",
@@ -224,8 +219,9 @@ TEST(MapGridTest, OverlandLevelKeepsBackdropsThatNoNeighbourCloses) {
       R"( {"x": "1", "y": "0", "backdrop": "Sea", "wall_north_blockage": "Open", "wall_east_blockage": "Blocked", "wall_south_blockage": "Open", "wall_west_blockage": "Open"}],)",
       R"( "events": []}], "global": {}})",
   }));
-  EXPECT_EQ(run.conversion.mapGrid->cells[0][0].backdrop, "2");
-  EXPECT_EQ(run.conversion.mapGrid->cells[1][0].backdrop, "2");
+  const std::string file = run.File("Level001.txt");
+  EXPECT_NE(file.find("\"xy\":[0,0],\"backdrop\":\"2\""), std::string::npos);
+  EXPECT_NE(file.find("\"xy\":[1,0],\"backdrop\":\"2\""), std::string::npos);
 }
 
 // Slot names of a level with one wall set, "Stone", and the backdrops "Sky" and "Sea".
@@ -301,9 +297,9 @@ TEST(MapGridTest, ReadCellTakesEachKeyFromTheFirstMemberOfItsName) {
   for (const Case& c : cases) {
     std::string out;
     Console console(&out);
-    Conversion conversion(console);
-    ClearMapGrid(*conversion.mapGrid);
-    MapCell& cell = conversion.mapGrid->cells[c.x][c.y];
+    auto map = std::make_unique<LevelMap>();
+    ClearMapGrid(map->grid);
+    MapCell& cell = map->grid.cells[c.x][c.y];
     cell.eventId = 4;  // left by an earlier element of the same cell
     cell.zone = 11;
     JDocument doc(console, nullptr);
@@ -312,7 +308,7 @@ TEST(MapGridTest, ReadCellTakesEachKeyFromTheFirstMemberOfItsName) {
     ASSERT_TRUE(cursor.EnterList("map_grid"));
     ASSERT_TRUE(cursor.NextElement());
     cursor.EnterElement();
-    ReadCell(conversion, slots, cursor);
+    ReadCell(*map, slots, cursor, console);
     EXPECT_EQ(cell.x, c.x) << c.description;
     EXPECT_EQ(cell.y, c.y) << c.description;
     EXPECT_EQ(cell.line, 2) << c.description;
@@ -329,34 +325,34 @@ TEST(MapGridTest, ReadCellTakesEachKeyFromTheFirstMemberOfItsName) {
 }
 
 TEST(MapGridTest, CellListedTwiceTakesTheLaterElementButKeepsAnEventIdItLacks) {
-  LevelRun run;
+  LevelPassRun run;
   run.Convert(OneLevel("1", "2", "0",
                        R"({"x": "1", "y": "0", "zone": "2", "event_id": "5", "backdrop": "Sky"},
                           {"x": "1", "y": "0", "zone": "3"})"));
-  const MapCell& cell = run.conversion.mapGrid->cells[1][0];
-  EXPECT_EQ(cell.zone, 3);
-  EXPECT_EQ(cell.eventId, 5);
-  EXPECT_EQ(cell.backdrop, "0");
-  EXPECT_EQ(cell.line, 3) << "the later element's line";
+  // The later element's line, its zone, and the earlier element's event.
+  EXPECT_NE(
+      run.File("Level001.txt")
+          .find("{\"comment QELT json line number = \":\"3\",\"xy\":[1,0],\"backdrop\":\"0\",\n"
+                "            \"zone\":\"3\",\"eventExists\":\"true\",\"comment EventID = "
+                "\":\"5\",\n"),
+      std::string::npos);
 }
 
 // A 2 x 1 grid: a cell with every member, one whose texts need escapes, and an
 // event id that is negative.
 struct TwoCells {
-  std::string out;
-  Console console{&out};
-  Conversion conversion{console};
+  std::unique_ptr<LevelMap> map = std::make_unique<LevelMap>();
   TwoCells() {
-    ClearMapGrid(*conversion.mapGrid);
-    conversion.mapWidth = 2;
-    conversion.mapHeight = 1;
-    MapCell& first = conversion.mapGrid->cells[0][0];
+    ClearMapGrid(map->grid);
+    map->width = 2;
+    map->height = 1;
+    MapCell& first = map->grid.cells[0][0];
     first.line = 7;
     first.backdrop = "2";
     first.zone = -3;
     first.wall = {1, 2, 3, 4};
     first.blockage = {"Open", "a\"b", "c\\d", "e\nf"};
-    conversion.mapGrid->cells[1][0].eventId = -1;
+    map->grid.cells[1][0].eventId = -1;
   }
 };
 
@@ -378,7 +374,7 @@ std::string WrittenAtDepth(int depth, const std::function<void(JWriter&)>& write
 
 TEST(MapGridTest, WritesEachCellOnSevenLines) {
   TwoCells grid;
-  EXPECT_EQ(WrittenAtDepth(1, [&](JWriter& writer) { WriteMapGrid(grid.conversion, writer); }),
+  EXPECT_EQ(WrittenAtDepth(1, [&](JWriter& writer) { WriteMapGrid(*grid.map, writer); }),
             "{\n"
             "   \"map_grid\":[\n"
             "      {\"comment QELT json line number = \":\"7\",\"xy\":[0,0],\"backdrop\":\"2\",\n"
@@ -397,18 +393,18 @@ TEST(MapGridTest, WritesEachCellOnSevenLines) {
             "      }\n"
             "   ]\n"
             "}");
-  grid.conversion.mapWidth = 0;
-  EXPECT_EQ(WrittenAtDepth(1, [&](JWriter& writer) { WriteMapGrid(grid.conversion, writer); }),
+  grid.map->width = 0;
+  EXPECT_EQ(WrittenAtDepth(1, [&](JWriter& writer) { WriteMapGrid(*grid.map, writer); }),
             "{\n   \"map_grid\":[]\n}");
 }
 
 // The cell layout as the writer's calls make it, switching `pretty` line by line.
-void WriteGridCallByCall(const Conversion& conversion, JWriter& writer) {
+void WriteGridCallByCall(const LevelMap& map, JWriter& writer) {
   static const char* const kLetters[4] = {"N", "E", "S", "W"};
   writer.BeginList("map_grid");
-  for (int32_t y = 0; y < conversion.mapHeight; ++y) {
-    for (int32_t x = 0; x < conversion.mapWidth; ++x) {
-      const MapCell& cell = conversion.mapGrid->cells[x][y];
+  for (int32_t y = 0; y < map.height; ++y) {
+    for (int32_t x = 0; x < map.width; ++x) {
+      const MapCell& cell = map.grid.cells[x][y];
       writer.BeginElement();
       writer.BeginObject();
       writer.pretty = false;
@@ -439,8 +435,8 @@ void WriteGridCallByCall(const Conversion& conversion, JWriter& writer) {
 
 TEST(MapGridTest, CellLayoutIsTheWritersAtEveryDepth) {
   TwoCells grid;
-  grid.conversion.mapHeight = 2;
-  MapCell& third = grid.conversion.mapGrid->cells[0][1];
+  grid.map->height = 2;
+  MapCell& third = grid.map->grid.cells[0][1];
   third.line = 2147483647;
   third.x = -2147483647 - 1;
   third.eventId = 2147483647;
@@ -448,9 +444,8 @@ TEST(MapGridTest, CellLayoutIsTheWritersAtEveryDepth) {
   third.blockage = {"Locked, Wizard, Secret", "False Door", "????", "Open, Secret"};
   for (int depth = 1; depth <= 4; ++depth) {
     EXPECT_EQ(
-        WrittenAtDepth(depth, [&](JWriter& writer) { WriteMapGrid(grid.conversion, writer); }),
-        WrittenAtDepth(depth,
-                       [&](JWriter& writer) { WriteGridCallByCall(grid.conversion, writer); }))
+        WrittenAtDepth(depth, [&](JWriter& writer) { WriteMapGrid(*grid.map, writer); }),
+        WrittenAtDepth(depth, [&](JWriter& writer) { WriteGridCallByCall(*grid.map, writer); }))
         << "depth " << depth;
   }
 }

@@ -13,13 +13,13 @@
 namespace zanthor {
 namespace {
 
-// A document whose root stands for a level's "config", and a conversion to
-// write with.
+// A document whose root stands for a level's "config", and an art map to write
+// its pictures with.
 struct ConfigFixture {
   testing::TempFolder folder;
   std::string out;
   Console console{&out};
-  Conversion conversion{console};
+  ArtMap artMap;
   JDocument doc{console, nullptr};
   explicit ConfigFixture(std::string_view config) { EXPECT_EQ(doc.ParseText(config), kParseOk); }
   // Runs `write` inside a root object and returns the file's bytes.
@@ -73,7 +73,7 @@ TEST(ZonesTest, ListedZonesComeBeforeTheEightDefaultZones) {
     ConfigFixture f(std::string(R"({"zones": )") + c.zones + "}");
     LevelArt art;
     std::string file = f.Write(
-        [&](JWriter& writer) { WriteZones(f.conversion, JReader(f.doc), art, {}, writer); });
+        [&](JWriter& writer) { WriteZones(f.artMap, f.console, JReader(f.doc), art, {}, writer); });
     std::vector<std::string> want = c.listed;
     want.insert(want.end(), defaults.begin(), defaults.end());
     EXPECT_EQ(ZoneIds(file), want) << c.description;
@@ -83,11 +83,11 @@ TEST(ZonesTest, ListedZonesComeBeforeTheEightDefaultZones) {
 
 TEST(ZonesTest, ZonePicturesAppearOnlyWhenTheLevelNamesThem) {
   ConfigFixture f(R"({"zones": [{"id": "2", "message": "m"}]})");
-  f.conversion.artMap.rows = {{"T", "t.png"}};
+  f.artMap.rows = {{"T", "t.png"}};
   LevelArt art;
   art.treasure = "T";
-  std::string file =
-      f.Write([&](JWriter& writer) { WriteZones(f.conversion, JReader(f.doc), art, {}, writer); });
+  std::string file = f.Write(
+      [&](JWriter& writer) { WriteZones(f.artMap, f.console, JReader(f.doc), art, {}, writer); });
   EXPECT_EQ(file.find("campArt"), std::string::npos);
   // The zones list stands in the root object here, so a zone's members are at
   // depth 3.
@@ -120,8 +120,9 @@ TEST(ZonesTest, RestSettingsAreReadInOrderAndTheFirstMatchCounts) {
   EXPECT_EQ(settings[2].restingAllowed, 0);
 
   LevelArt art;
-  std::string file = f.Write(
-      [&](JWriter& writer) { WriteZones(f.conversion, JReader(f.doc), art, settings, writer); });
+  std::string file = f.Write([&](JWriter& writer) {
+    WriteZones(f.artMap, f.console, JReader(f.doc), art, settings, writer);
+  });
   auto restEvent = [](const char* allow, const char* event, const char* chance, const char* every,
                       const char* checked) {
     return std::string("\"restEvent\":{\n            \"allowResting\":\"") + allow +
@@ -169,7 +170,7 @@ TEST(ZonesTest, MissingListsAreReportedAndGiveOnlyDefaults) {
   ConfigFixture f(R"({"name": "x"})");
   LevelArt art;
   std::string file = f.Write([&](JWriter& writer) {
-    WriteZones(f.conversion, JReader(f.doc), art, ReadRestSettings(JReader(f.doc)), writer);
+    WriteZones(f.artMap, f.console, JReader(f.doc), art, ReadRestSettings(JReader(f.doc)), writer);
     ConvertStepEvents(JReader(f.doc), writer);
   });
   EXPECT_EQ(ZoneIds(file).size(), 8u);

@@ -29,8 +29,8 @@ std::string Quote(std::string_view word) {
 
 TempFolder::TempFolder() {
   const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-  std::string name = "zanthor-test-" + std::to_string(::getpid()) + "-" +
-                     std::to_string(folderCount++);
+  std::string name =
+      "zanthor-test-" + std::to_string(::getpid()) + "-" + std::to_string(folderCount++);
   if (info) name += std::string("-") + info->name();
   for (char& c : name) {
     if (c == '/') c = '_';
@@ -86,7 +86,8 @@ RunResult RunZanthor(const std::filesystem::path& folder, const std::vector<std:
   return result;
 }
 
-::testing::AssertionResult SameBytes(const std::filesystem::path& actual, std::string_view expected) {
+::testing::AssertionResult SameBytes(const std::filesystem::path& actual,
+                                     std::string_view expected) {
   if (!std::filesystem::exists(actual)) {
     return ::testing::AssertionFailure() << actual << " was not written";
   }

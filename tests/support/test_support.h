@@ -1,11 +1,11 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 namespace zanthor::testing {
 
@@ -46,6 +46,7 @@ RunResult RunZanthor(const std::filesystem::path& folder, const std::vector<std:
 
 // Compares a produced file with the expected bytes; on a mismatch the expected
 // text is left beside the actual file as "<name>.expected".
-::testing::AssertionResult SameBytes(const std::filesystem::path& actual, std::string_view expected);
+::testing::AssertionResult SameBytes(const std::filesystem::path& actual,
+                                     std::string_view expected);
 
 }  // namespace zanthor::testing

@@ -1,149 +1,18 @@
 #pragma once
 
 #include <array>
-#include <cstdint>
-#include <optional>
-#include <span>
 #include <string_view>
 
 namespace zanthor {
 
-// A constant table of display names; the position of a name is its value.
-using NameTable = std::span<const std::string_view>;
-
-// The name of value v, or nothing when v is outside the table.
-std::optional<std::string_view> NameOfValue(NameTable table, uint32_t v);
-// The position of the first entry equal to `name`, or nothing.
-std::optional<uint32_t> ValueOfName(NameTable table, std::string_view name);
-
-// Names are compared exactly: some hold two blanks in a row ("East,  West") and
-// must be kept that way, or the engine will not recognise them.
-
-// An event's type number.
-inline constexpr std::array<std::string_view, 44> EventTypeNames{
-    "No Event",
-    "Add NPC",
-    "Camp",
-    "Chain",
-    "Combat",
-    "Combat Treasure",
-    "Damage",
-    "Encounter",
-    "Enter Password",
-    "Gain Experience",
-    "Give Treasure",
-    "Guided Tour",
-    "Inn (Obsolete)",
-    "NPC Says",
-    "Pass Time",
-    "Pick One Combat",
-    "Quest Stage",
-    "Question Button",
-    "Question List",
-    "Question Yes/No",
-    "Remove NPC",
-    "Shop",
-    "Small Town",
-    "Sounds",
-    "Special Item",
-    "Stairs",
-    "Tavern",
-    "Tavern Tales",
-    "Teleporter",
-    "Temple",
-    "Text Statement",
-    "Training Hall",
-    "Transfer Module",
-    "Utilities",
-    "Vault",
-    "Who Pays",
-    "Who Tries",
-    "Take Party Items",
-    "Heal Party",
-    "Logic Block",
-    "VUMO",
-    "Random Event",
-    "Play Movie",
-    "Add To Journal",
-};
-
-// The condition that lets an event run.
-inline constexpr std::array<std::string_view, 36> EventTriggerNames{
-    "Always",
-    "Party has item",
-    "Party NOT have item",
-    "Daytime",
-    "Nighttime",
-    "Random Chance",
-    "Party is Searching",
-    "Party is NOT Searching",
-    "Facing dir, only when arrive",
-    "Quest is complete",
-    "Quest failed",
-    "Quest in Progress",
-    "Party detecting traps",
-    "Party NOT detecting traps",
-    "Party can see invisible",
-    "Party cannot see invisible",
-    "Specific Class in Party",
-    "Specific Class NOT in Party",
-    "Specific Race in Party",
-    "Specific Race NOT in Party",
-    "Quest present in Party",
-    "Quest NOT present in Party",
-    "Gender in Party",
-    "Gender is NOT in Party",
-    "Facing dir, even after arrive",
-    "NPC in Party",
-    "NPC is NOT in Party",
-    "Execute VUMO function",
-    "Party has spell memorized",
-    "Party at x,y",
-    "Specific Baseclass in Party",
-    "Specific Baseclass NOT in Party",
-    "Party has Special Item",
-    "Party NOT have Special Item",
-    "Party has Special Key",
-    "Party NOT have Special Key",
-};
-
-// When a chained event runs.
-inline constexpr std::array<std::string_view, 3> ChainTriggerNames{
-    "Always",
-    "If Event Happens",
-    "If Event does not happen",
-};
+// The name tables of the event converters' own settings; the position of a name is
+// its value.
 
 // The distance of an encounter.
 inline constexpr std::array<std::string_view, 3> DistanceNames{
     "Up Close",
     "Nearby",
     "Far Away",
-};
-
-// The side or sides an encounter or trigger applies to.
-inline constexpr std::array<std::string_view, 16> DirectionNames{
-    "Any/All Side(s)",
-    "North",
-    "South",
-    "East",
-    "West",
-    "North, South",
-    "North, East",
-    "North, West",
-    "South, East",
-    "South, West",
-    "East,  West",
-    "North, South, East",
-    "North, South, West",
-    "North, West,  East",
-    "West,  South, East",
-    "In Front Of",
-};
-
-// The facing after a transfer.
-inline constexpr std::array<std::string_view, 5> FacingNames{
-    "North", "East", "South", "West", "Unchanged",
 };
 
 // Who is surprised.
@@ -283,24 +152,11 @@ inline constexpr std::array<std::string_view, 2> TaleOrderNames{
     "Random",
 };
 
-// A gender.
-inline constexpr std::array<std::string_view, 2> GenderNames{
-    "Male",
-    "Female",
-};
-
 // A price factor.
 inline constexpr std::array<std::string_view, 20> CostFactorNames{
     "Free",   "Div 100", "Div 50",  "Div 20",  "Div 10",   "Div 5",    "Div 4",
     "Div 3",  "Div 2",   "Div 1.5", "Normal",  "Mult 1.5", "Mult 2",   "Mult 3",
     "Mult 4", "Mult 5",  "Mult 10", "Mult 20", "Mult 50",  "Mult 100",
-};
-
-// The kinds of a picture; a bit set, bit i standing for entry i.
-inline constexpr std::array<std::string_view, 17> PicTypeNames{
-    "CommonDib", "CombatDib",        "WallDib",   "DoorDib",  "BackGndDib",     "OverlayDib",
-    "IconDib",   "OutdoorCombatDib", "BigPicDib", "MapDib",   "SmallPicDib",    "SpriteDib",
-    "TitleDib",  "BufferDib",        "FontDib",   "MouseDib", "TransBufferDib",
 };
 
 }  // namespace zanthor

@@ -5,7 +5,8 @@
 
 namespace zanthor {
 
-// The one exception of the program. It unwinds a run to the driver's handler.
+// The one exception of the program. Every layer raises it; the driver catches it
+// once, where a failure becomes a message and an exit status.
 struct FatalError {
   enum class Kind {
     kReported,     // ReportFatal: the message is shown in a box, then "JReader error"

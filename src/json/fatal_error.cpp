@@ -1,4 +1,4 @@
-#include "driver/fatal_error.h"
+#include "json/fatal_error.h"
 
 #include <cstdio>
 

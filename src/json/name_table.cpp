@@ -1,4 +1,4 @@
-#include "json/name_tables.h"
+#include "json/name_table.h"
 
 namespace zanthor {
 

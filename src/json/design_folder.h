@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "platform/files.h"
+
+namespace zanthor {
+
+// The program's version, which the header of every design file names.
+inline constexpr std::string_view kProgramVersion = "1.0106";
+
+// Where the design files of a run go, and the stamp of the export they come from,
+// which the files' headers repeat.
+struct DesignFolder {
+  std::string path;       // the export's folder with its separator, or empty
+  std::string buildDate;  // the export's "Build Date" and "Build Time"
+  std::string buildTime;
+
+  std::string PathOf(std::string_view fileName) const { return PathInFolder(path, fileName); }
+};
+
+}  // namespace zanthor
