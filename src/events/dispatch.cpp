@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "events/tavern.h"
 #include "events/town_services.h"
 #include "json/fatal_error.h"
 #include "json/reader.h"
@@ -50,12 +51,14 @@ constexpr EventRoute kRoutes[] = {
     {"Who Tries", EventType::kWhoTries, nullptr},
     {"Pass Time", EventType::kPassTime, nullptr},
     {"Vault", EventType::kVault, &ConvertEvent<VaultEvent, ReadVault, WriteVault>},
-    {"Tavern", EventType::kTavern, nullptr},
-    {"Tavern Tales", EventType::kTavernTales, nullptr},
-    {"Temple", EventType::kTemple, nullptr},
+    {"Tavern", EventType::kTavern, &ConvertEvent<TavernEvent, ReadTavern, WriteTavern>},
+    {"Tavern Tales", EventType::kTavernTales,
+     &ConvertEvent<TavernTalesEvent, ReadTavernTales, WriteTavernTales>},
+    {"Temple", EventType::kTemple, &ConvertEvent<TempleEvent, ReadTemple, WriteTemple>},
     {"Random", EventType::kRandomEvent, nullptr},
     {"Small Town", EventType::kSmallTown, nullptr},
-    {"Training Hall", EventType::kTrainingHall, nullptr},
+    {"Training Hall", EventType::kTrainingHall,
+     &ConvertEvent<TrainingHallEvent, ReadTrainingHall, WriteTrainingHall>},
     {"Sounds", EventType::kSounds, nullptr},
     {"HealParty", EventType::kHealParty, nullptr},
     {"Special Items", EventType::kSpecialItem, nullptr},
