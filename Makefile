@@ -1,9 +1,10 @@
-# Thin wrapper over CMake. `make demo` converts the sample design, `make test` runs every test.
+# Thin wrapper over CMake. `make demo` converts the sample design, `make test` runs every
+# test of the project (`make corpus` runs the reader over the public parsing corpus).
 BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
 
-.PHONY: all build demo test bench fuzz windows clean prerequisites
+.PHONY: all build demo test corpus format-check format bench fuzz windows clean prerequisites
 
 all: build
 
@@ -19,6 +20,30 @@ demo: build
 
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+
+# Reads every file of a public JSON parsing corpus, which stays outside the project.
+CORPUS ?= ../shared/corpus/JSONTestSuite/test_parsing
+corpus:
+	@test -d "$(CORPUS)" || { \
+	  echo "make corpus: no corpus folder at $(CORPUS); name the folder of parsing files with CORPUS=DIR" >&2; \
+	  exit 1; }
+	@$(MAKE) --no-print-directory build
+	ZANTHOR_CORPUS="$(abspath $(CORPUS))" $(BUILD)/zanthor_corpus_test
+
+# The style of .clang-format: `make format-check` fails on any difference, `make format`
+# rewrites the files.
+CLANG_FORMAT ?= clang-format
+FORMAT_FILES = $(shell find src tests fuzz bench -type f \( -name '*.cpp' -o -name '*.h' \) | sort)
+HAVE_CLANG_FORMAT = command -v $(CLANG_FORMAT) >/dev/null 2>&1 || { \
+  echo "$(CLANG_FORMAT) is missing. Install it with:" >&2; \
+  echo "  sudo apt-get install clang-format" >&2; exit 1; }
+format-check:
+	@$(HAVE_CLANG_FORMAT)
+	@$(CLANG_FORMAT) --dry-run -Werror $(FORMAT_FILES)
+	@echo "$(words $(FORMAT_FILES)) files formatted as .clang-format says"
+format:
+	@$(HAVE_CLANG_FORMAT)
+	@$(CLANG_FORMAT) -i $(FORMAT_FILES)
 
 bench: prerequisites
 	@sh bench/run.sh

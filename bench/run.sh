@@ -1,8 +1,8 @@
 #!/bin/sh
 # `make bench`: measures the converter on a large generated design against a plain parse and
 # pretty write of the same export by RapidJSON (the peer), and how its cost grows when the
-# design doubles. Sets up everything it needs: the Release build in build-bench/, the
-# generator and the peer, Debian's rapidjson-dev and time, and the cached designs.
+# design doubles. Sets up the Release build in build-bench/, the generator and the peer,
+# and the cached designs; needs Debian's rapidjson-dev and time, and names them when missing.
 #
 # Environment: BENCH_LEVELS (20), BENCH_SEED (1), BENCH_RUNS (5 runs of each program),
 # BENCH_ZANTHOR (measure this binary instead of building one), BENCH_STRICT=1 (exit 1 when a
@@ -16,22 +16,16 @@ seed=${BENCH_SEED:-1}
 runs=${BENCH_RUNS:-5}
 jobs=$(nproc 2>/dev/null || echo 2)
 cxx=${CXX:-g++}
-mkdir -p "$out"
 
-as_root() {
-  if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
-}
-apt_updated=no
-install_package() {
-  echo "Installing Debian's $1"
-  if [ "$apt_updated" = no ]; then
-    as_root apt-get update -qq
-    apt_updated=yes
-  fi
-  as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "$1" >/dev/null
-}
-[ -f /usr/include/rapidjson/prettywriter.h ] || install_package rapidjson-dev
-[ -x /usr/bin/time ] || install_package time
+missing=""
+[ -f /usr/include/rapidjson/prettywriter.h ] || missing="$missing rapidjson-dev"
+[ -x /usr/bin/time ] || missing="$missing time"
+if [ -n "$missing" ]; then
+  echo "Missing benchmark prerequisites. Install them with:" >&2
+  echo "  sudo apt-get install$missing" >&2
+  exit 1
+fi
+mkdir -p "$out"
 
 if [ -n "${BENCH_ZANTHOR:-}" ]; then
   zanthor=$BENCH_ZANTHOR

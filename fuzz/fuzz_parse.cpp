@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <string>
 
-#include "json/fatal_error.h"
 #include "json/document.h"
+#include "json/fatal_error.h"
 #include "json/reader.h"
 #include "platform/console.h"
 

@@ -12,7 +12,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const std::string folder = [] {
-    auto path = std::filesystem::temp_directory_path() / ("zanthor-fuzz-" + std::to_string(getpid()));
+    auto path =
+        std::filesystem::temp_directory_path() / ("zanthor-fuzz-" + std::to_string(getpid()));
     std::filesystem::create_directories(path);
     zanthor::OutputFile art;
     art.Create((path / "QELTArtMap.txt").string(), zanthor::OutputFile::Mode::kRaw);

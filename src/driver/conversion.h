@@ -11,7 +11,7 @@
 
 namespace zanthor {
 
-inline constexpr std::string_view kBanner = "I am Zanthor version 1.0106";
+inline constexpr std::string_view kBanner = "I am Zanthor version " ZANTHOR_VERSION;
 
 // What lasts the whole run: made by the driver, which hands each pass the parts
 // it needs. What belongs to one level is made by the level pass.

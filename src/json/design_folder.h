@@ -8,7 +8,7 @@
 namespace zanthor {
 
 // The program's version, which the header of every design file names.
-inline constexpr std::string_view kProgramVersion = "1.0106";
+inline constexpr std::string_view kProgramVersion = ZANTHOR_VERSION;
 
 // Where the design files of a run go, and the stamp of the export they come from,
 // which the files' headers repeat.

@@ -1,7 +1,10 @@
 // Robustness over public JSON parsing test files: the reader either builds a tree,
 // stops quietly or raises its own error, and a cursor can walk whatever it built.
+// The files are others' data kept outside the project: this test is its own program,
+// run by `make corpus` on the folder named by the ZANTHOR_CORPUS environment variable.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -34,13 +37,14 @@ void WalkAll(JReader& cursor, int depth) {
 }
 
 TEST(CorpusTest, EveryParsingFileIsReadWithoutCrashing) {
-  std::filesystem::path folder =
-      std::filesystem::path(ZANTHOR_CORPUS_DIR) / "JSONTestSuite" / "test_parsing";
-  if (std::string(ZANTHOR_CORPUS_DIR).empty() || !std::filesystem::exists(folder)) {
-    GTEST_SKIP() << "no parsing corpus";
-  }
+  const char* named = std::getenv("ZANTHOR_CORPUS");
+  ASSERT_TRUE(named != nullptr && *named != '\0')
+      << "ZANTHOR_CORPUS must name the folder of parsing files (make corpus CORPUS=DIR sets it)";
+  const std::filesystem::path folder(named);
+  ASSERT_TRUE(std::filesystem::is_directory(folder)) << folder << " is not a folder";
   int files = 0;
   for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    if (!entry.is_regular_file()) continue;
     std::string text = testing::ReadFile(entry.path());
     for (const std::string& input : {text, "{\"wrapped\": " + text + "}"}) {
       std::string out;
@@ -59,7 +63,7 @@ TEST(CorpusTest, EveryParsingFileIsReadWithoutCrashing) {
     }
     ++files;
   }
-  EXPECT_GT(files, 0);
+  EXPECT_GT(files, 0) << "no files in " << folder;
 }
 
 }  // namespace
