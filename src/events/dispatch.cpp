@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "events/small_town.h"
 #include "events/tavern.h"
 #include "events/town_services.h"
 #include "json/fatal_error.h"
@@ -56,7 +57,7 @@ constexpr EventRoute kRoutes[] = {
      &ConvertEvent<TavernTalesEvent, ReadTavernTales, WriteTavernTales>},
     {"Temple", EventType::kTemple, &ConvertEvent<TempleEvent, ReadTemple, WriteTemple>},
     {"Random", EventType::kRandomEvent, nullptr},
-    {"Small Town", EventType::kSmallTown, nullptr},
+    {"Small Town", EventType::kSmallTown, &ConvertSmallTown},
     {"Training Hall", EventType::kTrainingHall,
      &ConvertEvent<TrainingHallEvent, ReadTrainingHall, WriteTrainingHall>},
     {"Sounds", EventType::kSounds, nullptr},
