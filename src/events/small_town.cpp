@@ -17,7 +17,7 @@ namespace zanthor {
 
 namespace {
 
-// The engine's own pictures of the services a town builds.
+// A picture of a service the town builds, by the name the art map knows it by.
 PictureData ServicePicture(std::string_view name) {
   PictureData picture;
   picture.filename = name;

@@ -444,6 +444,8 @@ TEST(SmallTownTest, ServiceIdsWrapAtTheLargestId) {
             std::string::npos)
       << written;
   EXPECT_EQ(f.level.nextEventId, INT_MIN + 1);
+  // Without a tale the town's tavern tells none.
+  EXPECT_NE(written.find("\"tales\":[]"), std::string::npos) << written;
 }
 
 TEST(SmallTownTest, ListsOfTheWrongShapeEndTheRunAsTheReaderDoes) {
