@@ -2,6 +2,11 @@
 
 #include <string>
 
+#include "events/flow.h"
+#include "events/npc.h"
+#include "events/party_effect.h"
+#include "events/quest.h"
+#include "events/question.h"
 #include "events/small_town.h"
 #include "events/tavern.h"
 #include "events/town_services.h"
@@ -20,11 +25,14 @@ void ConvertTourEvent(EventInput&, EventOutput&) { ReportNotImplemented(0x551); 
 // reported as unknown.
 constexpr EventRoute kRoutes[] = {
     {"Text Statement", EventType::kTextStatement, nullptr},
-    {"Guided Tour", EventType::kGuidedTour, nullptr},
-    {"Question List", EventType::kQuestionList, nullptr},
+    {"Guided Tour", EventType::kGuidedTour,
+     &ConvertEvent<GuidedTourEvent, ReadGuidedTour, WriteGuidedTour>},
+    {"Question List", EventType::kQuestionList,
+     &ConvertEvent<QuestionListEvent, ReadQuestionList, WriteQuestionList>},
     {"Utilities", EventType::kUtilities, nullptr},
-    {"Chain", EventType::kChain, nullptr},
-    {"Question Button", EventType::kQuestionButton, nullptr},
+    {"Chain", EventType::kChain, &ConvertEvent<ChainEvent, ReadChain, WriteChain>},
+    {"Question Button", EventType::kQuestionButton,
+     &ConvertEvent<QuestionButtonEvent, ReadQuestionButton, WriteQuestionButton>},
     {"Shop", EventType::kShop, nullptr},
     {"Camp", EventType::kCamp, nullptr},
     {"Combat", EventType::kCombat, nullptr},
@@ -35,35 +43,41 @@ constexpr EventRoute kRoutes[] = {
     {"Null", EventType::kNoEvent, &ConvertNullEvent},
     {"Monster", EventType::kNoEvent, nullptr},  // a bare monster, no "general"
     {"Tour", EventType::kNoEvent, &ConvertTourEvent},
-    {"Add NPC", EventType::kAddNpc, nullptr},
-    {"Remove NPC", EventType::kRemoveNpc, nullptr},
-    {"Question Yes No", EventType::kQuestionYesNo, nullptr},
+    {"Add NPC", EventType::kAddNpc, &ConvertEvent<AddNpcEvent, ReadAddNpc, WriteAddNpc>},
+    {"Remove NPC", EventType::kRemoveNpc,
+     &ConvertEvent<RemoveNpcEvent, ReadRemoveNpc, WriteRemoveNpc>},
+    {"Question Yes No", EventType::kQuestionYesNo,
+     &ConvertEvent<QuestionYesNoEvent, ReadQuestionYesNo, WriteQuestionYesNo>},
     {"Encounter", EventType::kEncounter, nullptr},
-    {"Enter Password", EventType::kEnterPassword, nullptr},
-    {"Gain Experience", EventType::kGainExperience, nullptr},
+    {"Enter Password", EventType::kEnterPassword,
+     &ConvertEvent<PasswordEvent, ReadPassword, WritePassword>},
+    {"Gain Experience", EventType::kGainExperience,
+     &ConvertEvent<GainExperienceEvent, ReadGainExperience, WriteGainExperience>},
     {"Give Treasure", EventType::kGiveTreasure, nullptr},
     {"Combat Treasure", EventType::kCombatTreasure, nullptr},
-    {"Damage", EventType::kDamage, nullptr},
+    {"Damage", EventType::kDamage, &ConvertEvent<DamageEvent, ReadDamage, WriteDamage>},
     {"Rest", EventType::kNoEvent, nullptr},  // a bare "restEvent", no "general"
-    {"Quest Stage", EventType::kQuestStage, nullptr},
-    {"NPC Says", EventType::kNpcSays, nullptr},
+    {"Quest Stage", EventType::kQuestStage,
+     &ConvertEvent<QuestStageEvent, ReadQuestStage, WriteQuestStage>},
+    {"NPC Says", EventType::kNpcSays, &ConvertEvent<NpcSaysEvent, ReadNpcSays, WriteNpcSays>},
     {"TakePartyItems", EventType::kTakePartyItems, nullptr},
     {"Who Pays", EventType::kWhoPays, nullptr},
     {"Who Tries", EventType::kWhoTries, nullptr},
-    {"Pass Time", EventType::kPassTime, nullptr},
+    {"Pass Time", EventType::kPassTime, &ConvertEvent<PassTimeEvent, ReadPassTime, WritePassTime>},
     {"Vault", EventType::kVault, &ConvertEvent<VaultEvent, ReadVault, WriteVault>},
     {"Tavern", EventType::kTavern, &ConvertEvent<TavernEvent, ReadTavern, WriteTavern>},
     {"Tavern Tales", EventType::kTavernTales,
      &ConvertEvent<TavernTalesEvent, ReadTavernTales, WriteTavernTales>},
     {"Temple", EventType::kTemple, &ConvertEvent<TempleEvent, ReadTemple, WriteTemple>},
-    {"Random", EventType::kRandomEvent, nullptr},
+    {"Random", EventType::kRandomEvent, &ConvertEvent<RandomEvent, ReadRandom, WriteRandom>},
     {"Small Town", EventType::kSmallTown, &ConvertSmallTown},
     {"Training Hall", EventType::kTrainingHall,
      &ConvertEvent<TrainingHallEvent, ReadTrainingHall, WriteTrainingHall>},
     {"Sounds", EventType::kSounds, nullptr},
-    {"HealParty", EventType::kHealParty, nullptr},
+    {"HealParty", EventType::kHealParty,
+     &ConvertEvent<HealPartyEvent, ReadHealParty, WriteHealParty>},
     {"Special Items", EventType::kSpecialItem, nullptr},
-    {"Journal", EventType::kAddToJournal, nullptr},
+    {"Journal", EventType::kAddToJournal, &ConvertEvent<JournalEvent, ReadJournal, WriteJournal>},
 };
 
 }  // namespace
