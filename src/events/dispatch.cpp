@@ -2,14 +2,18 @@
 
 #include <string>
 
+#include "events/combat.h"
+#include "events/encounter.h"
 #include "events/flow.h"
 #include "events/npc.h"
 #include "events/party_effect.h"
 #include "events/quest.h"
 #include "events/question.h"
+#include "events/shop_camp_rest.h"
 #include "events/small_town.h"
 #include "events/tavern.h"
 #include "events/town_services.h"
+#include "events/treasure.h"
 #include "json/fatal_error.h"
 #include "json/reader.h"
 
@@ -33,30 +37,36 @@ constexpr EventRoute kRoutes[] = {
     {"Chain", EventType::kChain, &ConvertEvent<ChainEvent, ReadChain, WriteChain>},
     {"Question Button", EventType::kQuestionButton,
      &ConvertEvent<QuestionButtonEvent, ReadQuestionButton, WriteQuestionButton>},
-    {"Shop", EventType::kShop, nullptr},
-    {"Camp", EventType::kCamp, nullptr},
-    {"Combat", EventType::kCombat, nullptr},
-    {"Pick One Combat", EventType::kCombat, nullptr, EventVariant::kPickOne},
+    {"Shop", EventType::kShop, &ConvertEvent<ShopEvent, ReadShop, WriteShop>},
+    {"Camp", EventType::kCamp, &ConvertEvent<CampEvent, ReadCamp, WriteCamp>},
+    {"Combat", EventType::kCombat, &ConvertEvent<CombatEvent, ReadCombat, WriteCombat>},
+    {"Pick One Combat", EventType::kCombat, &ConvertEvent<CombatEvent, ReadCombat, WriteCombat>,
+     EventVariant::kPickOne},
     {"Teleporter", EventType::kTransferModule, nullptr},
     {"Transfer Module", EventType::kTransferModule, nullptr},
     {"Stairs", EventType::kTransferModule, nullptr},
     {"Null", EventType::kNoEvent, &ConvertNullEvent},
-    {"Monster", EventType::kNoEvent, nullptr},  // a bare monster, no "general"
+    {"Monster", EventType::kNoEvent,  // a bare monster, no "general"
+     &ConvertBareEvent<MonsterEntry, ReadMonsterEvent, WriteMonsterEvent>},
     {"Tour", EventType::kNoEvent, &ConvertTourEvent},
     {"Add NPC", EventType::kAddNpc, &ConvertEvent<AddNpcEvent, ReadAddNpc, WriteAddNpc>},
     {"Remove NPC", EventType::kRemoveNpc,
      &ConvertEvent<RemoveNpcEvent, ReadRemoveNpc, WriteRemoveNpc>},
     {"Question Yes No", EventType::kQuestionYesNo,
      &ConvertEvent<QuestionYesNoEvent, ReadQuestionYesNo, WriteQuestionYesNo>},
-    {"Encounter", EventType::kEncounter, nullptr},
+    {"Encounter", EventType::kEncounter,
+     &ConvertEvent<EncounterEvent, ReadEncounter, WriteEncounter>},
     {"Enter Password", EventType::kEnterPassword,
      &ConvertEvent<PasswordEvent, ReadPassword, WritePassword>},
     {"Gain Experience", EventType::kGainExperience,
      &ConvertEvent<GainExperienceEvent, ReadGainExperience, WriteGainExperience>},
-    {"Give Treasure", EventType::kGiveTreasure, nullptr},
-    {"Combat Treasure", EventType::kCombatTreasure, nullptr},
+    {"Give Treasure", EventType::kGiveTreasure,
+     &ConvertEvent<GiveTreasureEvent, ReadGiveTreasure, WriteGiveTreasure>},
+    {"Combat Treasure", EventType::kCombatTreasure,
+     &ConvertEvent<CombatTreasureEvent, ReadCombatTreasure, WriteCombatTreasure>},
     {"Damage", EventType::kDamage, &ConvertEvent<DamageEvent, ReadDamage, WriteDamage>},
-    {"Rest", EventType::kNoEvent, nullptr},  // a bare "restEvent", no "general"
+    {"Rest", EventType::kNoEvent,  // a bare "restEvent", no "general"
+     &ConvertBareEvent<RestEventRecord, ReadRest, WriteRest>},
     {"Quest Stage", EventType::kQuestStage,
      &ConvertEvent<QuestStageEvent, ReadQuestStage, WriteQuestStage>},
     {"NPC Says", EventType::kNpcSays, &ConvertEvent<NpcSaysEvent, ReadNpcSays, WriteNpcSays>},
