@@ -13,6 +13,8 @@
 #include "events/quest.h"
 #include "events/question.h"
 #include "events/shop_camp_rest.h"
+#include "events/small_town.h"
+#include "events/tavern.h"
 #include "events/town_services.h"
 #include "events/transfer.h"
 #include "events/treasure.h"
@@ -83,12 +85,14 @@ constexpr EventRoute kRoutes[] = {
     {"Who Tries", EventType::kWhoTries, &ConvertEvent<WhoTriesEvent, ReadWhoTries, WriteWhoTries>},
     {"Pass Time", EventType::kPassTime, &ConvertEvent<PassTimeEvent, ReadPassTime, WritePassTime>},
     {"Vault", EventType::kVault, &ConvertEvent<VaultEvent, ReadVault, WriteVault>},
-    {"Tavern", EventType::kTavern, nullptr},
-    {"Tavern Tales", EventType::kTavernTales, nullptr},
-    {"Temple", EventType::kTemple, nullptr},
+    {"Tavern", EventType::kTavern, &ConvertEvent<TavernEvent, ReadTavern, WriteTavern>},
+    {"Tavern Tales", EventType::kTavernTales,
+     &ConvertEvent<TavernTalesEvent, ReadTavernTales, WriteTavernTales>},
+    {"Temple", EventType::kTemple, &ConvertEvent<TempleEvent, ReadTemple, WriteTemple>},
     {"Random", EventType::kRandomEvent, &ConvertEvent<RandomEvent, ReadRandom, WriteRandom>},
-    {"Small Town", EventType::kSmallTown, nullptr},
-    {"Training Hall", EventType::kTrainingHall, nullptr},
+    {"Small Town", EventType::kSmallTown, &ConvertSmallTown},
+    {"Training Hall", EventType::kTrainingHall,
+     &ConvertEvent<TrainingHallEvent, ReadTrainingHall, WriteTrainingHall>},
     {"Sounds", EventType::kSounds, &ConvertEvent<SoundsEvent, ReadSounds, WriteSounds>},
     {"HealParty", EventType::kHealParty,
      &ConvertEvent<HealPartyEvent, ReadHealParty, WriteHealParty>},
