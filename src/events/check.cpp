@@ -4,7 +4,6 @@
 
 #include "artmap/art_map.h"
 #include "events/event_names.h"
-#include "events/town_services.h"
 #include "events/trigger.h"
 #include "json/reader.h"
 #include "json/writer.h"
@@ -165,7 +164,7 @@ void ReadWhoTries(EventInput& in, WhoTriesEvent& tries) {
   details.ReadString("text", tries.text);
   details.ReadString("success_text", tries.text2);
   details.ReadString("fail_text", tries.text3);
-  ReadServicePicture(details, tries.picture1);
+  ReadDetailsPicture(details, tries.picture1);
   // The kit gives no destination; the engine's stay in the level, where they are.
   tries.success.destination.level = in.level.levelIndex;
   tries.failure.destination.level = in.level.levelIndex;
@@ -219,7 +218,7 @@ void ReadWhoPays(EventInput& in, WhoPaysEvent& pays) {
   details.ReadString("text", pays.text);
   details.ReadString("fail_text", pays.text3);
   details.ReadString("success_text", pays.text2);
-  ReadServicePicture(details, pays.picture1);
+  ReadDetailsPicture(details, pays.picture1);
 }
 
 void WriteWhoPays(EventOutput& out, const WhoPaysEvent& pays) {

@@ -54,6 +54,24 @@ void ReadEventHeader(EventInput& in, GameEvent& event) {
   element.ReadInt64("timer", event.timer);
 }
 
+void ReadDetailsPicture(JReader& details, PictureData& picture) {
+  details.ReadString("picture", picture.filename);
+  picture.picType = picture.filename.empty() ? 0 : kSmallPicDib;
+}
+
+bool ReadWord(JReader& cursor, std::string_view key, std::span<const WordCode> words,
+              uint32_t& target) {
+  std::string text;
+  cursor.ReadString(key, text);
+  for (const WordCode& word : words) {
+    if (word.word == text) {
+      target = word.code;
+      return true;
+    }
+  }
+  return false;
+}
+
 void WriteEventHeader(EventOutput& out, const GameEvent& event) {
   JWriter& writer = out.writer;
   auto general = writer.Object("general");

@@ -2,7 +2,9 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 #include "artmap/art_map.h"
@@ -208,6 +210,23 @@ using EventConverter = void (*)(EventInput& in, EventOutput& out);
 // trigger, pictures, texts, chained event and timer, for an event of `in.type`.
 // None is reported as missing; the trigger reports the texts it cannot map.
 void ReadEventHeader(EventInput& in, GameEvent& event);
+
+// A picture named by the "picture" key of a type's own keys, read in the cursor's
+// mode, which replaces the header's when present: a small picture, or none for an
+// empty name.
+void ReadDetailsPicture(JReader& details, PictureData& picture);
+
+// A word of the kit and the code it stands for.
+struct WordCode {
+  std::string_view word;
+  uint32_t code;
+};
+
+// Reads `key` as a text, in the cursor's mode, and sets `target` to the code of
+// that word in `words`; a text that is not one of them leaves `target` alone and
+// gives false. Words are compared exactly.
+bool ReadWord(JReader& cursor, std::string_view key, std::span<const WordCode> words,
+              uint32_t& target);
 
 // Writes the object "general".
 void WriteEventHeader(EventOutput& out, const GameEvent& event);

@@ -4,7 +4,6 @@
 #include <string_view>
 
 #include "events/event_names.h"
-#include "events/town_services.h"
 #include "events/trigger.h"
 #include "json/reader.h"
 #include "json/writer.h"
@@ -33,7 +32,7 @@ void ReadSpecialItem(EventInput& in, SpecialItemEvent& special) {
   special.waitForReturn = 0;
   std::string selector = details.GetString("special_item_key_quest");
   details.ReadString("text", special.text);
-  ReadServicePicture(details, special.picture1);
+  ReadDetailsPicture(details, special.picture1);
   SpecialItemEntry entry;
   entry.operation = details.GetString("action") == "take from party"
                         ? SpecialItemEntry::Operation::kTake

@@ -1,7 +1,6 @@
 #include "events/npc.h"
 
 #include "events/event_names.h"
-#include "events/town_services.h"
 #include "json/reader.h"
 #include "json/writer.h"
 
@@ -14,7 +13,7 @@ void ReadAddNpc(EventInput& in, AddNpcEvent& event) {
   details.ReadInt("npc_added_with_pcnt_of_max_hitpoints", event.hitPointModification);
   event.useOriginal = 0;
   details.ReadString("text", event.text);
-  ReadServicePicture(details, event.picture1);
+  ReadDetailsPicture(details, event.picture1);
 }
 
 void WriteAddNpc(EventOutput& out, const AddNpcEvent& event) {
@@ -28,7 +27,7 @@ void WriteAddNpc(EventOutput& out, const AddNpcEvent& event) {
 void ReadRemoveNpc(EventInput& in, RemoveNpcEvent& event) {
   JReader& details = in.details.Reported();
   details.ReadEnum("picture_distance", event.distance, DistanceNames);
-  ReadServicePicture(details, event.picture1);
+  ReadDetailsPicture(details, event.picture1);
   details.ReadString("if_npc_in_party", event.character);
   details.ReadString("text", event.text);
 }
@@ -42,7 +41,7 @@ void ReadNpcSays(EventInput& in, NpcSaysEvent& event) {
   JReader& details = in.details.Reported();
   details.ReadString("if_npc_in_party", event.characterID);
   details.ReadEnum("picture_distance", event.distance, DistanceNames);
-  ReadServicePicture(details, event.picture1);
+  ReadDetailsPicture(details, event.picture1);
 
   // What the character says may be given in part or not at all.
   details.Silent();

@@ -4,7 +4,6 @@
 #include <string_view>
 
 #include "events/event_names.h"
-#include "events/town_services.h"
 #include "json/reader.h"
 #include "json/writer.h"
 
@@ -12,13 +11,8 @@ namespace zanthor {
 
 namespace {
 
-struct TextCode {
-  std::string_view text;
-  uint32_t code;
-};
-
 // The kit's words for who is affected, to AffectsNames.
-constexpr TextCode kTargetWords[] = {
+constexpr WordCode kTargetWords[] = {
     {"entire party", 1},
     {"active party member", 2},
     {"random party member", 3},
@@ -26,7 +20,7 @@ constexpr TextCode kTargetWords[] = {
 };
 
 // To EventSaveNames.
-constexpr TextCode kSavingThrowWords[] = {
+constexpr WordCode kSavingThrowWords[] = {
     {"no save allowed", 0},
     {"save for no damage", 1},
     {"save for half damage", 2},
@@ -34,26 +28,11 @@ constexpr TextCode kSavingThrowWords[] = {
 };
 
 // To SpellSaveNames.
-constexpr TextCode kSaveVsWords[] = {
+constexpr WordCode kSaveVsWords[] = {
     {"poison", 0}, {"petrification", 1}, {"wand", 2}, {"spell", 3}, {"breath", 4},
 };
 
 constexpr uint32_t kActiveChar = 2;
-
-// Reads `key` as a text and sets `target` to its code; a text that is not in
-// `words` leaves `target` alone and returns false.
-bool ReadWord(JReader& cursor, std::string_view key, std::span<const TextCode> words,
-              uint32_t& target) {
-  std::string text;
-  cursor.ReadString(key, text);
-  for (const TextCode& word : words) {
-    if (word.text == text) {
-      target = word.code;
-      return true;
-    }
-  }
-  return false;
-}
 
 }  // namespace
 
@@ -65,7 +44,7 @@ void ReadGainExperience(EventInput& in, GainExperienceEvent& event) {
   event.chance = 100;
   event.who = 0;
   ReadWord(details, "experience_given_to", kTargetWords, event.who);
-  ReadServicePicture(details, event.picture1);
+  ReadDetailsPicture(details, event.picture1);
   details.ReadString("text", event.text);
 }
 
@@ -94,7 +73,7 @@ void ReadDamage(EventInput& in, DamageEvent& event) {
   }
   details.ReadString("text", event.text);
   details.ReadEnum("picture_distance", event.distance, DistanceNames);
-  ReadServicePicture(details, event.picture1);
+  ReadDetailsPicture(details, event.picture1);
 }
 
 void WriteDamage(EventOutput& out, const DamageEvent& event) {

@@ -4,7 +4,6 @@
 #include <string>
 
 #include "events/event_names.h"
-#include "events/town_services.h"
 #include "json/reader.h"
 #include "json/writer.h"
 
@@ -12,13 +11,8 @@ namespace zanthor {
 
 namespace {
 
-struct TextCode {
-  std::string_view text;
-  uint32_t code;
-};
-
 // The kit's words for when a quest is accepted, to AcceptTypeNames.
-constexpr TextCode kAcceptWords[] = {
+constexpr WordCode kAcceptWords[] = {
     {"impossible", 0},
     {"yes", 1},
     {"no", 2},
@@ -28,24 +22,12 @@ constexpr TextCode kAcceptWords[] = {
 };
 
 // The kit's words for the action after the right password, to OutcomeActionNames.
-constexpr TextCode kSuccessActionWords[] = {
+constexpr WordCode kSuccessActionWords[] = {
     {"No Action", 0},
     {"chain Event", 1},
     {"teleport", 2},
     {"backup one step", 3},
 };
-
-void ReadWord(JReader& cursor, std::string_view key, std::span<const TextCode> words,
-              uint32_t& target) {
-  std::string text;
-  cursor.ReadString(key, text);
-  for (const TextCode& word : words) {
-    if (word.text == text) {
-      target = word.code;
-      return;
-    }
-  }
-}
 
 constexpr std::string_view kQuestPrefix = "special quest ";
 
@@ -81,7 +63,7 @@ void ReadQuestStage(EventInput& in, QuestStageEvent& event) {
   details.ReadInt("reject_event", event.rejectChain);
   details.ReadShort("stage", event.questStage);
   details.ReadString("text", event.text);
-  ReadServicePicture(details, event.picture1);
+  ReadDetailsPicture(details, event.picture1);
 }
 
 void WriteQuestStage(EventOutput& out, const QuestStageEvent& event) {
@@ -107,7 +89,7 @@ void ReadPassword(EventInput& in, PasswordEvent& event) {
   details.ReadString("text", event.text);
   details.ReadString("success_text", event.text2);
   details.ReadString("fail_text", event.text3);
-  ReadServicePicture(details, event.picture1);
+  ReadDetailsPicture(details, event.picture1);
   // Only the first destination's execute key is reported: the cursor is silent
   // after it.
   ReadDestination(

@@ -3,7 +3,6 @@
 #include <string_view>
 
 #include "events/event_names.h"
-#include "events/town_services.h"
 #include "json/reader.h"
 #include "json/writer.h"
 
@@ -47,7 +46,7 @@ void ReadQuestionButton(EventInput& in, QuestionButtonEvent& event) {
                         event.buttons[k - 1].returnToQuestions);
   }
   details.ReadString("text", event.text);
-  ReadServicePicture(details, event.picture1);
+  ReadDetailsPicture(details, event.picture1);
 
   for (int k = 0; k < kQuestionOptionCount; ++k) {
     const QuestionButton& button = event.buttons[k];
@@ -76,7 +75,7 @@ void WriteQuestionButton(EventOutput& out, const QuestionButtonEvent& event) {
 
 void ReadQuestionList(EventInput& in, QuestionListEvent& event) {
   JReader& details = in.details.Reported();
-  ReadServicePicture(details, event.picture1);
+  ReadDetailsPicture(details, event.picture1);
   // The list's "text" is its title; the event's own text stays as the header read it.
   details.ReadString("text", event.title);
   event.numButton = kQuestionOptionCount;
@@ -119,7 +118,7 @@ void ReadQuestionYesNo(EventInput& in, QuestionYesNoEvent& event) {
   details.ReadString("text", event.text);
   details.ReadString("yes_text", event.text2);
   details.ReadString("no_text", event.text3);
-  ReadServicePicture(details, event.picture1);
+  ReadDetailsPicture(details, event.picture1);
 }
 
 void WriteQuestionYesNo(EventOutput& out, const QuestionYesNoEvent& event) {

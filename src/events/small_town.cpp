@@ -125,7 +125,7 @@ void ReadSmallTown(EventInput& in, SmallTownEvent& town) {
   details.ReadBoolByte("has_vault", town.hasVault);
   details.ReadString("text", town.text);
   details.ReadString("tavern_tale", town.tavernTale);
-  ReadServicePicture(details, town.picture1);
+  ReadDetailsPicture(details, town.picture1);
   // Looked for, and reported when missing, though only the set-ups use them.
   details.GetInt("traininghall_temple_cost_modifier");
   details.GetInt("shop_cost_modifier");

@@ -5,7 +5,6 @@
 #include <utility>
 
 #include "events/event_names.h"
-#include "events/town_services.h"
 #include "json/reader.h"
 #include "json/writer.h"
 
@@ -34,7 +33,7 @@ void ReadTavern(EventInput& in, TavernEvent& tavern) {
   details.ReadInt("chain_event_fight", tavern.fightChain);
   details.ReadInt("chain_event_drunk", tavern.drinkChain);
   details.ReadInt("chain_event_drunk_trigger_points", tavern.drinkPointTrigger);
-  ReadServicePicture(details, tavern.picture1);
+  ReadDetailsPicture(details, tavern.picture1);
   // The kit has one order of its own; every other word, and none, is random.
   tavern.taleOrder = details.GetString("tale_order") == "in order" ? 0 : 1;
   details.ReadString("text", tavern.text);

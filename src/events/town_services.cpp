@@ -39,16 +39,11 @@ constexpr TrainKey kTrainKeys[] = {
 
 }  // namespace
 
-void ReadServicePicture(JReader& details, PictureData& picture) {
-  details.ReadString("picture", picture.filename);
-  picture.picType = picture.filename.empty() ? 0 : kSmallPicDib;
-}
-
 void ReadVault(EventInput& in, VaultEvent& vault) {
   JReader& details = in.details.Reported();
   details.ReadBoolInt("force_backup_one_step", vault.forceBackup);
   details.ReadString("text", vault.text);
-  ReadServicePicture(details, vault.picture1);
+  ReadDetailsPicture(details, vault.picture1);
 }
 
 void WriteVault(EventOutput& out, const VaultEvent& vault) {
@@ -77,7 +72,7 @@ void ReadTemple(EventInput& in, TempleEvent& temple) {
   details.ReadInt("chain_event_donation_trigger_platinum", temple.totalDonation);
   details.ReadString("text_1", temple.text);
   details.ReadString("text_2", temple.text2);
-  ReadServicePicture(details, temple.picture1);
+  ReadDetailsPicture(details, temple.picture1);
   AddTempleSpells(temple.spellbook, temple.maxLevel);
 }
 
@@ -108,7 +103,7 @@ void ReadTrainingHall(EventInput& in, TrainingHallEvent& hall) {
   details.ReadBoolInt("force_backup_one_step", hall.forceExit);
   details.ReadInt("cost", hall.cost);
   details.ReadString("text", hall.text);
-  ReadServicePicture(details, hall.picture1);
+  ReadDetailsPicture(details, hall.picture1);
   for (const TrainKey& train : kTrainKeys) {
     int32_t trains = 0;
     if (details.ReadBoolInt(train.key, trains) && trains != 0) {

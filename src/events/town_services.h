@@ -17,10 +17,6 @@ struct VaultEvent : GameEvent {
 void ReadVault(EventInput& in, VaultEvent& vault);
 void WriteVault(EventOutput& out, const VaultEvent& vault);
 
-// A picture named by a service's "picture" key, which replaces the header's when
-// present: a small picture, or none for an empty name.
-void ReadServicePicture(JReader& details, PictureData& picture);
-
 // One spell a temple casts for the party; its name is "<spell>|<class>|<level>".
 struct SpellEntry {
   std::string name;

@@ -3,7 +3,6 @@
 #include <string>
 
 #include "artmap/art_map.h"
-#include "events/town_services.h"
 #include "json/reader.h"
 #include "json/writer.h"
 
@@ -28,7 +27,7 @@ void ReadTeleporter(EventInput& in, TransferEvent& transfer) {
   transfer.location = Destination{};
   ReadDestination(in.level, details, kTransferKeys, transfer.location);
   // Silent from here on: the picture and the text keep the header's when absent.
-  ReadServicePicture(details, transfer.picture1);
+  ReadDetailsPicture(details, transfer.picture1);
   details.ReadString("text_1", transfer.text);
 }
 
