@@ -880,7 +880,8 @@ enum class Kind {
   kSpecialItems,
   kTakePartyItems,
   kSmallTown,
-  kRest
+  kRest,
+  kMonster
 };
 
 struct KindInfo {
@@ -931,6 +932,7 @@ constexpr KindInfo kKinds[] = {
     {Kind::kTakePartyItems, "TakePartyItems", 8, 10},
     {Kind::kSmallTown, "Small Town", 4, 0},
     {Kind::kRest, "Rest", 2, 0},
+    {Kind::kMonster, "Monster", 2, 0},
 };
 
 const KindInfo& DrawKind(Random& random, bool placed) {
@@ -1564,6 +1566,17 @@ class EventWriter {
         j.Int("everyMin", 30);
         j.Int("prevMinChecked", 0);
         j.EndObject();
+        break;
+      case Kind::kMonster:
+        j.Int("number", r.Between(1, 8));
+        j.String("type", "MONSTER");
+        j.String("name", Monster());
+        j.Int("friendly", 0);
+        j.Int("moraleAdjustment", 0);
+        j.Int("diceSides", 8);
+        j.Int("diceNumber", r.Between(1, 4));
+        j.Int("diceBonus", 0);
+        j.Bool("fixedNumberOfMonsters", r.Percent(50));
         break;
     }
   }
