@@ -4,7 +4,8 @@ BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
 
-.PHONY: all build demo test corpus format-check format bench fuzz windows test-windows clean prerequisites
+.PHONY: all build demo test corpus format-check format bench fuzz windows test-windows dist clean \
+  prerequisites
 
 all: build
 
@@ -82,6 +83,13 @@ test-windows: build
 	$(WINDOWS_CMAKE) -DBUILD_TESTING=ON -DZANTHOR_GTEST_SOURCE=$(GTEST_SOURCE)
 	cmake --build $(WINDOWS_BUILD) -j $(JOBS)
 	@sh tools/test_windows.sh $(WINDOWS_BUILD) $(BUILD)
+
+# The release archives, in dist/: zanthor-<version>-linux-x86_64.tar.gz and
+# zanthor-<version>-windows-x86_64.zip, each with the executable, the README and the
+# sample design. The version is the project's version in CMakeLists.txt.
+dist: build windows
+	cmake --build $(BUILD) --target dist
+	cmake --build $(WINDOWS_BUILD) --target dist
 
 clean:
 	rm -rf $(BUILD)
