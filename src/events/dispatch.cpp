@@ -2,7 +2,18 @@
 
 #include <string>
 
+#include "events/combat.h"
+#include "events/encounter.h"
+#include "events/flow.h"
+#include "events/npc.h"
+#include "events/party_effect.h"
+#include "events/quest.h"
+#include "events/question.h"
+#include "events/shop_camp_rest.h"
+#include "events/small_town.h"
+#include "events/tavern.h"
 #include "events/town_services.h"
+#include "events/treasure.h"
 #include "json/fatal_error.h"
 #include "json/reader.h"
 
@@ -18,48 +29,65 @@ void ConvertTourEvent(EventInput&, EventOutput&) { ReportNotImplemented(0x551); 
 // reported as unknown.
 constexpr EventRoute kRoutes[] = {
     {"Text Statement", EventType::kTextStatement, nullptr},
-    {"Guided Tour", EventType::kGuidedTour, nullptr},
-    {"Question List", EventType::kQuestionList, nullptr},
+    {"Guided Tour", EventType::kGuidedTour,
+     &ConvertEvent<GuidedTourEvent, ReadGuidedTour, WriteGuidedTour>},
+    {"Question List", EventType::kQuestionList,
+     &ConvertEvent<QuestionListEvent, ReadQuestionList, WriteQuestionList>},
     {"Utilities", EventType::kUtilities, nullptr},
-    {"Chain", EventType::kChain, nullptr},
-    {"Question Button", EventType::kQuestionButton, nullptr},
-    {"Shop", EventType::kShop, nullptr},
-    {"Camp", EventType::kCamp, nullptr},
-    {"Combat", EventType::kCombat, nullptr},
-    {"Pick One Combat", EventType::kCombat, nullptr, EventVariant::kPickOne},
+    {"Chain", EventType::kChain, &ConvertEvent<ChainEvent, ReadChain, WriteChain>},
+    {"Question Button", EventType::kQuestionButton,
+     &ConvertEvent<QuestionButtonEvent, ReadQuestionButton, WriteQuestionButton>},
+    {"Shop", EventType::kShop, &ConvertEvent<ShopEvent, ReadShop, WriteShop>},
+    {"Camp", EventType::kCamp, &ConvertEvent<CampEvent, ReadCamp, WriteCamp>},
+    {"Combat", EventType::kCombat, &ConvertEvent<CombatEvent, ReadCombat, WriteCombat>},
+    {"Pick One Combat", EventType::kCombat, &ConvertEvent<CombatEvent, ReadCombat, WriteCombat>,
+     EventVariant::kPickOne},
     {"Teleporter", EventType::kTransferModule, nullptr},
     {"Transfer Module", EventType::kTransferModule, nullptr},
     {"Stairs", EventType::kTransferModule, nullptr},
     {"Null", EventType::kNoEvent, &ConvertNullEvent},
-    {"Monster", EventType::kNoEvent, nullptr},  // a bare monster, no "general"
+    {"Monster", EventType::kNoEvent,  // a bare monster, no "general"
+     &ConvertBareEvent<MonsterEntry, ReadMonsterEvent, WriteMonsterEvent>},
     {"Tour", EventType::kNoEvent, &ConvertTourEvent},
-    {"Add NPC", EventType::kAddNpc, nullptr},
-    {"Remove NPC", EventType::kRemoveNpc, nullptr},
-    {"Question Yes No", EventType::kQuestionYesNo, nullptr},
-    {"Encounter", EventType::kEncounter, nullptr},
-    {"Enter Password", EventType::kEnterPassword, nullptr},
-    {"Gain Experience", EventType::kGainExperience, nullptr},
-    {"Give Treasure", EventType::kGiveTreasure, nullptr},
-    {"Combat Treasure", EventType::kCombatTreasure, nullptr},
-    {"Damage", EventType::kDamage, nullptr},
-    {"Rest", EventType::kNoEvent, nullptr},  // a bare "restEvent", no "general"
-    {"Quest Stage", EventType::kQuestStage, nullptr},
-    {"NPC Says", EventType::kNpcSays, nullptr},
+    {"Add NPC", EventType::kAddNpc, &ConvertEvent<AddNpcEvent, ReadAddNpc, WriteAddNpc>},
+    {"Remove NPC", EventType::kRemoveNpc,
+     &ConvertEvent<RemoveNpcEvent, ReadRemoveNpc, WriteRemoveNpc>},
+    {"Question Yes No", EventType::kQuestionYesNo,
+     &ConvertEvent<QuestionYesNoEvent, ReadQuestionYesNo, WriteQuestionYesNo>},
+    {"Encounter", EventType::kEncounter,
+     &ConvertEvent<EncounterEvent, ReadEncounter, WriteEncounter>},
+    {"Enter Password", EventType::kEnterPassword,
+     &ConvertEvent<PasswordEvent, ReadPassword, WritePassword>},
+    {"Gain Experience", EventType::kGainExperience,
+     &ConvertEvent<GainExperienceEvent, ReadGainExperience, WriteGainExperience>},
+    {"Give Treasure", EventType::kGiveTreasure,
+     &ConvertEvent<GiveTreasureEvent, ReadGiveTreasure, WriteGiveTreasure>},
+    {"Combat Treasure", EventType::kCombatTreasure,
+     &ConvertEvent<CombatTreasureEvent, ReadCombatTreasure, WriteCombatTreasure>},
+    {"Damage", EventType::kDamage, &ConvertEvent<DamageEvent, ReadDamage, WriteDamage>},
+    {"Rest", EventType::kNoEvent,  // a bare "restEvent", no "general"
+     &ConvertBareEvent<RestEventRecord, ReadRest, WriteRest>},
+    {"Quest Stage", EventType::kQuestStage,
+     &ConvertEvent<QuestStageEvent, ReadQuestStage, WriteQuestStage>},
+    {"NPC Says", EventType::kNpcSays, &ConvertEvent<NpcSaysEvent, ReadNpcSays, WriteNpcSays>},
     {"TakePartyItems", EventType::kTakePartyItems, nullptr},
     {"Who Pays", EventType::kWhoPays, nullptr},
     {"Who Tries", EventType::kWhoTries, nullptr},
-    {"Pass Time", EventType::kPassTime, nullptr},
+    {"Pass Time", EventType::kPassTime, &ConvertEvent<PassTimeEvent, ReadPassTime, WritePassTime>},
     {"Vault", EventType::kVault, &ConvertEvent<VaultEvent, ReadVault, WriteVault>},
-    {"Tavern", EventType::kTavern, nullptr},
-    {"Tavern Tales", EventType::kTavernTales, nullptr},
-    {"Temple", EventType::kTemple, nullptr},
-    {"Random", EventType::kRandomEvent, nullptr},
-    {"Small Town", EventType::kSmallTown, nullptr},
-    {"Training Hall", EventType::kTrainingHall, nullptr},
+    {"Tavern", EventType::kTavern, &ConvertEvent<TavernEvent, ReadTavern, WriteTavern>},
+    {"Tavern Tales", EventType::kTavernTales,
+     &ConvertEvent<TavernTalesEvent, ReadTavernTales, WriteTavernTales>},
+    {"Temple", EventType::kTemple, &ConvertEvent<TempleEvent, ReadTemple, WriteTemple>},
+    {"Random", EventType::kRandomEvent, &ConvertEvent<RandomEvent, ReadRandom, WriteRandom>},
+    {"Small Town", EventType::kSmallTown, &ConvertSmallTown},
+    {"Training Hall", EventType::kTrainingHall,
+     &ConvertEvent<TrainingHallEvent, ReadTrainingHall, WriteTrainingHall>},
     {"Sounds", EventType::kSounds, nullptr},
-    {"HealParty", EventType::kHealParty, nullptr},
+    {"HealParty", EventType::kHealParty,
+     &ConvertEvent<HealPartyEvent, ReadHealParty, WriteHealParty>},
     {"Special Items", EventType::kSpecialItem, nullptr},
-    {"Journal", EventType::kAddToJournal, nullptr},
+    {"Journal", EventType::kAddToJournal, &ConvertEvent<JournalEvent, ReadJournal, WriteJournal>},
 };
 
 }  // namespace

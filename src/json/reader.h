@@ -48,7 +48,6 @@ class JReader {
 
   JDocument& document() const { return *doc_; }
   NodeId currentNode() const { return current_; }
-  NodeId currentElement() const { return element_; }
 
   // Navigation.
   void ResetToRoot();

@@ -110,5 +110,29 @@ TEST_F(SampleTest, GlobalDataReadsBack) {
   EXPECT_EQ(MemberNames(doc, doc.root()).size(), 68u);
 }
 
+TEST_F(SampleTest, TheMarketTownsServicesStandBeforeItInItsLevel) {
+  for (const char* type :
+       {"Small Town", "Temple", "Training Hall", "Vault", "Tavern", "Tavern Tales"}) {
+    EXPECT_EQ(run_.out.find(std::string("Unknown event type '") + type + "'"), std::string::npos)
+        << type;
+  }
+  std::string out;
+  Console console(&out);
+  JDocument doc(console, nullptr);
+  ASSERT_EQ(doc.ParseText(folder_.Read("Level004.txt")), kParseOk);
+  NodeId data = doc.FindMember(doc.root(), "levelData");
+  ListId events = doc.Elements(doc.FindMember(data, "events"));
+  ASSERT_NE(events, kNoList);
+  std::vector<std::string> types;
+  for (NodeId e = doc.list(events).first; e != kNoNode; e = doc.node(e).next) {
+    NodeId general = doc.FindMember(e, "general");
+    NodeId type = general == kNoNode ? kNoNode : doc.FindMember(general, "eventType");
+    types.emplace_back(type == kNoNode ? "" : doc.Value(type));
+  }
+  // The town has a tavern, a temple and an inn; the level's own events follow it.
+  EXPECT_EQ(types, (std::vector<std::string>{"Tavern", "Temple", "Camp", "Small Town", "Tavern",
+                                             "Tavern Tales", "Training Hall", "Vault"}));
+}
+
 }  // namespace
 }  // namespace zanthor

@@ -1,0 +1,215 @@
+#include "events/combat.h"
+
+#include <string>
+#include <string_view>
+
+#include "events/event_names.h"
+#include "events/trigger.h"
+#include "json/reader.h"
+#include "json/writer.h"
+
+namespace zanthor {
+
+namespace {
+
+constexpr uint32_t kInFrontOf = 15;  // DirectionNames
+constexpr int kMonsterSlots = 6;
+
+struct MonsterTypeName {
+  MonsterTypeCode code;
+  std::string_view name;
+};
+constexpr MonsterTypeName kMonsterTypeNames[] = {
+    {MonsterTypeCode::kCharacter, "CHARACTER"},
+    {MonsterTypeCode::kNpc, "NPC"},
+    {MonsterTypeCode::kMonster, "MONSTER"},
+    {MonsterTypeCode::kFakeCharacter, "FAKE CHARACTER_TYPE"},
+    {MonsterTypeCode::kInParty, "IN_PARTY"},
+};
+
+MonsterTypeCode MonsterTypeOfName(std::string_view name) {
+  for (const MonsterTypeName& entry : kMonsterTypeNames) {
+    if (entry.name == name) return entry.code;
+  }
+  return MonsterTypeCode::kUnknown;
+}
+
+std::string_view NameOfMonsterType(MonsterTypeCode code) {
+  for (const MonsterTypeName& entry : kMonsterTypeNames) {
+    if (entry.code == code) return entry.name;
+  }
+  return "UNKNOWN";
+}
+
+struct TextValue {
+  std::string_view text;
+  uint32_t value;
+};
+
+// The value of the first entry whose text is `text`; `fallback` when none is.
+template <size_t N>
+uint32_t MapText(const std::string& text, const TextValue (&table)[N], uint32_t fallback) {
+  for (const TextValue& entry : table) {
+    if (entry.text == text) return entry.value;
+  }
+  return fallback;
+}
+
+// The key's text, empty when it is absent.
+std::string TextOf(JReader& cursor, std::string_view key) {
+  std::string text;
+  cursor.ReadString(key, text);
+  return text;
+}
+
+constexpr TextValue kDistances[] = {{"nearby", 1}, {"far away", 2}};
+constexpr TextValue kSurprises[] = {{"neither", 0}, {"party", 1}, {"monster", 2}};
+constexpr TextValue kLocations[] = {{"outdoors", 1}, {"indoors", 0}};
+constexpr TextValue kTurnModifiers[] = {{"hard", 1}, {"difficult", 2}, {"impossible", 3}};
+
+// The engine's names are upper case; only the letters a-z change.
+std::string UpperCase(std::string text) {
+  for (char& c : text) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return text;
+}
+
+}  // namespace
+
+void ReadCombat(EventInput& in, CombatEvent& combat) {
+  JReader& d = in.details.Silent();
+  d.ReadString("deathSound", combat.deathSound);
+  d.ReadString("moveSound", combat.moveSound);
+  d.ReadString("turnUdeadSound", combat.turnUndeadSound);
+  combat.text = TextOf(d, "text");
+  combat.distance = MapText(TextOf(d, "start_distance"), kDistances, 0);
+  combat.direction = kInFrontOf;
+  combat.surprise = MapText(TextOf(d, "surprise"), kSurprises, 0);
+  d.ReadBoolInt("auto_approach", combat.autoApproach);
+  combat.outdoors = static_cast<int32_t>(MapText(TextOf(d, "location"), kLocations, 0));
+
+  int32_t noTreasure = 0;
+  d.ReadBoolInt("no_treasure_from_monsters", noTreasure);
+  combat.monsterTreasure = noTreasure == 0 ? 1 : 0;
+  d.ReadBoolInt("party_never_dies", combat.partyNeverDies);
+
+  // Without either key magic is off.
+  int32_t magic = 0;
+  if (d.ReadBoolInt("magic_allowed", magic)) {
+    combat.noMagic = magic == 0 ? 1 : 0;
+  } else if (d.ReadBoolInt("magic_disabled", magic)) {
+    combat.noMagic = magic;
+  } else {
+    combat.noMagic = 1;
+  }
+
+  if (!d.ReadInt("monster_morale_modifier", combat.monsterMorale)) {
+    d.ReadInt("monster_morale_modifier_pcnt", combat.monsterMorale);
+  }
+  combat.turnModifier = MapText(TextOf(d, "turn_modifier"), kTurnModifiers, 0);
+  combat.noExperience = 0;
+  combat.pickOne = in.variant == EventVariant::kPickOne ? 1 : 0;
+
+  const char* countKey = combat.pickOne != 0 ? "quantity" : "count";
+  for (int slot = 1; slot <= kMonsterSlots; ++slot) {
+    std::string prefix = "monster_" + std::to_string(slot) + "_";
+    MonsterEntry monster;
+    d.ReadString(prefix + "type", monster.typeText);
+    monster.name = UpperCase(monster.typeText);
+    monster.typeCode = MonsterTypeCode::kMonster;
+    d.ReadInt(prefix + "friendly", monster.friendly);
+    d.ReadInt(prefix + countKey, monster.number);
+    monster.fixedNumber = 1;
+    combat.monsters.push_back(std::move(monster));
+  }
+  ReadPictureName(d, "picture", combat.picture1);
+}
+
+void WriteCombat(EventOutput& out, const CombatEvent& combat) {
+  JWriter& w = out.writer;
+  w.WriteStringIfNotEmpty("deathSound", combat.deathSound);
+  w.WriteStringIfNotEmpty("moveSound", combat.moveSound);
+  w.WriteStringIfNotEmpty("turnUdeadSound", combat.turnUndeadSound);
+  w.WriteEnum("distance", combat.distance, DistanceNames);
+  w.WriteEnum("direction", combat.direction, DirectionNames);
+  w.WriteEnum("surprise", combat.surprise, SurpriseNames);
+  w.WriteBool("autoApproach", combat.autoApproach != 0);
+  w.WriteBool("outdoors", combat.outdoors != 0);
+  w.WriteBool("monsterTreasure", combat.monsterTreasure != 0);
+  w.WriteBool("partyNeverDies", combat.partyNeverDies != 0);
+  w.WriteBool("noMagic", combat.noMagic != 0);
+  w.WriteInt("monsterMorale", combat.monsterMorale);
+  w.WriteEnum("turnModifier", combat.turnModifier, TurnModifierNames);
+  w.WriteBool("randomMonster", combat.pickOne != 0);
+  w.WriteBool("partyGainsExp", combat.noExperience == 0);
+  {
+    const CombatSounds& sounds = combat.sounds;
+    auto object = w.Object("sounds");
+    {
+      auto background = w.Object("backgroundSounds");
+      for (const std::string& sound : sounds.backgroundSounds) w.WriteString("sound", sound);
+    }
+    {
+      auto night = w.Object("nightSounds");
+      for (const std::string& sound : sounds.nightSounds) w.WriteString("sound", sound);
+    }
+    w.WriteBool("useNightMusic", sounds.useNightMusic != 0);
+    w.WriteInt("startTime", sounds.startTime);
+    w.WriteInt("endTime", sounds.endTime);
+  }
+  WriteMonsterList(w, combat.monsters);
+}
+
+void ReadMonsterEntry(JReader& cursor, const ItemTable& items, MonsterEntry& monster) {
+  JReader& m = cursor.Silent();
+  m.ReadInt("number", monster.number);
+  std::string type;
+  m.ReadString("type", type);
+  monster.typeCode = MonsterTypeOfName(type);
+  m.ReadString("name", monster.name);
+  m.ReadBoolInt("friendly", monster.friendly);
+  m.ReadInt("moraleAdjustment", monster.moraleAdjustment);
+  m.ReadInt("diceSides", monster.diceSides);
+  m.ReadInt("diceNumber", monster.diceNumber);
+  m.ReadInt("diceBonus", monster.diceBonus);
+  int32_t fixed = 0;
+  m.ReadBoolInt("fixedNumberOfMonsters", fixed);
+  monster.fixedNumber = fixed == 0 ? 1 : 0;
+  ReadMoney(m, monster.money);
+  ReadItemList(m, "possessions", items, monster.possessions);
+}
+
+void WriteMonsterEntry(JWriter& writer, const MonsterEntry& monster) {
+  if (monster.number != 0) writer.WriteInt("number", monster.number);
+  writer.WriteString("type", NameOfMonsterType(monster.typeCode));
+  writer.WriteString("name", monster.name);
+  writer.WriteBool("friendly", monster.friendly != 0);
+  writer.WriteInt("moraleAdjustment", monster.moraleAdjustment);
+  if (monster.diceSides != 0) writer.WriteInt("diceSides", monster.diceSides);
+  if (monster.diceNumber != 0) writer.WriteInt("diceNumber", monster.diceNumber);
+  if (monster.diceBonus != 0) writer.WriteInt("diceBonus", monster.diceBonus);
+  writer.WriteBool("fixedNumberOfMonsters", monster.fixedNumber != 0);
+  WriteMoney(writer, monster.money);
+  WriteItemList(writer, "possessions", monster.possessions);
+}
+
+void WriteMonsterList(JWriter& writer, const std::vector<MonsterEntry>& monsters) {
+  if (monsters.empty()) return;
+  auto list = writer.List("monsters");
+  for (const MonsterEntry& monster : monsters) {
+    if (monster.name == "NONE") continue;
+    auto element = writer.ElementObject();
+    WriteMonsterEntry(writer, monster);
+  }
+}
+
+void ReadMonsterEvent(EventInput& in, MonsterEntry& monster) {
+  ReadMonsterEntry(in.details, in.items, monster);
+}
+
+void WriteMonsterEvent(EventOutput& out, const MonsterEntry& monster) {
+  WriteMonsterEntry(out.writer, monster);
+}
+
+}  // namespace zanthor

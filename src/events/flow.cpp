@@ -1,0 +1,127 @@
+#include "events/flow.h"
+
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "events/event_names.h"
+#include "events/trigger.h"
+#include "json/reader.h"
+#include "json/writer.h"
+
+namespace zanthor {
+
+namespace {
+
+struct StepWord {
+  std::string_view text;
+  uint32_t action;  // index into TourStepNames
+};
+
+constexpr StepWord kStepWords[] = {
+    {"none", 0}, {"Pause", 1}, {"Forward", 2}, {"Left", 3}, {"Right", 4},
+};
+
+// "step_01_action" ... "step_24_action".
+std::string StepActionKey(int i) {
+  std::string key = "step_";
+  if (i < 10) key += '0';
+  key += std::to_string(i);
+  key += "_action";
+  return key;
+}
+
+}  // namespace
+
+void ReadChain(EventInput& in, ChainEvent& event) {
+  JReader& details = in.details.Silent();
+  details.ReadInt("chained_event_id", event.chain);
+
+  std::string condition;
+  details.ReadString("trigger_data", condition);
+  EventTrigger& trigger = event.trigger;
+  if (condition.starts_with("special key")) {
+    trigger.type = TriggerType::kPartyHasSpecialKey;
+    ReadNumberAfterPrefix(condition, "special key", trigger.specialKey);
+  } else if (condition.starts_with("special item")) {
+    trigger.type = TriggerType::kPartyHasSpecialItem;
+    ReadNumberAfterPrefix(condition, "special item", trigger.specialItem);
+  } else if (condition.starts_with("special quest")) {
+    trigger.type = TriggerType::kQuestInProgress;
+    ReadNumberAfterPrefix(condition, "special quest", trigger.quest);
+  }
+}
+
+void WriteChain(EventOutput& out, const ChainEvent& event) {
+  out.writer.WriteUnsigned("chain", event.chain);
+}
+
+void ReadRandom(EventInput& in, RandomEvent& event) {
+  JReader& details = in.details.Silent();
+  int slot = 0;
+  details.ForEachObjectNamed("possibleChain", [&] {
+    details.ReadInt("chain", event.chains[slot]);
+    details.ReadByte("chance", event.chances[slot]);
+    ++slot;
+    return slot < kRandomSlotCount;
+  });
+}
+
+void WriteRandom(EventOutput& out, const RandomEvent& event) {
+  JWriter& w = out.writer;
+  for (int s = 0; s < kRandomSlotCount; ++s) {
+    if (event.chances[s] == 0 || event.chains[s] == 0) continue;
+    // The engine reads the slots as members of one name, so the key repeats.
+    auto slot = w.OneLineObject("possibleChain");
+    w.WriteUnsigned("chain", event.chains[s]);
+    w.WriteInt("chance", event.chances[s]);
+  }
+}
+
+void ReadGuidedTour(EventInput& in, GuidedTourEvent& event) {
+  JReader& details = in.details.Reported();
+  details.ReadInt("start_facing", event.facing);
+  details.ReadBoolInt("start_loc_use", event.useStartLocation);
+  details.ReadBoolInt("dest_event_execute", event.executeEvent);
+  details.ReadInt("start_loc_x", event.startX);
+  details.ReadInt("start_loc_y", event.startY);
+
+  for (int i = 1; i <= kTourStepCount; ++i) {
+    std::string action = details.GetString(StepActionKey(i));
+    for (const StepWord& word : kStepWords) {
+      if (word.text == action) {
+        event.steps[i - 1].action = word.action;
+        break;
+      }
+    }
+    // Only the first step's action is reported when missing; the texts, which a
+    // tour need not have, and everything after them are silent.
+    details.Silent();
+    std::string number = std::to_string(i);
+    int32_t step = 0;
+    if (!details.ReadInt("text_" + number + "_displayed_before_step", step)) continue;
+    std::string text;
+    details.ReadString("text_" + number, text);
+    if (step >= 1 && step <= kTourStepCount) event.steps[step - 1].text = std::move(text);
+  }
+}
+
+void WriteGuidedTour(EventOutput& out, const GuidedTourEvent& event) {
+  JWriter& w = out.writer;
+  const int32_t xy[] = {event.startX, event.startY};
+  w.WriteIntArray("xy", xy);
+  w.WriteInt("facing", event.facing);
+  w.WriteBool("useStartLocation", event.useStartLocation != 0);
+  w.WriteBool("executeEvent", event.executeEvent != 0);
+  auto steps = w.List("steps");
+  for (int k = 0; k < kTourStepCount; ++k) {
+    const TourStep& step = event.steps[k];
+    if (step.text.empty() && step.action == 0) continue;
+    auto element = w.OneLineElementObject();
+    w.WriteInt("stepNum", k);
+    w.WriteString("text", step.text);
+    w.WriteEnum("step", step.action, TourStepNames);
+  }
+}
+
+}  // namespace zanthor

@@ -1,0 +1,168 @@
+#include "events/party_effect.h"
+
+#include <span>
+#include <string_view>
+
+#include "events/event_names.h"
+#include "events/town_services.h"
+#include "json/reader.h"
+#include "json/writer.h"
+
+namespace zanthor {
+
+namespace {
+
+struct TextCode {
+  std::string_view text;
+  uint32_t code;
+};
+
+// The kit's words for who is affected, to AffectsNames.
+constexpr TextCode kTargetWords[] = {
+    {"entire party", 1},
+    {"active party member", 2},
+    {"random party member", 3},
+    {"percent chance per party member", 4},
+};
+
+// To EventSaveNames.
+constexpr TextCode kSavingThrowWords[] = {
+    {"no save allowed", 0},
+    {"save for no damage", 1},
+    {"save for half damage", 2},
+    {"use THAC0", 3},
+};
+
+// To SpellSaveNames.
+constexpr TextCode kSaveVsWords[] = {
+    {"poison", 0}, {"petrification", 1}, {"wand", 2}, {"spell", 3}, {"breath", 4},
+};
+
+constexpr uint32_t kActiveChar = 2;
+
+// Reads `key` as a text and sets `target` to its code; a text that is not in
+// `words` leaves `target` alone and returns false.
+bool ReadWord(JReader& cursor, std::string_view key, std::span<const TextCode> words,
+              uint32_t& target) {
+  std::string text;
+  cursor.ReadString(key, text);
+  for (const TextCode& word : words) {
+    if (word.text == text) {
+      target = word.code;
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+void ReadGainExperience(EventInput& in, GainExperienceEvent& event) {
+  JReader& details = in.details.Reported();
+  details.ReadInt("experience_given", event.experience);
+  details.Silent();
+  event.sound = details.GetString("sound");
+  event.chance = 100;
+  event.who = 0;
+  ReadWord(details, "experience_given_to", kTargetWords, event.who);
+  ReadServicePicture(details, event.picture1);
+  details.ReadString("text", event.text);
+}
+
+void WriteGainExperience(EventOutput& out, const GainExperienceEvent& event) {
+  JWriter& w = out.writer;
+  w.WriteInt("experience", event.experience);
+  w.WriteStringIfNotEmpty("sound", event.sound);
+  w.WriteInt("chance", event.chance);
+  w.WriteEnum("who", event.who, AffectsNames);
+}
+
+void ReadDamage(EventInput& in, DamageEvent& event) {
+  JReader& details = in.details.Reported();
+  details.ReadInt("num_attacks", event.numberOfAttacks);
+  details.ReadInt("percent_chance_per_party_member", event.chancePerAttack);
+  details.ReadInt("num_dice", event.diceCount);
+  details.ReadInt("num_dice_sides", event.diceSides);
+  details.ReadInt("dmg_bonus_per_attack", event.diceBonus);
+  details.ReadInt("saving_throw_bonus", event.saveBonus);
+  details.ReadInt("attack_THAC0", event.attackTHAC0);
+  ReadWord(details, "saving_throw", kSavingThrowWords, event.eventSave);
+  ReadWord(details, "save_vs", kSaveVsWords, event.spellSave);
+  if (!ReadWord(details, "target", kTargetWords, event.affects)) {
+    event.affects = kActiveChar;
+    details.ReportError("Cannont determine damage target");
+  }
+  details.ReadString("text", event.text);
+  details.ReadEnum("picture_distance", event.distance, DistanceNames);
+  ReadServicePicture(details, event.picture1);
+}
+
+void WriteDamage(EventOutput& out, const DamageEvent& event) {
+  JWriter& w = out.writer;
+  w.WriteInt("numberOfAttacks", event.numberOfAttacks);
+  w.WriteInt("chancePerAttack", event.chancePerAttack);
+  w.WriteDice("damageDice", event.diceCount, event.diceSides, event.diceBonus);
+  w.WriteInt("saveBonus", event.saveBonus);
+  w.WriteInt("attackTHAC0", event.attackTHAC0);
+  w.WriteEnum("eventSave", event.eventSave, EventSaveNames);
+  w.WriteEnum("spellSave", event.spellSave, SpellSaveNames);
+  w.WriteEnum("affects", event.affects, AffectsNames);
+  w.WriteEnum("distance", event.distance, DistanceNames);
+}
+
+void ReadHealParty(EventInput& in, HealPartyEvent& event) {
+  JReader& details = in.details.Reported();
+  details.ReadBoolInt("healHP", event.healHP);
+  details.ReadBoolInt("healDrain", event.healDrain);
+  details.ReadBoolInt("healCurse", event.healCurse);
+
+  details.Silent();
+  if (details.EnterObject("affects")) {
+    details.ReadEnum("who", event.who, AffectsNames);
+    details.ReadByte("chance", event.chance);
+    details.Leave();
+  }
+  if (details.EnterObject("adjustment")) {
+    details.ReadInt("HP", event.HP);
+    details.ReadEnum("adjustHP", event.adjustHP, AdjustHPNames);
+    details.Leave();
+  }
+}
+
+void WriteHealParty(EventOutput& out, const HealPartyEvent& event) {
+  JWriter& w = out.writer;
+  w.WriteBool("healHP", event.healHP != 0);
+  w.WriteBool("healDrain", event.healDrain != 0);
+  w.WriteBool("healCurse", event.healCurse != 0);
+  {
+    auto affects = w.OneLineObject("affects");
+    w.WriteEnum("who", event.who, AffectsNames);
+    w.WriteInt("chance", event.chance);
+  }
+  auto adjustment = w.OneLineObject("adjustment");
+  w.WriteInt("HP", event.HP);
+  w.WriteEnum("adjustHP", event.adjustHP, AdjustHPNames);
+}
+
+void ReadPassTime(EventInput& in, PassTimeEvent& event) {
+  JReader& details = in.details.Reported();
+  details.ReadByte("days", event.days);
+  details.ReadByte("hours", event.hours);
+  details.ReadByte("minutes", event.minutes);
+  event.allowStop = 0;
+  event.setTime = 0;
+  event.passSilent = 0;
+  details.ReadString("text", event.text);
+}
+
+void WritePassTime(EventOutput& out, const PassTimeEvent& event) {
+  JWriter& w = out.writer;
+  w.WriteInt("days", event.days);
+  w.WriteInt("hours", event.hours);
+  w.WriteInt("minutes", event.minutes);
+  w.WriteBool("allowStop", event.allowStop != 0);
+  w.WriteBool("setTime", event.setTime != 0);
+  w.WriteBool("passSilent", event.passSilent != 0);
+}
+
+}  // namespace zanthor

@@ -1,0 +1,142 @@
+#include "events/quest.h"
+
+#include <span>
+#include <string>
+
+#include "events/event_names.h"
+#include "events/town_services.h"
+#include "json/reader.h"
+#include "json/writer.h"
+
+namespace zanthor {
+
+namespace {
+
+struct TextCode {
+  std::string_view text;
+  uint32_t code;
+};
+
+// The kit's words for when a quest is accepted, to AcceptTypeNames.
+constexpr TextCode kAcceptWords[] = {
+    {"impossible", 0},
+    {"yes", 1},
+    {"no", 2},
+    {"yes or no", 3},
+    {"impossible no question", 4},
+    {"automatic no question", 5},
+};
+
+// The kit's words for the action after the right password, to OutcomeActionNames.
+constexpr TextCode kSuccessActionWords[] = {
+    {"No Action", 0},
+    {"chain Event", 1},
+    {"teleport", 2},
+    {"backup one step", 3},
+};
+
+void ReadWord(JReader& cursor, std::string_view key, std::span<const TextCode> words,
+              uint32_t& target) {
+  std::string text;
+  cursor.ReadString(key, text);
+  for (const TextCode& word : words) {
+    if (word.text == text) {
+      target = word.code;
+      return;
+    }
+  }
+}
+
+constexpr std::string_view kQuestPrefix = "special quest ";
+
+}  // namespace
+
+int32_t QuestNumberOf(std::string_view text) {
+  if (!text.starts_with(kQuestPrefix)) return 0;
+  text.remove_prefix(kQuestPrefix.size());
+  bool negative = false;
+  if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
+    negative = text.front() == '-';
+    text.remove_prefix(1);
+  }
+  // Digits accumulate modulo 2^32, as every number of the export does.
+  uint32_t value = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') break;
+    value = value * 10u + static_cast<uint32_t>(c - '0');
+  }
+  if (negative) value = 0u - value;
+  return static_cast<int32_t>(value);
+}
+
+void ReadQuestStage(EventInput& in, QuestStageEvent& event) {
+  JReader& details = in.details.Reported();
+  ReadWord(details, "quest_accepted_on", kAcceptWords, event.acceptType);
+  details.ReadBoolInt("quest_fails_on_reject", event.failOnReject);
+  details.ReadBoolInt("quest_completes_on_accept", event.completeOnAccept);
+  std::string quest;
+  details.ReadString("special_item_key_quest", quest);
+  event.questNum = QuestNumberOf(quest);
+  details.ReadInt("accept_event", event.acceptChain);
+  details.ReadInt("reject_event", event.rejectChain);
+  details.ReadShort("stage", event.questStage);
+  details.ReadString("text", event.text);
+  ReadServicePicture(details, event.picture1);
+}
+
+void WriteQuestStage(EventOutput& out, const QuestStageEvent& event) {
+  JWriter& w = out.writer;
+  w.WriteEnum("acceptType", event.acceptType, AcceptTypeNames);
+  w.WriteBool("failOnReject", event.failOnReject != 0);
+  w.WriteBool("completeOnAccept", event.completeOnAccept != 0);
+  w.WriteInt("questNum", event.questNum);
+  w.WriteInt("questStage", event.questStage);
+  w.WriteUnsigned("acceptChain", event.acceptChain);
+  w.WriteUnsigned("rejectChain", event.rejectChain);
+}
+
+void ReadPassword(EventInput& in, PasswordEvent& event) {
+  JReader& details = in.details.Reported();
+  details.ReadString("password", event.password);
+  details.ReadInt("num_attempts_allowed", event.numberOfTries);
+  details.ReadInt("success_event", event.successChain);
+  details.ReadInt("fail_event", event.failChain);
+  event.successAction = 0;
+  ReadWord(details, "success_action", kSuccessActionWords, event.successAction);
+  details.ReadEnum("fail_action", event.failAction, OutcomeActionNames);
+  details.ReadString("text", event.text);
+  details.ReadString("success_text", event.text2);
+  details.ReadString("fail_text", event.text3);
+  ReadServicePicture(details, event.picture1);
+  // Only the first destination's execute key is reported: the cursor is silent
+  // after it.
+  ReadDestination(
+      in.level, details,
+      {"teleport_dest_event_execute", "teleport_x", "teleport_y", "teleport_dest_facing"},
+      event.successDestination);
+  ReadDestination(in.level, details, {"dest_event_execute", "dest_x", "dest_y", "dest_facing"},
+                  event.failDestination);
+}
+
+void WritePassword(EventOutput& out, const PasswordEvent& event) {
+  JWriter& w = out.writer;
+  w.WriteString("password", event.password);
+  w.WriteInt("numberOfTries", event.numberOfTries);
+  w.WriteUnsigned("successChain", event.successChain);
+  w.WriteUnsigned("failChain", event.failChain);
+  w.WriteEnum("successAction", event.successAction, OutcomeActionNames);
+  w.WriteEnum("failAction", event.failAction, OutcomeActionNames);
+  w.WriteBool("matchCase", false);
+  WriteDestination(w, "successDestination", event.successDestination);
+  WriteDestination(w, "failDestination", event.failDestination);
+}
+
+void ReadJournal(EventInput& in, JournalEvent& event) {
+  in.details.Reported().ReadInt("journalEntry", event.journalEntry);
+}
+
+void WriteJournal(EventOutput& out, const JournalEvent& event) {
+  out.writer.WriteInt("journalEntry", event.journalEntry);
+}
+
+}  // namespace zanthor

@@ -1,0 +1,68 @@
+#include "events/shop_camp_rest.h"
+
+#include "events/event_names.h"
+#include "json/reader.h"
+#include "json/writer.h"
+
+namespace zanthor {
+
+void ReadShop(EventInput& in, ShopEvent& shop) {
+  JReader& d = in.details.Reported();
+  d.ReadBoolInt("force_backup_one_step", shop.forceExit);
+  d.ReadEnum("cost_modifier", shop.costFactor, CostFactorNames);
+  // A shop's picture is a small picture whenever the key is there, even empty.
+  if (d.ReadString("picture", shop.picture1.filename)) shop.picture1.picType = kSmallPicDib;
+  shop.costToID = 20;
+  shop.canID = 1;
+  shop.canAppraiseGems = 1;
+  shop.canAppraiseJewels = 1;
+  ReadItemList(d, "items", in.items, shop.inventory);
+}
+
+void WriteShop(EventOutput& out, const ShopEvent& shop) {
+  JWriter& w = out.writer;
+  w.WriteBool("forceExit", shop.forceExit != 0);
+  w.WriteEnum("costFactor", shop.costFactor, CostFactorNames);
+  w.WriteInt("costToID", shop.costToID);
+  w.WriteInt("buybackPercentage", shop.buybackPercentage);
+  w.WriteBool("buyItemsSoldOnly", shop.buyItemsSoldOnly != 0);
+  w.WriteInt("sellPrice", shop.sellPrice);
+  w.WriteBool("canID", shop.canID != 0);
+  w.WriteBool("canAppraiseGems", shop.canAppraiseGems != 0);
+  w.WriteBool("canAppraiseJewels", shop.canAppraiseJewels != 0);
+  WriteItemList(w, "inventory", shop.inventory);
+}
+
+void ReadCamp(EventInput& in, CampEvent& camp) {
+  JReader& d = in.details.Reported();
+  d.ReadBoolInt("force_backup_one_step", camp.forceExit);
+  d.ReadString("text", camp.text);
+  ReadPictureName(d, "picture", camp.picture1);
+}
+
+void WriteCamp(EventOutput& out, const CampEvent& camp) {
+  out.writer.WriteBool("forceExit", camp.forceExit != 0);
+}
+
+void ReadRest(EventInput& in, RestEventRecord& rest) {
+  JReader& d = in.details.Reported();
+  if (!d.EnterObject("restEvent")) return;
+  d.ReadInt("allowResting", rest.allowResting);
+  d.ReadInt("restEvent", rest.restEvent);
+  d.ReadInt("chance", rest.chance);
+  d.ReadInt("everyMin", rest.everyMin);
+  d.ReadInt("prevMinChecked", rest.prevMinChecked);
+  d.Leave();
+}
+
+void WriteRest(EventOutput& out, const RestEventRecord& rest) {
+  JWriter& w = out.writer;
+  auto object = w.Object("restEvent");
+  w.WriteInt("allowResting", rest.allowResting);
+  w.WriteUnsigned("restEvent", static_cast<uint32_t>(rest.restEvent));
+  w.WriteInt("chance", rest.chance);
+  w.WriteInt("everyMin", rest.everyMin);
+  w.WriteInt("prevMinChecked", rest.prevMinChecked);
+}
+
+}  // namespace zanthor

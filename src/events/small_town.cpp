@@ -1,0 +1,190 @@
+#include "events/small_town.h"
+
+#include <iterator>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "events/event_names.h"
+#include "events/money_items.h"
+#include "events/tavern.h"
+#include "json/name_table.h"
+#include "json/reader.h"
+#include "json/writer.h"
+
+namespace zanthor {
+
+namespace {
+
+// A picture of a service the town builds, by the name the art map knows it by.
+PictureData ServicePicture(std::string_view name) {
+  PictureData picture;
+  picture.filename = name;
+  picture.picType = kSmallPicDib;
+  return picture;
+}
+
+// A town's cost modifier as a cost factor, or `fallback` for a text that names none.
+uint32_t CostFactorOf(std::string_view modifier, uint32_t fallback) {
+  return ValueOfName(CostFactorNames, modifier).value_or(fallback);
+}
+
+struct Scale {
+  int32_t times;
+  int32_t per;
+};
+
+// By cost factor: the training fee is 1000 * times / per.
+constexpr Scale kCostScales[] = {
+    {0, 1}, {1, 100}, {1, 50}, {1, 20}, {1, 10}, {1, 5}, {1, 4},  {1, 3},  {1, 2},  {2, 3},
+    {1, 1}, {3, 2},   {2, 1},  {3, 1},  {4, 1},  {5, 1}, {10, 1}, {20, 1}, {50, 1}, {100, 1},
+};
+static_assert(std::size(kCostScales) == CostFactorNames.size(), "a scale for every cost factor");
+
+constexpr int32_t kTownTrainingFee = 1000;
+constexpr int32_t kNormalCostFactor = 10;
+
+struct TownKey {
+  std::string_view key;
+  std::string_view baseclass;  // the class the town's hall trains
+};
+
+constexpr TownKey kCanTrainKeys[kTownClassCount] = {
+    {"can_cleric_train", "cleric"},   {"can_fighter_train", "fighter"},
+    {"can_mage_train", "magic-user"}, {"can_paladin_train", "paladin"},
+    {"can_ranger_train", "ranger"},   {"can_thief_train", "thief"},
+};
+
+void SetUpShop(JReader& details, ShopEvent& shop) {
+  shop.picture1 = ServicePicture("Shopkeeper");
+  shop.costFactor = CostFactorOf(details.GetString("shop_cost_modifier"), 0);
+  // The walk leaves the cursor silent for every read after it, the temple's and the
+  // training hall's included; without the list it stays reported.
+  details.ForEachObjectIn("shop_items", [&] {
+    ItemEntry item;
+    item.key = details.GetInt("id");
+    item.itemID = details.GetString("name");
+    item.quantity = details.GetInt("quantity");
+    shop.inventory.push_back(std::move(item));
+  });
+  shop.costToID = 20;
+  shop.canID = 1;
+  shop.canAppraiseGems = 1;
+  shop.canAppraiseJewels = 1;
+}
+
+// Reads in the mode the shop's set-up left.
+void SetUpTemple(JReader& details, TempleEvent& temple) {
+  temple.costFactor = static_cast<int32_t>(
+      CostFactorOf(details.GetString("traininghall_temple_cost_modifier"), kNormalCostFactor));
+  temple.maxLevel = details.GetInt("highest_spell_level_offered");
+  temple.picture1 = ServicePicture("Temple Priest");
+  AddTempleSpells(temple.spellbook, temple.maxLevel);
+}
+
+// Reads in the mode the shop's set-up left.
+void SetUpTrainingHall(JReader& details, const SmallTownEvent& town, TrainingHallEvent& hall) {
+  for (size_t c = 0; c < kTownClassCount; ++c) {
+    if (town.canTrain[c] != 0) {
+      hall.baseclasses.push_back(
+          BaseclassEntry{std::string(kCanTrainKeys[c].baseclass), 1, 40, {}});
+    }
+  }
+  hall.cost = TownTrainingCost(details.GetString("traininghall_temple_cost_modifier"));
+  hall.picture1 = ServicePicture("Arms Master");
+}
+
+// Gives a service event the town's line and the level's next event id, and
+// remembers the id in the town.
+template <typename Record>
+void Place(Record& service, EventType type, const SmallTownEvent& town, LevelEvents& level,
+           uint32_t& townId) {
+  service.eventType = type;
+  service.line = town.line;
+  service.eventId = level.TakeEventId();
+  townId = static_cast<uint32_t>(service.eventId);
+}
+
+}  // namespace
+
+int32_t TownTrainingCost(std::string_view modifier) {
+  std::optional<uint32_t> factor = ValueOfName(CostFactorNames, modifier);
+  if (!factor) return kTownTrainingFee;
+  const Scale& scale = kCostScales[*factor];
+  return kTownTrainingFee * scale.times / scale.per;
+}
+
+void ReadSmallTown(EventInput& in, SmallTownEvent& town) {
+  JReader& details = in.details.Reported();
+  details.ReadBoolByte("has_inn", town.hasInn);
+  details.ReadBoolByte("has_shop", town.hasShop);
+  details.ReadBoolByte("has_tavern", town.hasTavern);
+  details.ReadBoolByte("has_temple", town.hasTemple);
+  details.ReadBoolByte("has_traininghall", town.hasTrainingHall);
+  details.ReadBoolByte("has_vault", town.hasVault);
+  details.ReadString("text", town.text);
+  details.ReadString("tavern_tale", town.tavernTale);
+  ReadServicePicture(details, town.picture1);
+  // Looked for, and reported when missing, though only the set-ups use them.
+  details.GetInt("traininghall_temple_cost_modifier");
+  details.GetInt("shop_cost_modifier");
+  for (size_t c = 0; c < kTownClassCount; ++c) {
+    details.ReadBoolByte(kCanTrainKeys[c].key, town.canTrain[c]);
+  }
+
+  if (town.hasInn != 0) town.camp.picture1 = ServicePicture("Camp 3");
+  if (town.hasShop != 0) SetUpShop(details, town.shop);
+  if (town.hasTemple != 0) SetUpTemple(details, town.temple);
+  if (town.hasTrainingHall != 0) SetUpTrainingHall(details, town, town.trainingHall);
+  if (town.hasVault != 0) town.vault.picture1 = ServicePicture("Sasha");
+}
+
+void WriteSmallTown(EventOutput& out, const SmallTownEvent& town) {
+  JWriter& w = out.writer;
+  auto chains = w.OneLineObject("chains");
+  if (town.templeId != 0) w.WriteUnsigned("temple", town.templeId);
+  if (town.trainId != 0) w.WriteUnsigned("train", town.trainId);
+  if (town.shopId != 0) w.WriteUnsigned("shop", town.shopId);
+  if (town.innId != 0) w.WriteUnsigned("inn", town.innId);
+  if (town.tavernId != 0) w.WriteUnsigned("tavern", town.tavernId);
+  if (town.vaultId != 0) w.WriteUnsigned("vault", town.vaultId);
+}
+
+void ConvertSmallTown(EventInput& in, EventOutput& out) {
+  SmallTownEvent town;
+  ReadEventHeader(in, town);
+  ReadSmallTown(in, town);
+
+  LevelEvents& level = out.level;
+  if (town.hasTavern != 0) {
+    TavernEvent tavern;
+    Place(tavern, EventType::kTavern, town, level, town.tavernId);
+    tavern.picture1 = ServicePicture("Bartender");
+    tavern.tales[0] = TavernTale{town.tavernTale, 999};
+    out.WriteEventAndStartNext(tavern, WriteTavern);
+  }
+  if (town.hasTemple != 0) {
+    Place(town.temple, EventType::kTemple, town, level, town.templeId);
+    out.WriteEventAndStartNext(town.temple, WriteTemple);
+  }
+  if (town.hasTrainingHall != 0) {
+    Place(town.trainingHall, EventType::kTrainingHall, town, level, town.trainId);
+    out.WriteEventAndStartNext(town.trainingHall, WriteTrainingHall);
+  }
+  if (town.hasShop != 0) {
+    Place(town.shop, EventType::kShop, town, level, town.shopId);
+    out.WriteEventAndStartNext(town.shop, WriteShop);
+  }
+  if (town.hasInn != 0) {
+    Place(town.camp, EventType::kCamp, town, level, town.innId);
+    out.WriteEventAndStartNext(town.camp, WriteCamp);
+  }
+  if (town.hasVault != 0) {
+    Place(town.vault, EventType::kVault, town, level, town.vaultId);
+    out.WriteEventAndStartNext(town.vault, WriteVault);
+  }
+  WriteEvent(out, town, WriteSmallTown);
+}
+
+}  // namespace zanthor

@@ -1,0 +1,122 @@
+#include "events/tavern.h"
+
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "events/event_names.h"
+#include "events/town_services.h"
+#include "json/reader.h"
+#include "json/writer.h"
+
+namespace zanthor {
+
+namespace {
+
+// "tale_<n>", "drink_<n>_name", "drink_<n>_points": the kit numbers its slots from 1.
+std::string TaleKey(int n) { return "tale_" + std::to_string(n); }
+std::string DrinkKey(int n, std::string_view what) {
+  std::string key = "drink_" + std::to_string(n);
+  key.push_back('_');
+  key.append(what);
+  return key;
+}
+
+}  // namespace
+
+void ReadTavern(EventInput& in, TavernEvent& tavern) {
+  JReader& details = in.details.Reported();
+  details.ReadBoolInt("force_backup_one_step", tavern.forceExit);
+  tavern.inflation = 0;
+  tavern.barkeep = 0;
+  details.ReadBoolInt("allow_fights", tavern.allowFights);
+  details.ReadBoolInt("allow_drinks", tavern.allowDrinks);
+  details.ReadInt("chain_event_fight", tavern.fightChain);
+  details.ReadInt("chain_event_drunk", tavern.drinkChain);
+  details.ReadInt("chain_event_drunk_trigger_points", tavern.drinkPointTrigger);
+  ReadServicePicture(details, tavern.picture1);
+  // The kit has one order of its own; every other word, and none, is random.
+  tavern.taleOrder = details.GetString("tale_order") == "in order" ? 0 : 1;
+  details.ReadString("text", tavern.text);
+  tavern.eachTaleOnlyOnce = 0;
+
+  // Tales and drinks are numbered slots that a designer fills or leaves out.
+  JReader& slots = in.details.Silent();
+  for (int n = 1; n <= kTavernTaleSlots; ++n) {
+    std::string text;
+    if (slots.ReadString(TaleKey(n), text)) {
+      tavern.tales[static_cast<size_t>(n - 1)] = TavernTale{std::move(text), 0};
+    }
+  }
+  for (int n = 1; n <= kTavernDrinkSlots; ++n) {
+    std::string name;
+    if (!slots.ReadString(DrinkKey(n, "name"), name)) continue;
+    int32_t points = 0;
+    slots.ReadInt(DrinkKey(n, "points"), points);
+    tavern.drinks[static_cast<size_t>(n - 1)] = TavernDrink{std::move(name), points};
+  }
+}
+
+void WriteTavern(EventOutput& out, const TavernEvent& tavern) {
+  JWriter& w = out.writer;
+  w.WriteBool("forceExit", tavern.forceExit != 0);
+  w.WriteInt("inflation", tavern.inflation);
+  w.WriteInt("barkeep", tavern.barkeep);
+  w.WriteBool("allowFights", tavern.allowFights != 0);
+  w.WriteBool("allowDrinks", tavern.allowDrinks != 0);
+  w.WriteUnsigned("fightChain", tavern.fightChain);
+  w.WriteUnsigned("drinkChain", tavern.drinkChain);
+  w.WriteInt("drinkPointTrigger", tavern.drinkPointTrigger);
+  w.WriteEnum("taleOrder", static_cast<uint32_t>(tavern.taleOrder), TaleOrderNames);
+  w.WriteBool("eachTaleOnlyOnce", tavern.eachTaleOnlyOnce != 0);
+  {
+    auto tales = w.List("tales");
+    for (int32_t slot = 0; slot < kTavernTaleSlots; ++slot) {
+      const TavernTale& tale = tavern.tales[static_cast<size_t>(slot)];
+      if (tale.text.empty()) continue;
+      auto element = w.OneLineElementObject();
+      w.WriteInt("index", slot);
+      w.WriteInt("count", tale.count);
+      w.WriteString("text", tale.text);
+    }
+  }
+  auto drinks = w.List("drinks");
+  for (int32_t slot = 0; slot < kTavernDrinkSlots; ++slot) {
+    const TavernDrink& drink = tavern.drinks[static_cast<size_t>(slot)];
+    if (drink.name.empty()) continue;
+    auto element = w.OneLineElementObject();
+    w.WriteInt("index", slot);
+    w.WriteInt("points", drink.points);
+    w.WriteString("name", drink.name);
+  }
+}
+
+void ReadTavernTales(EventInput& in, TavernTalesEvent& tales) {
+  // Every tale is optional; nothing else is read.
+  JReader& details = in.details.Silent();
+  for (int n = 1; n <= kTavernTaleSlots; ++n) {
+    std::string text;
+    if (details.ReadString(TaleKey(n), text)) tales.tales.push_back(TavernTale{std::move(text), 0});
+  }
+}
+
+void WriteTavernTales(EventOutput& out, const TavernTalesEvent& tales) {
+  JWriter& w = out.writer;
+  {
+    auto list = w.List("tales");
+    // Indexed by position among the tales found, not by tale number; an empty tale
+    // keeps its position but is not written.
+    for (size_t i = 0; i < tales.tales.size(); ++i) {
+      const TavernTale& tale = tales.tales[i];
+      if (tale.text.empty()) continue;
+      auto element = w.OneLineElementObject();
+      w.WriteInt("index", static_cast<int32_t>(i));
+      w.WriteInt("count", tale.count);
+      w.WriteString("tale", tale.text);
+      auto flags = w.List("flags");
+    }
+  }
+  auto flags = w.List("flags");
+}
+
+}  // namespace zanthor

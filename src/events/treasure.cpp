@@ -1,0 +1,80 @@
+#include "events/treasure.h"
+
+#include <string>
+
+#include "json/reader.h"
+#include "json/writer.h"
+
+namespace zanthor {
+
+namespace {
+
+constexpr int kItemSlots = 8;
+
+// "gems", "platinum" and "jewelry", each only when present.
+void ReadTreasureMoney(JReader& details, Money& money) {
+  int32_t count = 0;
+  if (details.ReadInt("gems", count)) {
+    money.gems.push_back(GemEntry{LimitGemCount(details, count), 0});
+  }
+  int32_t platinum = 0;
+  if (details.ReadInt("platinum", platinum)) money.coins[0] = platinum;
+  count = 0;
+  if (details.ReadInt("jewelry", count)) {
+    money.jewels.push_back(GemEntry{LimitGemCount(details, count), 0});
+  }
+}
+
+// The item of slot `slot`, numbered by its slot; of quantity 1 when the export
+// gives none.
+ItemEntry SlotItem(JReader& details, int slot, std::string itemID) {
+  ItemEntry item;
+  item.key = slot;
+  item.itemID = std::move(itemID);
+  item.quantity = 1;
+  details.ReadInt("item_" + std::to_string(slot) + "_quantity", item.quantity);
+  return item;
+}
+
+}  // namespace
+
+void ReadCombatTreasure(EventInput& in, CombatTreasureEvent& treasure) {
+  JReader& d = in.details.Reported();
+  ReadTreasureMoney(d, treasure.money);
+  // Every slot the kit writes holds an item, "none" and empty ones too.
+  for (int slot = 1; slot <= kItemSlots; ++slot) {
+    std::string itemID;
+    if (!d.ReadString("item_" + std::to_string(slot), itemID)) continue;
+    treasure.items.push_back(SlotItem(d, slot, std::move(itemID)));
+  }
+}
+
+void WriteCombatTreasure(EventOutput& out, const CombatTreasureEvent& treasure) {
+  WriteMoney(out.writer, treasure.money);
+  WriteItemList(out.writer, "items", treasure.items);
+}
+
+void ReadGiveTreasure(EventInput& in, GiveTreasureEvent& treasure) {
+  JReader& d = in.details.Silent();
+  ReadPictureName(d, "picture", treasure.picture1);
+  treasure.silentGiveToActiveChar = 0;
+  ReadTreasureMoney(d, treasure.money);
+  int32_t identified = 0;
+  d.ReadInt("items_are_identified", identified);
+  for (int slot = 1; slot <= kItemSlots; ++slot) {
+    std::string itemID;
+    d.ReadString("item_" + std::to_string(slot), itemID);
+    if (itemID.empty() || itemID == "none") continue;
+    ItemEntry item = SlotItem(d, slot, std::move(itemID));
+    item.identified = identified;
+    treasure.items.push_back(std::move(item));
+  }
+}
+
+void WriteGiveTreasure(EventOutput& out, const GiveTreasureEvent& treasure) {
+  WriteMoney(out.writer, treasure.money);
+  out.writer.WriteBool("silentGiveToActiveChar", treasure.silentGiveToActiveChar != 0);
+  WriteItemList(out.writer, "items", treasure.items);
+}
+
+}  // namespace zanthor
