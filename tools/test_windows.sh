@@ -36,7 +36,8 @@ banner=$(timeout 120 "$wine" "$windows/zanthor.exe" --version 2>"$windows/wine-s
 case "$banner" in
   "I am Zanthor version "*) echo "Wine runs zanthor.exe: $banner" ;;
   *)
-    echo "Wine cannot start zanthor.exe ($wine, WINEPREFIX=$WINEPREFIX):" >&2
+    echo "Wine cannot start zanthor.exe, so the Windows tests cannot run ($wine," >&2
+    echo "WINEPREFIX=$WINEPREFIX; removing that folder makes Wine create it again):" >&2
     cat "$windows/wineboot.log" "$windows/wine-start.log" >&2 2>/dev/null || true
     exit 1
     ;;
