@@ -4,7 +4,8 @@ BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
 
-.PHONY: all build demo test corpus format-check format bench fuzz windows clean prerequisites
+.PHONY: all build demo test corpus format-check format bench fuzz windows test-windows dist clean \
+  prerequisites
 
 all: build
 
@@ -61,13 +62,34 @@ fuzz:
 	    -artifact_prefix=build-fuzz/$$target- build-fuzz/seeds || exit 1; \
 	done
 
-# The Windows executable, cross-compiled: build-windows/zanthor.exe.
+# The Windows executable, cross-compiled: build-windows/zanthor.exe. `make test-windows`
+# builds the tests there too, with GoogleTest from Debian's sources, and runs them under
+# Wine; it also converts the sample design with both builds and compares the files.
+WINDOWS_BUILD ?= build-windows
+GTEST_SOURCE ?= /usr/src/googletest
+WINDOWS_CMAKE = cmake -S . -B $(WINDOWS_BUILD) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake \
+  -DCMAKE_BUILD_TYPE=Release $(CMAKE_FLAGS)
+HAVE_MINGW = command -v x86_64-w64-mingw32-g++-posix >/dev/null 2>&1 || { \
+  echo "Install the cross compiler: sudo apt-get install g++-mingw-w64-x86-64-posix" >&2; exit 1; }
 windows:
-	@command -v x86_64-w64-mingw32-g++-posix >/dev/null 2>&1 || { \
-	  echo "Install the cross compiler: sudo apt-get install g++-mingw-w64-x86-64-posix" >&2; exit 1; }
-	cmake -S . -B build-windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DBUILD_TESTING=OFF \
-	  -DCMAKE_BUILD_TYPE=Release $(CMAKE_FLAGS)
-	cmake --build build-windows -j $(JOBS)
+	@$(HAVE_MINGW)
+	$(WINDOWS_CMAKE) -DBUILD_TESTING=OFF
+	cmake --build $(WINDOWS_BUILD) -j $(JOBS)
+
+test-windows: build
+	@$(HAVE_MINGW)
+	@test -f $(GTEST_SOURCE)/CMakeLists.txt || { \
+	  echo "Install GoogleTest's sources: sudo apt-get install googletest" >&2; exit 1; }
+	$(WINDOWS_CMAKE) -DBUILD_TESTING=ON -DZANTHOR_GTEST_SOURCE=$(GTEST_SOURCE)
+	cmake --build $(WINDOWS_BUILD) -j $(JOBS)
+	@sh tools/test_windows.sh $(WINDOWS_BUILD) $(BUILD)
+
+# The release archives, in dist/: zanthor-<version>-linux-x86_64.tar.gz and
+# zanthor-<version>-windows-x86_64.zip, each with the executable, the README and the
+# sample design. The version is the project's version in CMakeLists.txt.
+dist: build windows
+	cmake --build $(BUILD) --target dist
+	cmake --build $(WINDOWS_BUILD) --target dist
 
 clean:
 	rm -rf $(BUILD)

@@ -1,5 +1,8 @@
-# Cross-compiles the Windows executable with Debian's g++-mingw-w64-x86-64-posix.
+# Cross-compiles for 64-bit Windows with Debian's g++-mingw-w64-x86-64-posix (the C
+# compiler comes with it; GoogleTest's sources need one).
 set(CMAKE_SYSTEM_NAME Windows)
+set(CMAKE_SYSTEM_PROCESSOR x86_64)
+set(CMAKE_C_COMPILER x86_64-w64-mingw32-gcc-posix)
 set(CMAKE_CXX_COMPILER x86_64-w64-mingw32-g++-posix)
 set(CMAKE_FIND_ROOT_PATH /usr/x86_64-w64-mingw32)
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)

@@ -1,5 +1,6 @@
 #include "platform/message_box.h"
 
+#include <atomic>
 #include <cstdio>
 #include <string>
 
@@ -9,17 +10,38 @@
 
 namespace zanthor {
 
-void ShowErrorBox(std::string_view text) {
-#ifdef _WIN32
-  std::string z(text);
-  MessageBoxA(nullptr, z.c_str(), "Error", MB_OK);
-#else
+namespace {
+
+// The one piece of process state of the program. A box is a thing of the whole
+// process, and so is the choice never to open one: a test or fuzz program makes it
+// once, before anything runs, instead of every fatal path of every layer carrying
+// a parameter for it. The program itself never sets it.
+std::atomic<ErrorBoxSink*> installedSink{nullptr};
+
+void WriteErrorLine(std::string_view text) {
   std::string line = "Error: ";
   line.append(text);
   line.push_back('\n');
   std::fwrite(line.data(), 1, line.size(), stderr);
   std::fflush(stderr);
+}
+
+}  // namespace
+
+ErrorBoxSink* SetErrorBoxSink(ErrorBoxSink* sink) { return installedSink.exchange(sink); }
+
+void ShowErrorBox(std::string_view text) {
+  if (ErrorBoxSink* sink = installedSink.load()) {
+    sink->Take(text);
+    return;
+  }
+#ifdef _WIN32
+  std::string z(text);
+  // A box with one OK button answers IDOK when it was shown and closed; anything
+  // else (0, or -1 from a Wine without a display) means nobody saw it.
+  if (MessageBoxA(nullptr, z.c_str(), "Error", MB_OK) == IDOK) return;
 #endif
+  WriteErrorLine(text);
 }
 
 void WriteErrorDetail(std::string_view text) {

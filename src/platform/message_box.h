@@ -5,10 +5,27 @@
 namespace zanthor {
 
 // Shows a fatal error to the user: a modal box titled "Error" on Windows, one line
-// "Error: <text>" on standard error elsewhere.
+// "Error: <text>" on standard error elsewhere. When the box cannot be shown (a
+// Windows without a desktop), the line goes to standard error there too, so no
+// fatal error passes unseen.
 void ShowErrorBox(std::string_view text);
 
 // One line of detail on standard error (never shown in a box).
 void WriteErrorDetail(std::string_view text);
+
+// Where the boxes' texts go in a program that must never open a window or write
+// them out: the tests record them, the fuzz targets drop them.
+class ErrorBoxSink {
+ public:
+  virtual void Take(std::string_view text) = 0;
+
+ protected:
+  ~ErrorBoxSink() = default;
+};
+
+// Sends every later ShowErrorBox text to `sink` instead (nullptr: the box again)
+// and returns the sink it replaces, so that a scope can put it back. The caller
+// keeps the sink alive while it is installed.
+ErrorBoxSink* SetErrorBoxSink(ErrorBoxSink* sink);
 
 }  // namespace zanthor

@@ -59,8 +59,13 @@ TEST(DriverTest, BackslashSeparatesTheFolderToo) {
   TempFolder folder;
   folder.Write("design.json", Export());
   folder.Write("QELTArtMap.txt", "");
-  // "sub\design.json" names a file "design.json" in the folder "sub\" on Windows; here it
-  // has a folder part ("sub\"), so the art map is sought as "sub\QELTArtMap.txt".
+  // "sub\design.json" has a folder part ("sub\"), so the art map is sought as
+  // "sub\QELTArtMap.txt". On Windows that is a file in the folder "sub"; elsewhere the
+  // backslash is an ordinary character of the names "sub\design.json" and
+  // "sub\QELTArtMap.txt".
+#ifdef _WIN32
+  std::filesystem::create_directory(folder.path() / "sub");
+#endif
   folder.Write("sub\\design.json", Export());
   auto run = RunZanthor(folder.path(), {"sub\\design.json"});
   EXPECT_EQ(run.err, "Error: Cannot open'QELTArtMap.txt' in the same folder as the 'json' file\n");
@@ -294,8 +299,9 @@ TEST(DriverTest, WithoutAnErrorLogTheReportsStillReachTheConsole) {
 }
 
 TEST(DriverTest, TheFolderEndsAtTheLastSeparatorOfEitherKind) {
-  // On this system a backslash is an ordinary character of a name, so "b\design.json"
-  // is one file: cutting after the backslash must look for "b\QELTArtMap.txt".
+  // Outside Windows a backslash is an ordinary character of a name, so "b\design.json"
+  // is one file: cutting after the backslash must look for "b\QELTArtMap.txt". On
+  // Windows both prefixes name the folder "b" in "a".
   struct Case {
     const char* folder;  // made inside the temporary folder
     const char* prefix;  // the export's folder as given on the command line
@@ -303,7 +309,11 @@ TEST(DriverTest, TheFolderEndsAtTheLastSeparatorOfEitherKind) {
   const Case cases[] = {{"a", "a/b\\"}, {"a\\b", "a\\b/"}};
   for (const auto& c : cases) {
     TempFolder top;
+#ifdef _WIN32
+    std::filesystem::create_directories(top.path() / "a" / "b");
+#else
     std::filesystem::create_directories(top.path() / c.folder);
+#endif
     std::string exportPath = std::string(c.prefix) + "design.json";
     top.Write(exportPath,
               "{\"QELTExport\": [{\"Build Date\": \"d\", \"Build Time\": \"t\"}], \"art\": [],"

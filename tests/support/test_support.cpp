@@ -1,6 +1,5 @@
 #include "support/test_support.h"
 
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -9,22 +8,23 @@
 #include <fstream>
 #include <sstream>
 
+#include "support/run_program.h"
+
 namespace zanthor::testing {
 
 namespace {
 std::atomic<int> folderCount{0};
 
-std::string Quote(std::string_view word) {
-  std::string quoted = "'";
-  for (char c : word) {
-    if (c == '\'') {
-      quoted += "'\\''";
-    } else {
-      quoted += c;
-    }
+#ifdef _WIN32
+// The text with each CR LF made a line feed again.
+std::string WithoutCarriageReturns(std::string_view text) {
+  std::string plain;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')) plain += text[i];
   }
-  return quoted + "'";
+  return plain;
 }
+#endif
 }  // namespace
 
 TempFolder::TempFolder() {
@@ -73,16 +73,16 @@ RunResult RunZanthor(const std::filesystem::path& folder, const std::vector<std:
                      std::string_view input) {
   TempFolder io;
   io.Write("stdin", input);
-  std::string command = "cd " + Quote(folder.string()) + " && " + Quote(ZANTHOR_BINARY);
-  for (const auto& arg : args) command += " " + Quote(arg);
-  command += " <" + Quote((io.path() / "stdin").string());
-  command += " >" + Quote((io.path() / "stdout").string());
-  command += " 2>" + Quote((io.path() / "stderr").string());
-  int raw = std::system(command.c_str());
   RunResult result;
-  result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  result.status = RunProgram(ZANTHOR_BINARY, args, folder, io.path() / "stdin",
+                             io.path() / "stdout", io.path() / "stderr");
   result.out = io.Read("stdout");
   result.err = io.Read("stderr");
+#ifdef _WIN32
+  // The console streams of a Windows program end their lines with CR LF.
+  result.out = WithoutCarriageReturns(result.out);
+  result.err = WithoutCarriageReturns(result.err);
+#endif
   return result;
 }
 

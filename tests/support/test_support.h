@@ -19,8 +19,8 @@ class TempFolder {
   TempFolder& operator=(const TempFolder&) = delete;
 
   const std::filesystem::path& path() const { return path_; }
-  // The folder's path with a trailing separator.
-  std::string prefix() const { return path_.string() + "/"; }
+  // The folder's path with a trailing separator (a backslash on Windows).
+  std::string prefix() const { return (path_ / "").string(); }
   void Write(std::string_view name, std::string_view bytes) const;
   std::string Read(std::string_view name) const;
   bool Exists(std::string_view name) const;

@@ -1,0 +1,91 @@
+#!/bin/sh
+# Runs the Windows test program under Wine, then converts the sample design with
+# zanthor.exe under Wine and with the Linux build, and compares what they wrote.
+# Usage: tools/test_windows.sh WINDOWS_BUILD LINUX_BUILD (WINE=... names the Wine program)
+set -eu
+windows=$(cd "$1" && pwd)
+linux=$(cd "$2" && pwd)
+
+wine=${WINE:-}
+if [ -z "$wine" ]; then
+  if command -v wine64 >/dev/null 2>&1; then
+    wine=wine64
+  elif [ -x /usr/lib/wine/wine64 ]; then
+    wine=/usr/lib/wine/wine64  # where Debian's wine64 keeps it
+  else
+    echo "make test-windows runs the tests under Wine. Install it with:" >&2
+    echo "  sudo apt-get install wine64" >&2
+    exit 1
+  fi
+fi
+
+# Wine's own folder (its drive C:) lives in the build, Wine says nothing of itself,
+# never offers to install its add-ons, and has no display: a box or dialog then
+# fails at once instead of waiting for a click.
+WINEPREFIX="$windows/wine"
+WINEDEBUG=-all
+WINEDLLOVERRIDES="mscoree,mshtml="
+export WINEPREFIX WINEDEBUG WINEDLLOVERRIDES
+unset DISPLAY WAYLAND_DISPLAY
+
+if [ ! -d "$WINEPREFIX" ]; then
+  echo "Creating Wine's folder in $WINEPREFIX"
+  timeout 300 "$wine" wineboot --init >"$windows/wineboot.log" 2>&1 || true
+fi
+banner=$(timeout 120 "$wine" "$windows/zanthor.exe" --version 2>"$windows/wine-start.log" | tr -d '\r') || true
+case "$banner" in
+  "I am Zanthor version "*) echo "Wine runs zanthor.exe: $banner" ;;
+  *)
+    echo "Wine cannot start zanthor.exe, so the Windows tests cannot run ($wine," >&2
+    echo "WINEPREFIX=$WINEPREFIX; removing that folder makes Wine create it again):" >&2
+    cat "$windows/wineboot.log" "$windows/wine-start.log" >&2 2>/dev/null || true
+    exit 1
+    ;;
+esac
+
+# The whole suite as one program. Its exit status and its summary line both count:
+# a Wine that dies early exits with a status of its own and prints no summary.
+log="$windows/zanthor_tests.log"
+(
+  status=0
+  cd "$windows" && timeout 900 "$wine" zanthor_tests.exe --gtest_brief=1 2>&1 || status=$?
+  echo "$status" >"$windows/zanthor_tests.status"
+) | tee "$log"
+status=$(cat "$windows/zanthor_tests.status")
+if [ "$status" -ne 0 ]; then
+  [ "$status" -eq 124 ] && echo "The Windows tests did not end within 15 minutes" >&2
+  echo "The Windows tests failed (exit status $status); the output is in $log" >&2
+  exit 1
+fi
+if ! grep -q '^\[  PASSED  \] [0-9]* tests\?\.' "$log" || grep -q '^\[  FAILED  \]' "$log"; then
+  echo "The Windows tests gave no summary of passed tests; the output is in $log" >&2
+  exit 1
+fi
+
+# The sample design, converted by both builds: the same files, byte for byte, and
+# the same console once the Windows line ends are plain line feeds.
+sample="$windows/sample"
+rm -rf "$sample"
+mkdir -p "$sample/linux" "$sample/windows"
+cp examples/* "$sample/linux/"
+cp examples/* "$sample/windows/"
+linux_status=0
+"$linux/zanthor" "$sample/linux/design.json" </dev/null >"$sample/linux.out" 2>&1 || linux_status=$?
+windows_status=0
+export_path=$(printf 'Z:%s' "$sample/windows/design.json" | tr / '\\')
+timeout 120 "$wine" "$windows/zanthor.exe" "$export_path" </dev/null >"$sample/windows.raw" 2>&1 ||
+  windows_status=$?
+tr -d '\r' <"$sample/windows.raw" >"$sample/windows.out"
+if [ "$linux_status" -ne 0 ] || [ "$windows_status" -ne 0 ]; then
+  echo "The sample design did not convert (Linux: $linux_status, Windows: $windows_status)" >&2
+  exit 1
+fi
+if ! diff -r "$sample/linux" "$sample/windows" >&2; then
+  echo "zanthor.exe wrote other files than the Linux build from the sample design" >&2
+  exit 1
+fi
+if ! diff "$sample/linux.out" "$sample/windows.out" >&2; then
+  echo "zanthor.exe printed another console than the Linux build for the sample design" >&2
+  exit 1
+fi
+echo "The sample design under Wine: $(ls "$sample/windows" | wc -l) files in the folder, each the same as the Linux build's"
