@@ -40,6 +40,9 @@ struct EventFixture {
   LevelEvents level;
 
   explicit EventFixture(std::string_view text) { EXPECT_EQ(doc.ParseText(text), kParseOk); }
+  // The console writes into `out`, a member: a fixture stays where it was made.
+  EventFixture(const EventFixture&) = delete;
+  EventFixture& operator=(const EventFixture&) = delete;
 
   // Everything printed so far.
   std::string Printed() {
