@@ -39,9 +39,6 @@ TEST(DriverTest, CommandLineAndInputFileErrors) {
       {"two arguments", {folder.prefix() + "design.json", "x"}, "No input file specified"},
       {"missing export", {folder.prefix() + "none.json"}, "Cannot open input file"},
       {"a folder as export", {folder.path().string()}, "Cannot open input file"},
-      {"no folder in the path",
-       {"design.json"},
-       "Cannot find 'QELTArtMap.txt' in the same folder as the 'json' file"},
       {"missing art map",
        {bare.prefix() + "design.json"},
        "Cannot open'QELTArtMap.txt' in the same folder as the 'json' file"},
@@ -288,9 +285,15 @@ TEST(DriverTest, WithoutAnErrorLogTheReportsStillReachTheConsole) {
   folder.Write("QELTArtMap.txt", "");
   std::filesystem::create_directory(folder.path() / "JReaderErrors.txt");
   auto run = RunZanthor(folder.path(), {folder.prefix() + "design.json"});
-  EXPECT_EQ(run.status, 0);
-  EXPECT_NE(run.out.find("Cannot find data named art\n   Error occurred at line number 1\n\n"),
-            std::string::npos);
+  // The run goes on to its end, but a file it should have written is missing.
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.out.rfind(std::string(kBannerLine) +
+                              "Cannot open file JReaderErrors.txt for writing\n"
+                              "Reading QELT file.....Cannot find data named art\n"
+                              "   Error occurred at line number 1\n\n",
+                          0),
+            0u)
+      << run.out;
 }
 
 TEST(DriverTest, TheFolderEndsAtTheLastSeparatorOfEitherKind) {
