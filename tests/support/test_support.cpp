@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -70,10 +71,12 @@ void WriteFile(const std::filesystem::path& path, std::string_view bytes) {
 }
 
 RunResult RunZanthor(const std::filesystem::path& folder, const std::vector<std::string>& args,
-                     std::string_view input) {
+                     std::string_view input, unsigned timeoutSeconds) {
   TempFolder io;
   io.Write("stdin", input);
-  std::string command = "cd " + Quote(folder.string()) + " && " + Quote(ZANTHOR_BINARY);
+  std::string command = "cd " + Quote(folder.string()) + " && ";
+  if (timeoutSeconds > 0) command += "timeout -s KILL " + std::to_string(timeoutSeconds) + " ";
+  command += Quote(ZANTHOR_BINARY);
   for (const auto& arg : args) command += " " + Quote(arg);
   command += " <" + Quote((io.path() / "stdin").string());
   command += " >" + Quote((io.path() / "stdout").string());
@@ -81,6 +84,7 @@ RunResult RunZanthor(const std::filesystem::path& folder, const std::vector<std:
   int raw = std::system(command.c_str());
   RunResult result;
   result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  if (timeoutSeconds > 0 && result.status == 128 + SIGKILL) result.status = -1;
   result.out = io.Read("stdout");
   result.err = io.Read("stderr");
   return result;
