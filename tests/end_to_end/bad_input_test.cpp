@@ -116,6 +116,9 @@ std::string Events2(const std::string& events) {
 const std::string kSize2 = "\"map_width\": 2";
 const std::string kPoints2 = R"([{"id": 1, "facing": "north", "x": 1, "y": 0}])";
 const std::string kGrid2 = R"("map_grid": [{"x": 1, "y": 0}])";
+const std::string kZones2 =
+    kPoints2 + R"(, "rest_events": [], "art_slots": {"treasure": "", "camp": ""}, "zones": [])";
+const std::string kSteps2 = kZones2 + R"(, "step_events": [])";
 
 void Write(const TempFolder& folder, const std::string& exportText) {
   folder.Write("design.json", exportText);
@@ -320,6 +323,44 @@ std::vector<Row> Rows() {
        .outTail = true,
        .complete = throughLevel1,
        .cuts = {{"Level002.txt", kEntryPointsOpen, kElementStart}},
+       .absent = {"GlobalData.txt"}},
+      // An element that is not an object, wherever the passes walk elements: what was
+      // written for it before it was entered stays.
+      {.what = "a monster that is not an object",
+       .prepare = Exporting(Export({{"[" + Monster() + "]", "[1]"}})),
+       .err = JReaderError("Expected an open Brace", 5),
+       .out = untilPasses + kBanner,
+       .cuts = {{"monsters.txt", "\\(BEGIN)\r\n", ""}},
+       .absent = {"spells.txt"}},
+      {.what = "an item that is not an object",
+       .prepare = Exporting(Export({{"\"items\": []", "\"items\": [1]"}})),
+       .err = JReaderError("Expected an open Brace", 7),
+       .out = untilPasses + kBanner,
+       .complete = kDatabases,  // no item was read, so none is written
+       .absent = {"Level001.txt"}},
+      {.what = "a cell that is not an object",
+       .prepare = Exporting(Export({{kGrid2, "\"map_grid\": [1]"}})),
+       .err = JReaderError("Expected an open Brace", 10),
+       .out = allLevels + kBanner,
+       .outTail = true,
+       .complete = throughLevel1,
+       .cuts = {{"Level002.txt", kLevelDataHead, ""}},
+       .absent = {"GlobalData.txt"}},
+      {.what = "a zone that is not an object",
+       .prepare = Exporting(Export({{kZones2, kZones2.substr(0, kZones2.size() - 2) + "[1]"}})),
+       .err = JReaderError("Expected an open Brace", 10),
+       .out = allLevels + kBanner,
+       .outTail = true,
+       .complete = throughLevel1,
+       .cuts = {{"Level002.txt", "\"zones\":[", kElementStart}},
+       .absent = {"GlobalData.txt"}},
+      {.what = "a step event that is not an object",
+       .prepare = Exporting(Export({{kSteps2, kSteps2.substr(0, kSteps2.size() - 2) + "[1]"}})),
+       .err = JReaderError("Expected an open Brace", 10),
+       .out = allLevels + kBanner,
+       .outTail = true,
+       .complete = throughLevel1,
+       .cuts = {{"Level002.txt", "\"stepEvents\":[", "\n         "}},
        .absent = {"GlobalData.txt"}},
       // "Too few emements in array" ends the run when a pass reads an integer array
       // from the export; no pass does yet. "Export file too large" needs 4 GiB of
