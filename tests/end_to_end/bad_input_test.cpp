@@ -364,7 +364,8 @@ std::vector<Row> Rows() {
        .absent = {"GlobalData.txt"}},
       // "Too few emements in array" ends the run when a pass reads an integer array
       // from the export; no pass does yet. "Export file too large" needs 4 GiB of
-      // values, and "Bad item name" a key that the program does not spell itself.
+      // values, "JReader: Out of memory" an export larger than the machine's memory,
+      // and "Bad item name" a key that the program does not spell itself.
 
       // Fatal errors raised by the passes: their box, then "JReader error".
       {.what = "no monsters",
