@@ -49,17 +49,29 @@ format:
 bench: prerequisites
 	@sh bench/run.sh
 
-# Builds the libFuzzer targets with clang and runs each for FUZZ_SECONDS, seeded
-# with the sample design.
+# Builds the libFuzzer targets with clang and runs each for FUZZ_SECONDS, seeded with
+# the sample design, its art map and the parsing corpus (read where it lies; new
+# inputs go to $(FUZZ_BUILD)/corpus-<target>). A crash, a leak, a sanitizer report or an
+# input slower than FUZZ_TIMEOUT seconds fails, and leaves the input in $(FUZZ_BUILD)/.
 FUZZ_SECONDS ?= 60
+FUZZ_BUILD ?= build-fuzz
+FUZZ_TIMEOUT ?= 10
+FUZZ_FLAGS = -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all
 fuzz:
-	CXX=clang++ cmake -S . -B build-fuzz -DZANTHOR_FUZZ=ON -DBUILD_TESTING=OFF \
-	  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link,address,undefined"
-	cmake --build build-fuzz -j $(JOBS) --target fuzz_parse fuzz_run
-	mkdir -p build-fuzz/seeds && cp examples/design.json build-fuzz/seeds/
+	@test -d "$(CORPUS)" || { \
+	  echo "make fuzz: no parsing corpus at $(CORPUS); name its folder with CORPUS=DIR" >&2; \
+	  exit 1; }
+	CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DZANTHOR_FUZZ=ON -DBUILD_TESTING=OFF \
+	  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS="$(FUZZ_FLAGS)"
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_parse fuzz_run
 	for target in fuzz_parse fuzz_run; do \
-	  build-fuzz/fuzz/$$target -max_total_time=$(FUZZ_SECONDS) -max_len=100000 \
-	    -artifact_prefix=build-fuzz/$$target- build-fuzz/seeds || exit 1; \
+	  mkdir -p $(FUZZ_BUILD)/corpus-$$target; \
+	  $(FUZZ_BUILD)/fuzz/$$target -max_total_time=$(FUZZ_SECONDS) -timeout=$(FUZZ_TIMEOUT) \
+	    -max_len=100000 -print_final_stats=1 -artifact_prefix=$(FUZZ_BUILD)/$$target- \
+	    $(FUZZ_BUILD)/corpus-$$target examples "$(CORPUS)" 2>$(FUZZ_BUILD)/$$target.log; \
+	  status=$$?; grep -E '^#[0-9]+' $(FUZZ_BUILD)/$$target.log | tail -n 1; \
+	  grep -E '^(Done|stat::)' $(FUZZ_BUILD)/$$target.log; \
+	  if [ $$status -ne 0 ]; then echo "make fuzz: $$target found a fault; see $(FUZZ_BUILD)/$$target.log" >&2; exit 1; fi; \
 	done
 
 # The Windows executable, cross-compiled: build-windows/zanthor.exe. `make test-windows`

@@ -282,7 +282,7 @@ StartPosition FindStartPosition(const LevelTable& levels, int32_t level, int32_t
 
 void ConvertGlobalData(const DesignFolder& folder, const LevelTable& levels, JReader& global) {
   OutputFile file;
-  if (!file.Create(folder.PathOf("GlobalData.txt"), OutputFile::Mode::kRaw)) {
+  if (!folder.Create(file, "GlobalData.txt", OutputFile::Mode::kRaw)) {
     ReportFatal("Cannot open output file 'GlobalData.txt'");
   }
   // A copy of its own: the keys read here are always reported when missing.

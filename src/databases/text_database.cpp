@@ -60,7 +60,7 @@ void WriteDatabaseHeader(OutputFile& file, const DesignFolder& folder,
 
 DatabaseFile::DatabaseFile(const DesignFolder& folder, Console& console,
                            const DatabaseHeader& header) {
-  if (!file_.Create(folder.PathOf(header.fileName), OutputFile::Mode::kText)) {
+  if (!folder.Create(file_, header.fileName, OutputFile::Mode::kText)) {
     console.Write("Cannot open file ");
     console.Write(header.fileName);
     console.Write(" for writing\n");

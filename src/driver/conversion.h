@@ -16,10 +16,15 @@ inline constexpr std::string_view kBanner = "I am Zanthor version " ZANTHOR_VERS
 // What lasts the whole run: made by the driver, which hands each pass the parts
 // it needs. What belongs to one level is made by the level pass.
 struct Conversion {
-  explicit Conversion(Console& out) : console(out) {}
+  explicit Conversion(Console& out) : console(out), outputFailures(out) {
+    folder.failures = &outputFailures;
+  }
+  Conversion(const Conversion&) = delete;
+  Conversion& operator=(const Conversion&) = delete;
 
   Console& console;
-  OutputFile errorLog;  // "JReaderErrors.txt"; not open when it could not be created
+  OutputFailures outputFailures;  // the files not written whole: exit status 1
+  OutputFile errorLog;            // "JReaderErrors.txt"; not open when it could not be created
   DesignFolder folder;
   ArtMap artMap;
   ItemTable itemTable;

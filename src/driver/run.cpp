@@ -34,7 +34,8 @@ constexpr std::string_view kUsage =
     "  -h, --help     show this text\n"
     "  --version      show the version\n"
     "\n"
-    "Exit status: 0 when the conversion ran to its end, 1 when a fatal error stopped it.\n";
+    "Exit status: 0 when the conversion ran to its end and wrote every file whole;\n"
+    "1 when a fatal error stopped it, or when a file could not be created or written.\n";
 
 // The texts of a parse that stopped early, by status.
 constexpr std::string_view kStopReasons[] = {
@@ -48,13 +49,12 @@ void ShowFatal(Console& console, std::string_view message) {
   ShowErrorBox(message);
 }
 
-// The folder part of the export's path, separator included; false when the path
-// names no folder.
-bool ExportFolderOf(std::string_view path, std::string& folder) {
+// The folder part of the export's path, separator included: empty for a bare file
+// name, which names a file in the current folder.
+std::string ExportFolderOf(std::string_view path) {
   size_t cut = path.find_last_of("\\/");
-  if (cut == std::string_view::npos) return false;
-  folder.assign(path.substr(0, cut + 1));
-  return true;
+  if (cut == std::string_view::npos) return {};
+  return std::string(path.substr(0, cut + 1));
 }
 
 // Walks a list of objects whose contents no pass uses, which checks its shape.
@@ -149,9 +149,7 @@ int RunConverter(const std::vector<std::string>& args, Console& console) {
     const std::string& exportPath = args[0];
     InputFile exportFile;
     if (!exportFile.Open(exportPath)) ReportFatal("Cannot open input file");
-    if (!ExportFolderOf(exportPath, conversion.folder.path)) {
-      ReportFatal("Cannot find 'QELTArtMap.txt' in the same folder as the 'json' file");
-    }
+    conversion.folder.path = ExportFolderOf(exportPath);
     InputFile artMapFile;
     if (!artMapFile.Open(conversion.folder.PathOf("QELTArtMap.txt"))) {
       ReportFatal("Cannot open'QELTArtMap.txt' in the same folder as the 'json' file");
@@ -160,8 +158,10 @@ int RunConverter(const std::vector<std::string>& args, Console& console) {
     artMapFile.Close();
 
     // Without a log the reports still reach the console.
-    conversion.errorLog.Create(conversion.folder.PathOf("JReaderErrors.txt"),
-                               OutputFile::Mode::kText);
+    if (!conversion.folder.Create(conversion.errorLog, "JReaderErrors.txt",
+                                  OutputFile::Mode::kText)) {
+      console.Write("Cannot open file JReaderErrors.txt for writing\n");
+    }
     document = std::make_unique<JDocument>(console, &conversion.errorLog);
 
     console.Write("Reading QELT file.....");
@@ -174,6 +174,9 @@ int RunConverter(const std::vector<std::string>& args, Console& console) {
     }
 
     ConvertExport(conversion, *document);
+    // Nothing is logged after the passes; a log that cannot be written whole is
+    // reported before the closing prompt rather than after it.
+    conversion.errorLog.Close();
   } catch (const FatalError& error) {
     if (error.kind == FatalError::Kind::kReported) {
       ShowFatal(console, error.message);
@@ -198,9 +201,8 @@ int RunConverter(const std::vector<std::string>& args, Console& console) {
   console.Write("All Done.  Press Enter -->");
   console.WaitForEnter();
   document->Free();
-  conversion.errorLog.Close();
   console.Flush();
-  return 0;
+  return conversion.outputFailures.any() ? 1 : 0;
 }
 
 }  // namespace zanthor

@@ -9,7 +9,8 @@ class Console;
 
 // One whole run of the converter on its command-line arguments (without the
 // program name). Returns the exit status: 0 after the closing prompt, 1 when a
-// fatal error ended the run.
+// fatal error ended the run or when an output file was not written whole (it
+// could not be created, or a write or its close failed).
 int RunConverter(const std::vector<std::string>& args, Console& console);
 
 }  // namespace zanthor

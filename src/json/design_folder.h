@@ -16,8 +16,18 @@ struct DesignFolder {
   std::string path;       // the export's folder with its separator, or empty
   std::string buildDate;  // the export's "Build Date" and "Build Time"
   std::string buildTime;
+  // The run's record of files not written whole; none in a test that needs none.
+  OutputFailures* failures = nullptr;
 
   std::string PathOf(std::string_view fileName) const { return PathInFolder(path, fileName); }
+
+  // Creates the file `fileName` in the folder. A file that cannot be created, and
+  // one whose writes fail later, count among the run's failures.
+  bool Create(OutputFile& file, std::string_view fileName, OutputFile::Mode mode) const {
+    if (file.Create(PathOf(fileName), mode, failures, fileName)) return true;
+    if (failures) failures->CannotCreate();
+    return false;
+  }
 };
 
 }  // namespace zanthor

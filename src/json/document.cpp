@@ -46,6 +46,31 @@ uint64_t HashBytes(std::string_view text) {
   return h ^ (h >> 29);
 }
 
+// Exports saved by other editors: a byte order mark may open the file, and a
+// CR right before a LF belongs to the line end, so the parser is handed the pair
+// as the LF alone. A lone CR stays an ordinary character.
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+// Joins each CR LF of `data` into a LF, in place; returns the new size.
+size_t JoinLineEnds(char* data, size_t size) {
+  char* end = data + size;
+  char* cr = static_cast<char*>(std::memchr(data, '\r', size));
+  if (cr == nullptr) return size;
+  char* out = cr;
+  for (const char* in = cr; in < end;) {
+    // From a CR on: drop it when a LF follows, then copy up to the next CR.
+    if (in + 1 < end && in[1] == '\n') ++in;
+    const char* next =
+        static_cast<const char*>(std::memchr(in + 1, '\r', static_cast<size_t>(end - in - 1)));
+    if (next == nullptr) next = end;
+    size_t n = static_cast<size_t>(next - in);
+    std::memmove(out, in, n);
+    out += n;
+    in = next;
+  }
+  return static_cast<size_t>(out - data);
+}
+
 uint64_t HashMember(ListId list, uint32_t name) {
   uint64_t h = (static_cast<uint64_t>(list) << 32 | name) * 0x9E3779B97F4A7C15ull;
   return h ^ (h >> 31);
@@ -60,10 +85,16 @@ class Parser {
       : doc_(doc), file_(file), values_(doc.values_) {
     if (file_) {
       chunk_.reset(new char[kChunkSize]);
-    } else {
-      p_ = text.data();
-      end_ = text.data() + text.size();
+      return;
     }
+    if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
+    if (text.find("\r\n") != std::string_view::npos) {
+      joined_.assign(text);
+      joined_.resize(JoinLineEnds(joined_.data(), joined_.size()));
+      text = joined_;
+    }
+    p_ = text.data();
+    end_ = text.data() + text.size();
   }
 
   int Run();
@@ -78,12 +109,35 @@ class Parser {
     uint64_t namesSeen = 0;  // one bit per name modulo 64, to notice repeated names
   };
 
+  // The next chunk of the file, its line ends joined. A CR at the end of a chunk is
+  // held back until the next byte shows whether it ends a line.
   bool Refill() {
     if (!file_) return false;
-    size_t n = file_->Read(chunk_.get(), kChunkSize);
-    if (n == 0) return false;
-    p_ = chunk_.get();
-    end_ = p_ + n;
+    char* data = chunk_.get();
+    size_t size = 0;
+    for (;;) {
+      if (heldCr_) data[size++] = '\r';
+      heldCr_ = false;
+      size_t n = file_->Read(data + size, kChunkSize - size);
+      if (n == 0) break;  // a CR held back at the end of the file is a lone one
+      size += n;
+      if (firstChunk_) {
+        firstChunk_ = false;
+        if (std::string_view(data, size).starts_with(kByteOrderMark)) {
+          size -= kByteOrderMark.size();
+          std::memmove(data, data + kByteOrderMark.size(), size);
+        }
+      }
+      size = JoinLineEnds(data, size);
+      if (size > 0 && data[size - 1] == '\r') {
+        heldCr_ = true;
+        --size;
+      }
+      if (size > 0) break;
+    }
+    if (size == 0) return false;
+    p_ = data;
+    end_ = data + size;
     return true;
   }
 
@@ -156,6 +210,9 @@ class Parser {
   InputFile* file_;
   std::string& values_;
   std::unique_ptr<char[]> chunk_;
+  bool firstChunk_ = true;
+  bool heldCr_ = false;
+  std::string joined_;  // text in memory with its line ends joined, when it has CR LF
   const char* p_ = nullptr;
   const char* end_ = nullptr;
   int pushed_ = -1;

@@ -34,10 +34,13 @@ void WriteEntryPoints(const JReader& config, LevelTableEntry& entry, JWriter& wr
   JReader points(config);
   bool listed = points.EnterList("entry_points");
   auto list = writer.List("entryPoints");
+  // The element's object is begun before the element is entered, so that a file
+  // cut short by a bad element still holds it.
   if (listed)
-    points.ForEachObject([&] {
+    points.ForEachElement([&] {
       EntryPoint point;
       auto line = writer.OneLineElementObject();
+      points.EnterElement();
       point.id = points.GetInt("id");
       writer.WriteInt("index", point.id);
       point.facing = points.GetString("facing");
@@ -48,6 +51,7 @@ void WriteEntryPoints(const JReader& config, LevelTableEntry& entry, JWriter& wr
       const int32_t xy[2] = {point.x, point.y};
       writer.WriteIntArray("xy", xy);
       entry.entryPoints.push_back(std::move(point));
+      points.Leave();
     });
 }
 
@@ -74,7 +78,7 @@ void WriteLevelInfo(LevelMap& map, const JReader& config, LevelTableEntry& entry
 }  // namespace
 
 void OpenDesignFile(const DesignFolder& folder, OutputFile& file, std::string_view name) {
-  if (file.Create(folder.PathOf(name), OutputFile::Mode::kRaw)) return;
+  if (folder.Create(file, name, OutputFile::Mode::kRaw)) return;
   std::string message = "Cannot open output file '";
   message.append(name);
   message += '\'';

@@ -4,7 +4,16 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/console.h"
+
 namespace zanthor {
+
+void OutputFailures::CannotWrite(std::string_view fileName) {
+  console_.Write("Cannot write file ");
+  console_.Write(fileName);
+  console_.Put('\n');
+  ++count_;
+}
 
 InputFile::~InputFile() { Close(); }
 
@@ -47,13 +56,21 @@ OutputFile::OutputFile() : buffer_(std::make_unique_for_overwrite<char[]>(kBuffe
 
 OutputFile::~OutputFile() { Close(); }
 
-bool OutputFile::Create(const std::string& path, Mode mode) {
+bool OutputFile::Create(const std::string& path, Mode mode, OutputFailures* failures,
+                        std::string_view fileName) {
   Close();
+  failed_ = false;
+  failures_ = failures;
+  fileName_.assign(fileName);
+  mode_ = mode;
   std::error_code ec;
   if (std::filesystem::is_directory(path, ec)) return false;
   file_ = std::fopen(path.c_str(), "wb");
-  mode_ = mode;
-  return file_ != nullptr;
+  if (!file_) return false;
+  // The file has a buffer of its own here, so each flush of it goes straight to the
+  // system, and a write that fails is seen where it happens.
+  std::setvbuf(file_, nullptr, _IONBF, 0);
+  return true;
 }
 
 void OutputFile::WriteSlowly(std::string_view text) {
@@ -82,13 +99,21 @@ void OutputFile::WriteRaw(std::string_view text) {
 }
 
 void OutputFile::FlushBuffer() {
-  if (file_ && used_ > 0) std::fwrite(buffer_.get(), 1, used_, file_);
+  if (file_ && used_ > 0 && !failed_ && std::fwrite(buffer_.get(), 1, used_, file_) != used_) {
+    Fail();
+  }
   used_ = 0;
+}
+
+void OutputFile::Fail() {
+  if (failed_) return;
+  failed_ = true;
+  if (failures_) failures_->CannotWrite(fileName_);
 }
 
 void OutputFile::Close() {
   FlushBuffer();
-  if (file_) std::fclose(file_);
+  if (file_ && std::fclose(file_) != 0) Fail();
   file_ = nullptr;
 }
 

@@ -9,6 +9,28 @@
 
 namespace zanthor {
 
+class Console;
+
+// The output files of a run that were not written whole: one whose write or close
+// failed (a full disk, a quota, an I/O error), reported at the failure with "Cannot
+// write file <name>" on the console, once per file, and one that could not be
+// created, which its creator reports in its own words. After any of them the run
+// ends with exit status 1.
+class OutputFailures {
+ public:
+  explicit OutputFailures(Console& console) : console_(console) {}
+  OutputFailures(const OutputFailures&) = delete;
+  OutputFailures& operator=(const OutputFailures&) = delete;
+
+  void CannotWrite(std::string_view fileName);
+  void CannotCreate() { ++count_; }
+  bool any() const { return count_ > 0; }
+
+ private:
+  Console& console_;
+  size_t count_ = 0;
+};
+
 // A file read as raw bytes, without newline translation.
 class InputFile {
  public:
@@ -37,7 +59,9 @@ class InputFile {
 // CR LF, whatever the platform; otherwise the bytes are written as they are.
 // The buffer is flushed when full, on Close and on destruction, so a run that
 // stops early leaves every byte written so far in the file. Writing to a file
-// that is not open writes nothing.
+// that is not open writes nothing. Every write and the close are checked: after
+// the first failure the file takes no more bytes, and `failures`, when given,
+// hears of it under the file's bare name.
 class OutputFile {
  public:
   enum class Mode { kRaw, kText };
@@ -48,8 +72,11 @@ class OutputFile {
   ~OutputFile();
 
   // Creates or truncates the file; false when it cannot be created.
-  bool Create(const std::string& path, Mode mode);
+  bool Create(const std::string& path, Mode mode, OutputFailures* failures = nullptr,
+              std::string_view fileName = {});
   bool IsOpen() const { return file_ != nullptr; }
+  // A write or the close failed: the file lacks bytes that were written to it.
+  bool failed() const { return failed_; }
   void Write(std::string_view text) {
     if (mode_ == Mode::kRaw && text.size() <= kBufferSize - used_) {
       if (text.empty()) return;  // an empty view may have no data at all
@@ -71,9 +98,13 @@ class OutputFile {
   void WriteSlowly(std::string_view text);
   void WriteRaw(std::string_view text);
   void FlushBuffer();
+  void Fail();
 
   std::FILE* file_ = nullptr;
   Mode mode_ = Mode::kRaw;
+  bool failed_ = false;
+  OutputFailures* failures_ = nullptr;
+  std::string fileName_;
   std::unique_ptr<char[]> buffer_;
   size_t used_ = 0;
 };

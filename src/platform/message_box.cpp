@@ -45,6 +45,7 @@ void ShowErrorBox(std::string_view text) {
 }
 
 void WriteErrorDetail(std::string_view text) {
+  if (ErrorBoxSink* sink = installedSink.load(); sink != nullptr && !sink->KeepsDetails()) return;
   std::fwrite(text.data(), 1, text.size(), stderr);
   std::fflush(stderr);
 }

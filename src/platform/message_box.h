@@ -18,6 +18,9 @@ void WriteErrorDetail(std::string_view text);
 class ErrorBoxSink {
  public:
   virtual void Take(std::string_view text) = 0;
+  // The detail lines that go with the boxes: kept on standard error unless the sink
+  // says otherwise (the fuzz targets drop them too).
+  virtual bool KeepsDetails() const { return true; }
 
  protected:
   ~ErrorBoxSink() = default;

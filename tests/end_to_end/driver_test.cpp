@@ -1,4 +1,5 @@
-// Runs the real converter binary in temporary folders.
+// Runs the real converter binary in temporary folders. The failures, one table of
+// them, are in bad_input_test.cpp.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -21,38 +22,6 @@ std::string Export(const std::string& extra = "", bool withMonsters = true) {
   if (withMonsters) text += "\"monsters\": [],\n";
   text += "\"spells\": [],\n\"items\": [],\n\"levels\": [],\n\"global\": {}\n}";
   return text;
-}
-
-TEST(DriverTest, CommandLineAndInputFileErrors) {
-  TempFolder folder;
-  folder.Write("design.json", Export());
-  folder.Write("QELTArtMap.txt", "");
-  TempFolder bare;  // an export without its art map
-  bare.Write("design.json", Export());
-  struct Case {
-    const char* what;
-    std::vector<std::string> args;
-    std::string box;
-  };
-  const Case cases[] = {
-      {"no argument", {}, "No input file specified"},
-      {"two arguments", {folder.prefix() + "design.json", "x"}, "No input file specified"},
-      {"missing export", {folder.prefix() + "none.json"}, "Cannot open input file"},
-      {"a folder as export", {folder.path().string()}, "Cannot open input file"},
-      {"no folder in the path",
-       {"design.json"},
-       "Cannot find 'QELTArtMap.txt' in the same folder as the 'json' file"},
-      {"missing art map",
-       {bare.prefix() + "design.json"},
-       "Cannot open'QELTArtMap.txt' in the same folder as the 'json' file"},
-  };
-  for (const auto& c : cases) {
-    auto run = RunZanthor(folder.path(), c.args);
-    EXPECT_EQ(run.status, 1) << c.what;
-    EXPECT_EQ(run.out, std::string(kBanner) + kBanner) << c.what;
-    EXPECT_EQ(run.err, "Error: " + c.box + "\n") << c.what;
-  }
-  EXPECT_FALSE(bare.Exists("JReaderErrors.txt"));
 }
 
 TEST(DriverTest, BackslashSeparatesTheFolderToo) {
@@ -84,17 +53,6 @@ TEST(DriverTest, HelpAndVersion) {
   }
 }
 
-TEST(DriverTest, SyntaxErrorEndsTheRunWithJReaderError) {
-  TempFolder folder;
-  folder.Write("design.json", "\n[1]");
-  folder.Write("QELTArtMap.txt", "");
-  auto run = RunZanthor(folder.path(), {folder.prefix() + "design.json"});
-  EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.out, std::string(kBanner) + "Reading QELT file....." + kBanner);
-  EXPECT_EQ(run.err, "JReader: File missing open '{' (line 2)\nError: JReader error\n");
-  EXPECT_EQ(folder.Read("JReaderErrors.txt"), "");
-}
-
 TEST(DriverTest, MissingArtAndSoundsAreReportedAndTheRunGoesOn) {
   TempFolder folder;
   folder.Write("design.json", Export());
@@ -115,42 +73,6 @@ TEST(DriverTest, MissingArtAndSoundsAreReportedAndTheRunGoesOn) {
                  "Cannot find data named sounds\r\n   Error occurred at line number 1\r\n\r\n",
                  0),
       0u);
-}
-
-TEST(DriverTest, MissingMonstersEndsWithImportInternalError) {
-  TempFolder folder;
-  folder.Write("design.json", Export("\"art\": [],\n\"sounds\": [],\n", false));
-  folder.Write("QELTArtMap.txt", "");
-  auto run = RunZanthor(folder.path(), {folder.prefix() + "design.json"});
-  EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.out, std::string(kBanner) + "Reading QELT file....." +
-                         "Cannot find data named monsters\n   Error occurred at line number 1\n\n" +
-                         kBanner + kBanner);
-  EXPECT_EQ(run.err, "Error: Import Internal Error\nError: JReader error\n");
-  // Reports made before the fatal error are in the log.
-  EXPECT_EQ(folder.Read("JReaderErrors.txt"),
-            "Cannot find data named monsters\r\n   Error occurred at line number 1\r\n\r\n");
-}
-
-TEST(DriverTest, QuietStopIsReportedAndTheRunGoesOnWithWhatWasRead) {
-  TempFolder folder;
-  // The member name "x" has no colon: everything after it is missing.
-  folder.Write("design.json",
-               "{\n\"QELTExport\": [{\"Build Date\": \"d\", \"Build Time\": \"t\"}],\n"
-               "\"art\": [],\n\"x\" 1,\n\"sounds\": []\n}");
-  folder.Write("QELTArtMap.txt", "");
-  auto run = RunZanthor(folder.path(), {folder.prefix() + "design.json"});
-  EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(
-      run.out.rfind(std::string(kBanner) + "Reading QELT file....." +
-                        "Export file not fully read: a member name is not followed by a "
-                        "colon\n   Error occurred at line number 4\n\n" +
-                        "Cannot find data named sounds\n   Error occurred at line number 1\n\n"
-                        "Cannot find data named monsters\n",
-                    0),
-      0u)
-      << run.out;
-  EXPECT_EQ(run.err, "Error: Import Internal Error\nError: JReader error\n");
 }
 
 TEST(DriverTest, SuccessfulRunEndsWithThePromptThenTheFreeingDots) {
@@ -225,52 +147,6 @@ TEST(DriverTest, MissingLevelsOrGlobalEndAfterTheGlobalData) {
   }
 }
 
-TEST(DriverTest, SectionOfTheWrongKindEndsTheRun) {
-  TempFolder folder;
-  folder.Write("design.json",
-               "{\n\"QELTExport\": [{\"Build Date\": \"d\", \"Build Time\": \"t\"}],\n"
-               "\"art\": {\n}\n}");
-  folder.Write("QELTArtMap.txt", "");
-  auto run = RunZanthor(folder.path(), {folder.prefix() + "design.json"});
-  EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.out, std::string(kBannerLine) + "Reading QELT file....." + kBannerLine);
-  EXPECT_EQ(run.err, "JReader: Expected an open Bracket (line 4)\nError: JReader error\n");
-}
-
-TEST(DriverTest, EveryQuietStopIsReportedOnConsoleAndInTheLog) {
-  struct Case {
-    const char* tail;  // what follows a complete first line
-    const char* reason;
-    int line;
-  };
-  const Case cases[] = {
-      {"\"art\": [", "the file ends too early", 2},
-      {"\"art\": [],\n:", "unexpected punctuation", 3},
-      {"\"art\": [],\n\n\"x\" 1}", "a member name is not followed by a colon", 4},
-      {"\"art\": \"a\nb\"}", "a quoted string runs into a line end", 3},
-  };
-  for (const auto& c : cases) {
-    TempFolder folder;
-    folder.Write(
-        "design.json",
-        std::string("{\"QELTExport\": [{\"Build Date\": \"d\", \"Build Time\": \"t\"}],\n") +
-            c.tail);
-    folder.Write("QELTArtMap.txt", "");
-    auto run = RunZanthor(folder.path(), {folder.prefix() + "design.json"});
-    std::string report = std::string("Export file not fully read: ") + c.reason +
-                         "\n   Error occurred at line number " + std::to_string(c.line) + "\n\n";
-    EXPECT_EQ(run.out.rfind(std::string(kBannerLine) + "Reading QELT file....." + report, 0), 0u)
-        << run.out;
-    std::string logged = report;
-    for (size_t at = 0; (at = logged.find('\n', at)) != std::string::npos; at += 2) {
-      logged.insert(at, "\r");
-    }
-    EXPECT_EQ(folder.Read("JReaderErrors.txt").rfind(logged, 0), 0u) << c.reason;
-    // Whatever was read before the stop still counts: "monsters" is missing.
-    EXPECT_EQ(run.err, "Error: Import Internal Error\nError: JReader error\n") << c.reason;
-  }
-}
-
 TEST(DriverTest, FatalPathFreesTheTreeBeforeTheLastBox) {
   TempFolder folder;
   // The root, "QELTExport" and its object, "art" and 1998 objects: 2002 lists.
@@ -283,19 +159,6 @@ TEST(DriverTest, FatalPathFreesTheTreeBeforeTheLastBox) {
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.out, std::string(kBannerLine) + "Reading QELT file....." + ".." + kBannerLine);
   EXPECT_EQ(run.err, "JReader: List not properly terminated (line 3)\nError: JReader error\n");
-}
-
-TEST(DriverTest, WithoutAnErrorLogTheReportsStillReachTheConsole) {
-  TempFolder folder;
-  folder.Write("design.json",
-               "{\"QELTExport\": [{\"Build Date\": \"d\", \"Build Time\": \"t\"}],\n"
-               "\"monsters\": [], \"spells\": [], \"items\": [], \"levels\": [], \"global\": {}}");
-  folder.Write("QELTArtMap.txt", "");
-  std::filesystem::create_directory(folder.path() / "JReaderErrors.txt");
-  auto run = RunZanthor(folder.path(), {folder.prefix() + "design.json"});
-  EXPECT_EQ(run.status, 0);
-  EXPECT_NE(run.out.find("Cannot find data named art\n   Error occurred at line number 1\n\n"),
-            std::string::npos);
 }
 
 TEST(DriverTest, TheFolderEndsAtTheLastSeparatorOfEitherKind) {

@@ -105,8 +105,10 @@ TEST(JDocumentTest, StopsQuietlyAndKeepsWhatWasRead) {
       {"{\"a\": 1, \"b\": {\"c\": \"d", kParseEndOfInput, 1, {"a=1"}},
       {"{\"a\": 1, :}", kParseUnexpectedToken, 1, {"a=1"}},
       {"{\"a\": {\"b\": 1, ]}}", kParseUnexpectedToken, 1, {}},
-      // A carriage return is no white space: it becomes a name without a colon.
-      {"{\r\n\"a\": 1\r\n}", kParseMissingColon, 2, {}},
+      // A CR LF in a quoted string ends it as a LF does.
+      {"{\"a\": 1,\r\n\"b\": \"x\r\ny\"}", kParseLineFeedInString, 3, {"a=1"}},
+      // A lone CR is no white space: it starts a name, which has no colon here.
+      {"{\"a\": 1,\r \"b\": 2}", kParseMissingColon, 1, {"a=1"}},
   };
   for (const auto& c : cases) {
     Parsed p(c.text);
@@ -114,6 +116,38 @@ TEST(JDocumentTest, StopsQuietlyAndKeepsWhatWasRead) {
     EXPECT_EQ(p.doc.errorLine(), c.errorLine) << c.text;
     EXPECT_EQ(p.Children(p.doc.root()), c.root) << c.text;
   }
+}
+
+TEST(JDocumentTest, ReadsTheLineEndsAndByteOrderMarkOfOtherEditors) {
+  struct Case {
+    const char* text;
+    Items root;
+  };
+  const Case cases[] = {
+      // CR LF between tokens, after a bare word and after a backslash.
+      {"{\r\n\"a\": 1,\r\n\"b\": word\r\n}", {"a=1", "b=word"}},
+      {"{\"a\":\r\n[x\r\n,\r\n]\r\n}", {"a["}},
+      {"{\"a\": \"x\\\r\ny\", \"b\": x\\\r\ny}", {"a=x\ny", "b=x\ny"}},
+      // A CR that no LF follows is an ordinary character, also right before a CR LF.
+      {"{\"a\": x\ry, \"b\": \"\r\", \"c\": z\r\r\n}", {"a=x\ry", "b=\r", "c=z\r"}},
+      {"{\"a\": 1,\r\"b\": 2}", {"a=1", "\r\"b\"=2"}},
+      // A byte order mark is skipped at the very start only.
+      {"\xEF\xBB\xBF{\r\n\"a\": 1\r\n}", {"a=1"}},
+      {"{\"a\": \xEF\xBB\xBF}", {"a=\xEF\xBB\xBF"}},
+  };
+  for (const auto& c : cases) {
+    Parsed p(c.text);
+    EXPECT_EQ(p.status, kParseOk) << c.text;
+    EXPECT_EQ(p.Children(p.doc.root()), c.root) << c.text;
+  }
+  // The pair counts as one line end: the list opens on line 2, its element ends on
+  // line 3, the member on line 5.
+  Parsed lines("{\"a\":\r\n[x\r\n,\r\n]\r\n}");
+  NodeId a = lines.Member(lines.doc.root(), "a");
+  EXPECT_EQ(lines.doc.list(lines.doc.Elements(a)).line, 2u);
+  EXPECT_EQ(lines.doc.node(lines.doc.list(lines.doc.Elements(a)).first).line, 3u);
+  EXPECT_EQ(lines.doc.node(a).line, 4u);
+  EXPECT_EQ(lines.Children(a), Items{"=x"});
 }
 
 TEST(JDocumentTest, RaisesSyntaxErrorsWithTheirLine) {
@@ -247,11 +281,16 @@ std::string Dump(const JDocument& doc, NodeId id) {
 }
 
 TEST(JDocumentTest, ReadingAFileGivesTheTreeOfItsText) {
-  // Tokens of every kind placed across 1 MiB, a boundary of the reader's chunks.
-  const std::string tail =
-      "\", \"q\": \"x\\\"y\\\\z\", \"w\": wo\\rd , \"n\":   12  ,\n\"l\": [1 ,2],\n \"e\": \"\"}";
+  // Tokens of every kind placed across 1 MiB, a boundary of the reader's chunks; the
+  // second tail puts CR LF pairs and lone CRs there.
+  const std::string tails[] = {
+      "\", \"q\": \"x\\\"y\\\\z\", \"w\": wo\\rd , \"n\":   12  ,\n\"l\": [1 ,2],\n \"e\": \"\"}",
+      "\",\r\n\"q\": \"x\\\"y\\\\z\",\r\n\"w\": wo\\rd\r\n,\r\n\"n\": 12\r\r\n,\r\n\"l\": [1 "
+      ",2]\r\n}"};
   testing::TempFolder folder;
-  for (size_t shift = 0; shift < 48; ++shift) {
+  for (size_t step = 0; step < 96; ++step) {
+    const size_t shift = step / 2;
+    const std::string& tail = tails[step % 2];
     std::string text = "{\"p\": \"" + std::string((1u << 20) - 24 + shift, 'x') + tail;
     folder.Write("e.json", text);
     InputFile file;
@@ -265,6 +304,32 @@ TEST(JDocumentTest, ReadingAFileGivesTheTreeOfItsText) {
     ASSERT_EQ(Dump(fromFile, fromFile.root()), Dump(fromText, fromText.root())) << shift;
     EXPECT_EQ(fromFile.Value(fromFile.FindMember(fromFile.root(), "q")), "x\"y\\z");
     EXPECT_EQ(fromFile.Value(fromFile.FindMember(fromFile.root(), "w")), "word");
+    EXPECT_EQ(fromFile.Value(fromFile.FindMember(fromFile.root(), "n")),
+              step % 2 == 0 ? "12" : "12\r");
+  }
+  // A CR as the file's last byte is a lone one; a byte order mark opens a file too.
+  struct Small {
+    const char* text;
+    int status;
+    const char* a;
+  };
+  const Small smalls[] = {{"{\"a\": x\r", kParseEndOfInput, nullptr},
+                          {"{\"a\": x\r,}\r", kParseOk, "x\r"},
+                          {"\xEF\xBB\xBF{\"a\": x}", kParseOk, "x"}};
+  for (const auto& c : smalls) {
+    folder.Write("e.json", c.text);
+    InputFile file;
+    ASSERT_TRUE(file.Open(folder.prefix() + "e.json"));
+    std::string out;
+    Console console(&out);
+    JDocument doc(console, nullptr);
+    EXPECT_EQ(doc.Parse(file), c.status) << c.text;
+    NodeId a = doc.FindMember(doc.root(), "a");
+    if (c.a) {
+      EXPECT_EQ(doc.Value(a), c.a) << c.text;
+    } else {
+      EXPECT_EQ(a, kNoNode) << c.text;
+    }
   }
 }
 

@@ -22,7 +22,10 @@ namespace {
 // The grammar read one character at a time, as simply as it can be written.
 class ReferenceParser {
  public:
-  explicit ReferenceParser(std::string_view text) : text_(text) {}
+  // A byte order mark at the very start is no part of the text.
+  explicit ReferenceParser(std::string_view text) : text_(text) {
+    if (text_.starts_with("\xEF\xBB\xBF")) text_.remove_prefix(3);
+  }
 
   // The tree as text, or the raised error.
   std::string Run() {
@@ -79,6 +82,8 @@ class ReferenceParser {
       Stop(1);
       throw Quiet{};
     }
+    // A CR right before a LF is part of the line end.
+    if (text_[pos_] == '\r' && pos_ + 1 < text_.size() && text_[pos_ + 1] == '\n') ++pos_;
     unsigned char c = static_cast<unsigned char>(text_[pos_++]);
     if (c == '\n' && ++line_ % 1000 == 0) progress_ += std::to_string(line_) + " lines\n";
     return c;
@@ -248,15 +253,15 @@ struct Random {
 
 std::string RandomValue(Random& random, int depth) {
   static const char* const kScalars[] = {
-      "1",          "-2",   "\"s\"",     "\"a\\\"b\"",
-      "\"x\\\\y\"", "true", "ab\\c",     "\"\\n\"",
-      "\"\"",       "12,",  "\"k\\\n\"", "\"a longer text of more than sixteen bytes\"",
-      "\"   \"",    "w\tx"};
+      "1", "-2", "\"s\"", "\"a\\\"b\"", "\"x\\\\y\"", "true", "ab\\c", "\"\\n\"", "\"\"", "12,",
+      "\"k\\\n\"", "\"a longer text of more than sixteen bytes\"", "\"   \"", "w\tx",
+      // Line ends of other editors: after a backslash, after a word, a lone CR.
+      "\"k\\\r\n\"", "w\\\r\nx", "w\r\n", "x\ry", "\"a\r\"", "\"a\r\r\nb\""};
   static const char* const kNames[] = {"\"a\"", "\"b\"", "c", "\"\"", "\"a longer member name\""};
-  static const char* const kColons[] = {":", ": ", " :\n", ":\n         "};
-  static const char* const kObjectEnds[] = {"}", ",}", "\n}", "\n      }"};
-  static const char* const kListEnds[] = {"]", ",]", "\n]"};
-  static const char* const kCommas[] = {",", ", ", ",\n   "};
+  static const char* const kColons[] = {":", ": ", " :\n", ":\n         ", ":\r\n"};
+  static const char* const kObjectEnds[] = {"}", ",}", "\n}", "\n      }", "\r\n}"};
+  static const char* const kListEnds[] = {"]", ",]", "\n]", "\r\n]"};
+  static const char* const kCommas[] = {",", ", ", ",\n   ", ",\r\n", "\r\n,"};
   size_t kind = random.Below(10);
   if (depth > 4 || kind < 4) return random.Pick(kScalars);
   std::string text;
@@ -284,6 +289,7 @@ TEST(ReferenceParseTest, ReaderAgreesWithThePlainReadingOfTheGrammar) {
   for (int round = 0; round < 20000; ++round) {
     std::string text =
         random.Below(5) == 0 ? RandomValue(random, 0) : "{\"r\":" + RandomValue(random, 0) + "}";
+    if (random.Below(10) == 0) text.insert(0, "\xEF\xBB\xBF");
     for (size_t edits = random.Below(4); edits > 0; --edits) {
       size_t at = random.Below(text.size() + 1);
       switch (random.Below(3)) {

@@ -3,10 +3,12 @@
 #ifdef _WIN32
 #include <windows.h>
 #else
+#include <signal.h>
 #include <sys/wait.h>
 #endif
 
 #include <cstdlib>
+#include <string>
 
 namespace zanthor::testing {
 
@@ -45,7 +47,8 @@ HANDLE OpenInherited(const std::filesystem::path& path, bool write) {
 
 int RunProgram(const std::filesystem::path& program, const std::vector<std::string>& args,
                const std::filesystem::path& folder, const std::filesystem::path& input,
-               const std::filesystem::path& out, const std::filesystem::path& err) {
+               const std::filesystem::path& out, const std::filesystem::path& err,
+               unsigned timeoutSeconds) {
   std::string commandLine = "\"" + program.string() + "\"";
   for (const auto& arg : args) commandLine += " " + QuoteWord(arg);
   HANDLE handles[3] = {OpenInherited(input, false), OpenInherited(out, true),
@@ -63,9 +66,12 @@ int RunProgram(const std::filesystem::path& program, const std::vector<std::stri
     if (CreateProcessA(program.string().c_str(), commandLine.data(), nullptr, nullptr, TRUE, 0,
                        nullptr, folder.string().c_str(), &startup, &process)) {
       DWORD code = 0;
-      if (WaitForSingleObject(process.hProcess, INFINITE) == WAIT_OBJECT_0 &&
-          GetExitCodeProcess(process.hProcess, &code)) {
-        status = static_cast<int>(code);
+      DWORD wait = timeoutSeconds > 0 ? 1000 * static_cast<DWORD>(timeoutSeconds) : INFINITE;
+      if (WaitForSingleObject(process.hProcess, wait) == WAIT_OBJECT_0) {
+        if (GetExitCodeProcess(process.hProcess, &code)) status = static_cast<int>(code);
+      } else {
+        TerminateProcess(process.hProcess, 1);
+        WaitForSingleObject(process.hProcess, INFINITE);
       }
       CloseHandle(process.hThread);
       CloseHandle(process.hProcess);
@@ -97,14 +103,20 @@ std::string QuoteWord(std::string_view word) {
 
 int RunProgram(const std::filesystem::path& program, const std::vector<std::string>& args,
                const std::filesystem::path& folder, const std::filesystem::path& input,
-               const std::filesystem::path& out, const std::filesystem::path& err) {
-  std::string command = "cd " + QuoteWord(folder.string()) + " && " + QuoteWord(program.string());
+               const std::filesystem::path& out, const std::filesystem::path& err,
+               unsigned timeoutSeconds) {
+  std::string command = "cd " + QuoteWord(folder.string()) + " && ";
+  if (timeoutSeconds > 0) command += "timeout -s KILL " + std::to_string(timeoutSeconds) + " ";
+  command += QuoteWord(program.string());
   for (const auto& arg : args) command += " " + QuoteWord(arg);
   command += " <" + QuoteWord(input.string());
   command += " >" + QuoteWord(out.string());
   command += " 2>" + QuoteWord(err.string());
   int raw = std::system(command.c_str());
-  return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  int status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  // `timeout` answers a program it had to stop with the status of its signal.
+  if (timeoutSeconds > 0 && status == 128 + SIGKILL) status = -1;
+  return status;
 }
 
 #endif

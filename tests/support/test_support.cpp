@@ -70,12 +70,12 @@ void WriteFile(const std::filesystem::path& path, std::string_view bytes) {
 }
 
 RunResult RunZanthor(const std::filesystem::path& folder, const std::vector<std::string>& args,
-                     std::string_view input) {
+                     std::string_view input, unsigned timeoutSeconds) {
   TempFolder io;
   io.Write("stdin", input);
   RunResult result;
   result.status = RunProgram(ZANTHOR_BINARY, args, folder, io.path() / "stdin",
-                             io.path() / "stdout", io.path() / "stderr");
+                             io.path() / "stdout", io.path() / "stderr", timeoutSeconds);
   result.out = io.Read("stdout");
   result.err = io.Read("stderr");
 #ifdef _WIN32

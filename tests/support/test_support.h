@@ -40,9 +40,10 @@ struct RunResult {
 };
 
 // Runs the converter with the given arguments (each passed as one word) in
-// `folder`, standard input from `input`.
+// `folder`, standard input from `input`. With `timeoutSeconds`, a run still going
+// after that long is killed (status -1): a guard against runaway inputs.
 RunResult RunZanthor(const std::filesystem::path& folder, const std::vector<std::string>& args,
-                     std::string_view input = "");
+                     std::string_view input = "", unsigned timeoutSeconds = 0);
 
 // Compares a produced file with the expected bytes; on a mismatch the expected
 // text is left beside the actual file as "<name>.expected".
