@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "artmap/art_map.h"
+#include "check/design_check.h"
 #include "databases/classes.h"
 #include "databases/global_data.h"
 #include "databases/items.h"
@@ -25,16 +26,22 @@ namespace {
 
 constexpr std::string_view kUsage =
     "Usage: zanthor path/to/export.json\n"
+    "       zanthor --check FOLDER\n"
     "\n"
     "Converts a design export into the engine's design files, written into the\n"
     "export's folder: monsters.txt, spells.txt, items.txt, Classes.txt, one\n"
     "LevelNNN.txt per level, GlobalData.txt and the report log JReaderErrors.txt.\n"
     "The art map QELTArtMap.txt must lie in the same folder as the export.\n"
     "\n"
+    "  --check FOLDER  read the design files in FOLDER (or in the folder of the\n"
+    "                 file named) and list, as File:line: message, every event id,\n"
+    "                 monster, item, spell, destination, start position, image and\n"
+    "                 sound that does not resolve; writes nothing\n"
     "  -h, --help     show this text\n"
     "  --version      show the version\n"
     "\n"
-    "Exit status: 0 when the conversion ran to its end, 1 when a fatal error stopped it.\n";
+    "Exit status: 0 when the conversion ran to its end, 1 when a fatal error stopped it;\n"
+    "with --check, 0 when nothing was found, 1 otherwise.\n";
 
 // The texts of a parse that stopped early, by status.
 constexpr std::string_view kStopReasons[] = {
@@ -133,6 +140,7 @@ int RunConverter(const std::vector<std::string>& args, Console& console) {
     console.Flush();
     return 0;
   }
+  if (args.size() == 2 && args[0] == "--check") return RunDesignCheck(args[1], console);
   if (args.size() == 1 && args[0] == "--version") {
     console.Write(kBanner);
     console.Put('\n');
