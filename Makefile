@@ -55,9 +55,9 @@ FUZZ_SECONDS ?= 60
 fuzz:
 	CXX=clang++ cmake -S . -B build-fuzz -DZANTHOR_FUZZ=ON -DBUILD_TESTING=OFF \
 	  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link,address,undefined"
-	cmake --build build-fuzz -j $(JOBS) --target fuzz_parse fuzz_run
+	cmake --build build-fuzz -j $(JOBS) --target fuzz_parse fuzz_design fuzz_run
 	mkdir -p build-fuzz/seeds && cp examples/design.json build-fuzz/seeds/
-	for target in fuzz_parse fuzz_run; do \
+	for target in fuzz_parse fuzz_design fuzz_run; do \
 	  build-fuzz/fuzz/$$target -max_total_time=$(FUZZ_SECONDS) -max_len=100000 \
 	    -artifact_prefix=build-fuzz/$$target- build-fuzz/seeds || exit 1; \
 	done
