@@ -140,7 +140,12 @@ int RunConverter(const std::vector<std::string>& args, Console& console) {
     console.Flush();
     return 0;
   }
-  if (args.size() == 2 && args[0] == "--check") return RunDesignCheck(args[1], console);
+  if (!args.empty() && args[0] == "--check") {
+    if (args.size() == 2) return RunDesignCheck(args[1], console);
+    console.Write("Usage: zanthor --check FOLDER\n");
+    console.Flush();
+    return 1;
+  }
   if (args.size() == 1 && args[0] == "--version") {
     console.Write(kBanner);
     console.Put('\n');

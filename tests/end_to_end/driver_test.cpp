@@ -361,6 +361,16 @@ TEST(DriverTest, CheckReadsTheFolderAndWritesNothing) {
   EXPECT_EQ(listing(), before);
 }
 
+TEST(DriverTest, CheckNeedsOneFolder) {
+  TempFolder folder;
+  for (std::vector<std::string> args :
+       {std::vector<std::string>{"--check"}, std::vector<std::string>{"--check", "a", "b"}}) {
+    auto run = RunZanthor(folder.path(), args);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, "Usage: zanthor --check FOLDER\n");
+  }
+}
+
 TEST(DriverTest, CheckOfAFolderThatIsNotThere) {
   TempFolder folder;
   auto run = RunZanthor(folder.path(), {"--check", folder.prefix() + "nowhere/"});
