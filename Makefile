@@ -63,8 +63,8 @@ fuzz:
 	  exit 1; }
 	CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DZANTHOR_FUZZ=ON -DBUILD_TESTING=OFF \
 	  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS="$(FUZZ_FLAGS)"
-	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_parse fuzz_run
-	for target in fuzz_parse fuzz_run; do \
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_parse fuzz_design fuzz_run
+	for target in fuzz_parse fuzz_design fuzz_run; do \
 	  mkdir -p $(FUZZ_BUILD)/corpus-$$target; \
 	  $(FUZZ_BUILD)/fuzz/$$target -max_total_time=$(FUZZ_SECONDS) -timeout=$(FUZZ_TIMEOUT) \
 	    -max_len=100000 -print_final_stats=1 -artifact_prefix=$(FUZZ_BUILD)/$$target- \

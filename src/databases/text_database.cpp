@@ -1,5 +1,6 @@
 #include "databases/text_database.h"
 
+#include <algorithm>
 #include <charconv>
 #include <string>
 
@@ -67,6 +68,52 @@ DatabaseFile::DatabaseFile(const DesignFolder& folder, Console& console,
     return;
   }
   WriteDatabaseHeader(file_, folder, header);
+}
+
+bool ReadTextDatabase(std::string_view text, std::vector<TextRecord>& records,
+                      TextDatabaseError& error) {
+  bool inRecord = false;
+  uint32_t line = 0;
+  auto fail = [&](std::string message) {
+    error.line = line;
+    error.message = std::move(message);
+    return false;
+  };
+  size_t start = 0;
+  while (start < text.size()) {
+    ++line;
+    size_t end = text.find('\n', start);
+    if (end == std::string_view::npos) end = text.size();
+    std::string_view row = text.substr(start, end - start);
+    start = end + 1;
+    if (!row.empty() && row.back() == '\r') row.remove_suffix(1);
+    if (row.empty() || row.starts_with("//")) continue;
+    if (row == "\\(BEGIN)") {
+      if (inRecord) return fail("a record begins before the one above it ends");
+      inRecord = true;
+      records.push_back({{}, line});
+      continue;
+    }
+    if (row == "\\(END)") {
+      if (!inRecord) return fail("a record ends that did not begin");
+      inRecord = false;
+      continue;
+    }
+    size_t equals = row.find(" = ");
+    if (equals == std::string_view::npos) {
+      if (!row.ends_with(" =")) return fail("a line that is not a \"key = value\" setting");
+      equals = row.size() - 2;  // a setting whose value is empty, its blank trimmed away
+    }
+    if (!inRecord) return fail("a setting outside a record");
+    if (row.substr(0, equals) == "name" && records.back().name.empty()) {
+      records.back().name = row.substr(std::min(equals + 3, row.size()));
+    }
+  }
+  if (inRecord) {
+    line = records.back().line;
+    return fail("this record has no end marker");
+  }
+  return true;
 }
 
 }  // namespace zanthor

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "json/design_folder.h"
 #include "platform/files.h"
@@ -45,5 +47,24 @@ class DatabaseFile {
  private:
   OutputFile file_;
 };
+
+// One record of a text database read back: its "name" setting and where it stands.
+struct TextRecord {
+  std::string_view name;  // empty when the record has none
+  uint32_t line = 0;      // the line of its begin marker
+};
+
+// Where a text breaks the line format.
+struct TextDatabaseError {
+  uint32_t line = 0;
+  std::string message;
+};
+
+// Reads the records of a text database (CR LF or LF line ends). False, with
+// `error` set, at the first line that is neither a comment, an empty line, a
+// marker in its place nor a "key = value" setting inside a record, or when the
+// last record is not closed. The names point into `text`.
+bool ReadTextDatabase(std::string_view text, std::vector<TextRecord>& records,
+                      TextDatabaseError& error);
 
 }  // namespace zanthor

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "artmap/art_map.h"
+#include "check/design_check.h"
 #include "databases/classes.h"
 #include "databases/global_data.h"
 #include "databases/items.h"
@@ -25,17 +26,23 @@ namespace {
 
 constexpr std::string_view kUsage =
     "Usage: zanthor path/to/export.json\n"
+    "       zanthor --check FOLDER\n"
     "\n"
     "Converts a design export into the engine's design files, written into the\n"
     "export's folder: monsters.txt, spells.txt, items.txt, Classes.txt, one\n"
     "LevelNNN.txt per level, GlobalData.txt and the report log JReaderErrors.txt.\n"
     "The art map QELTArtMap.txt must lie in the same folder as the export.\n"
     "\n"
-    "  -h, --help     show this text\n"
-    "  --version      show the version\n"
+    "  --check FOLDER  read the design files in FOLDER (or in the folder of the file\n"
+    "                  named) and list, as File:line: message, every event id,\n"
+    "                  monster, item, spell, destination, start position, image and\n"
+    "                  sound that does not resolve; writes nothing\n"
+    "  -h, --help      show this text\n"
+    "  --version       show the version\n"
     "\n"
     "Exit status: 0 when the conversion ran to its end and wrote every file whole;\n"
-    "1 when a fatal error stopped it, or when a file could not be created or written.\n";
+    "1 when a fatal error stopped it, or when a file could not be created or written.\n"
+    "With --check: 0 when nothing was found, 1 otherwise.\n";
 
 // The texts of a parse that stopped early, by status.
 constexpr std::string_view kStopReasons[] = {
@@ -132,6 +139,12 @@ int RunConverter(const std::vector<std::string>& args, Console& console) {
     console.Write(kUsage);
     console.Flush();
     return 0;
+  }
+  if (!args.empty() && args[0] == "--check") {
+    if (args.size() == 2) return RunDesignCheck(args[1], console);
+    console.Write("Usage: zanthor --check FOLDER\n");
+    console.Flush();
+    return 1;
   }
   if (args.size() == 1 && args[0] == "--version") {
     console.Write(kBanner);

@@ -208,3 +208,60 @@ TEST(TextDatabaseTest, KeepsTheBytesWrittenBeforeAFatalError) {
 
 }  // namespace
 }  // namespace zanthor
+
+namespace zanthor {
+namespace {
+
+TEST(TextDatabaseTest, ReadsTheNamesOfTheRecordsBack) {
+  const std::string_view text =
+      "// Item database file\r\n"
+      "\r\n"
+      "\\(BEGIN)\r\n"
+      "name = Dagger|12\r\n"
+      "id name = Dagger\r\n"
+      "miss sound = \r\n"
+      "\\(END)\r\n"
+      "\n"
+      "\\(BEGIN)\n"
+      "cost = 5\n"
+      "name = a = b\n"
+      "name = second\n"
+      "\\(END)\n";
+  std::vector<TextRecord> records;
+  TextDatabaseError error;
+  ASSERT_TRUE(ReadTextDatabase(text, records, error)) << error.message;
+  ASSERT_EQ(records.size(), 2u);
+  EXPECT_EQ(records[0].name, "Dagger|12");
+  EXPECT_EQ(records[0].line, 3u);
+  EXPECT_EQ(records[1].name, "a = b");  // the first " = " divides, the first name counts
+  EXPECT_EQ(records[1].line, 9u);
+}
+
+TEST(TextDatabaseTest, SaysWhereATextBreaksTheLineFormat) {
+  struct Case {
+    const char* description;
+    std::string_view text;
+    uint32_t line;
+    std::string_view message;
+  };
+  const Case cases[] = {
+      {"a setting before any record", "// x\r\nname = a\r\n", 2, "a setting outside a record"},
+      {"a marker twice", "\\(BEGIN)\n\\(BEGIN)\n", 2,
+       "a record begins before the one above it ends"},
+      {"an end without a begin", "\\(BEGIN)\n\\(END)\n\\(END)\n", 3,
+       "a record ends that did not begin"},
+      {"a line of no kind", "\\(BEGIN)\nname: a\n\\(END)\n", 2,
+       "a line that is not a \"key = value\" setting"},
+      {"a record left open", "\n\\(BEGIN)\nname = a\n", 2, "this record has no end marker"},
+  };
+  for (const Case& c : cases) {
+    std::vector<TextRecord> records;
+    TextDatabaseError error;
+    EXPECT_FALSE(ReadTextDatabase(c.text, records, error)) << c.description;
+    EXPECT_EQ(error.line, c.line) << c.description;
+    EXPECT_EQ(error.message, c.message) << c.description;
+  }
+}
+
+}  // namespace
+}  // namespace zanthor

@@ -2,7 +2,10 @@
 // them, are in bad_input_test.cpp.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <string>
+#include <vector>
 
 #include "support/test_support.h"
 
@@ -48,7 +51,11 @@ TEST(DriverTest, HelpAndVersion) {
   for (const char* flag : {"--help", "-h"}) {
     auto help = RunZanthor(folder.path(), {flag});
     EXPECT_EQ(help.status, 0);
-    EXPECT_EQ(help.out.rfind("Usage: zanthor path/to/export.json\n", 0), 0u) << help.out;
+    EXPECT_EQ(help.out.rfind("Usage: zanthor path/to/export.json\n"
+                             "       zanthor --check FOLDER\n",
+                             0),
+              0u)
+        << help.out;
     EXPECT_EQ(help.err, "");
   }
 }
@@ -187,6 +194,54 @@ TEST(DriverTest, TheFolderEndsAtTheLastSeparatorOfEitherKind) {
     EXPECT_EQ(run.status, 0) << c.prefix << run.err;
     EXPECT_TRUE(top.Exists(std::string(c.prefix) + "monsters.txt")) << c.prefix;
   }
+}
+
+TEST(DriverTest, CheckReadsTheFolderAndWritesNothing) {
+  TempFolder folder;
+  folder.Write("GlobalData.txt", "{\n   \"startLevel\":\"1\",\n   \"startXY\":[0,0]\n}");
+  folder.Write("Level001.txt", "{\n   \"level\":\"1\",\n   \"levelInfo\":[\n}");
+  auto listing = [&] {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.path())) {
+      names.push_back(entry.path().filename().string() + " " + std::to_string(entry.file_size()));
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+  };
+  const std::vector<std::string> before = listing();
+  auto run = RunZanthor(folder.path(), {"--check", folder.path().string()});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(run.out,
+            "monsters.txt:1: the file is missing or cannot be read\n"
+            "spells.txt:1: the file is missing or cannot be read\n"
+            "items.txt:1: the file is missing or cannot be read\n"
+            "Classes.txt:1: the file is missing or cannot be read\n"
+            "Level001.txt:4: not valid in the engine's grammar: expected an element\n"
+            "GlobalData.txt:2: the start level 1 was not converted\n"
+            "Checked 1 level file, GlobalData.txt and the four databases: 6 problems "
+            "(1 start position, 5 invalid files)\n");
+  EXPECT_EQ(listing(), before);
+}
+
+TEST(DriverTest, CheckNeedsOneFolder) {
+  TempFolder folder;
+  for (std::vector<std::string> args :
+       {std::vector<std::string>{"--check"}, std::vector<std::string>{"--check", "a", "b"}}) {
+    auto run = RunZanthor(folder.path(), args);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, "Usage: zanthor --check FOLDER\n");
+  }
+}
+
+TEST(DriverTest, CheckOfAFolderThatIsNotThere) {
+  TempFolder folder;
+  auto run = RunZanthor(folder.path(), {"--check", folder.prefix() + "nowhere/"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.out.find("GlobalData.txt:1: the file is missing or cannot be read\n"),
+            std::string::npos)
+      << run.out;
+  EXPECT_FALSE(folder.Exists("nowhere"));
 }
 
 }  // namespace

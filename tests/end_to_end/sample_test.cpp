@@ -134,5 +134,44 @@ TEST_F(SampleTest, TheMarketTownsServicesStandBeforeItInItsLevel) {
                                              "Tavern Tales", "Training Hall", "Vault"}));
 }
 
+// The sample ships the names of its art and sounds, not the files: the check runs
+// with an empty stand-in for each, as a designer's folder would hold the real ones.
+TEST_F(SampleTest, ChecksCleanWithItsArtInTheFolder) {
+  std::vector<std::string> files = {"bigpic_Map.png", "sound_Scream.wav", "sound_WolfHowl.wav"};
+  const std::string artMap = folder_.Read("QELTArtMap.txt");
+  // Every quoted name of a line but the first is a file of the art.
+  for (size_t start = 0; start < artMap.size();) {
+    size_t end = artMap.find('\n', start);
+    if (end == std::string::npos) end = artMap.size();
+    std::string line = artMap.substr(start, end - start);
+    start = end + 1;
+    int quoted = 0;
+    for (size_t open = line.find('"'); open != std::string::npos; open = line.find('"', open)) {
+      size_t close = line.find('"', open + 1);
+      if (close == std::string::npos) break;
+      if (quoted++ > 0) files.push_back(line.substr(open + 1, close - open - 1));
+      open = close + 1;
+    }
+  }
+  for (const std::string& file : files) folder_.Write(file, "");
+
+  auto check = testing::RunZanthor(folder_.path(), {"--check", folder_.prefix() + "design.json"});
+  EXPECT_EQ(check.out,
+            "Checked 4 level files, GlobalData.txt and the four databases: no problems\n");
+  EXPECT_EQ(check.err, "");
+  EXPECT_EQ(check.status, 0);
+}
+
+// Without them, each missing file is named once per level file, at its first line.
+TEST_F(SampleTest, NamesTheArtThatIsNotInTheFolder) {
+  auto check = testing::RunZanthor(folder_.path(), {"--check", folder_.prefix()});
+  EXPECT_EQ(check.status, 1);
+  EXPECT_NE(check.out.find("Level001.txt:661: image \"pic_DarkStairs.png\" is not in the folder\n"),
+            std::string::npos)
+      << check.out;
+  EXPECT_EQ(check.out.find("Level001.txt:661", check.out.find("Level001.txt:661") + 1),
+            std::string::npos);
+}
+
 }  // namespace
 }  // namespace zanthor

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zanthor {
+
+class Console;
+
+// What a problem found by the design check is about; the summary counts each kind.
+enum class ProblemKind : uint8_t {
+  kEventId,      // an event id that the level does not hold, or holds twice
+  kMonster,      // a monster name that monsters.txt lacks
+  kItem,         // an item name that items.txt lacks
+  kSpell,        // a spell name that spells.txt lacks
+  kDestination,  // a level, entry point or cell that a transfer cannot reach
+  kStart,        // the start level or position of GlobalData.txt
+  kMissingFile,  // an image or sound that is not in the folder
+  kInvalidFile,  // a file that cannot be read or breaks its format
+  kLevelId,      // two level files of the same level, or a file named for another
+  kCount
+};
+
+struct Problem {
+  std::string file;  // the bare file name
+  uint32_t line = 0;
+  ProblemKind kind = ProblemKind::kInvalidFile;
+  std::string message;
+};
+
+struct CheckResult {
+  std::vector<Problem> problems;  // in file order, then by line
+  size_t levelFiles = 0;
+};
+
+// Reads the design files in `folder` (a prefix that ends in its separator, or empty
+// for the current folder) and lists every reference that does not resolve. Reads
+// only; nothing is written.
+CheckResult CheckDesignFolder(const std::string& folder);
+
+// "File:line: message" for each problem, then the summary line.
+void PrintCheckResult(const CheckResult& result, Console& console);
+
+// `zanthor --check PATH`: PATH is the design's folder, or a file in it (the export).
+// Returns the exit status: 0 when nothing was found, 1 otherwise.
+int RunDesignCheck(const std::string& path, Console& console);
+
+}  // namespace zanthor

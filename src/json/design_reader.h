@@ -1,0 +1,76 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zanthor {
+
+// The design files that JWriter writes, read back in the engine's own grammar:
+// objects, lists and quoted strings, with bare names and numbers as list
+// elements ([SmallPicDib], [Money,Gems], [3,4]). Inside a string only a quote is
+// escaped (\"); every other byte, a line feed or a lone backslash included, is
+// the text itself.
+
+enum class DesignKind : uint8_t { kObject, kList, kString, kBare };
+
+inline constexpr uint32_t kNoDesignNode = UINT32_MAX;
+
+struct DesignNode {
+  std::string_view key;            // a member's name as written; empty for elements and the root
+  std::string_view text;           // a string's text between its quotes as written, or a bare name
+  uint32_t line = 0;               // the line of the member's name, or of the element's first byte
+  uint32_t first = kNoDesignNode;  // the first member or element of an object or list
+  uint32_t next = kNoDesignNode;   // the next member or element of the same parent
+  DesignKind kind = DesignKind::kString;
+};
+
+// Where a text breaks the grammar.
+struct DesignParseError {
+  uint32_t line = 0;
+  std::string message;
+};
+
+// One design file parsed into a tree of nodes. The text must outlive the document:
+// nodes point into it.
+class DesignDocument {
+ public:
+  // False, with error() telling where and why, when the text is not one object in
+  // the grammar; the tree is then incomplete. The value of a member named
+  // `unkeptKey` (an object or list, at any depth) is checked but not kept: the
+  // member is left out of the tree. A document parses file after file in the
+  // same memory.
+  bool Parse(std::string_view text, std::string_view unkeptKey = {});
+
+  uint32_t root() const { return nodes_.empty() ? kNoDesignNode : 0; }
+  const DesignNode& node(uint32_t id) const { return nodes_[id]; }
+  const DesignParseError& error() const { return error_; }
+
+  // The first member of object `id` named `key`, or kNoDesignNode.
+  uint32_t Find(uint32_t id, std::string_view key) const;
+  // The text of the member `key` of object `id` when it is a string or bare name;
+  // empty otherwise.
+  std::string_view TextOf(uint32_t id, std::string_view key) const;
+
+ private:
+  bool Fail(std::string message);
+  void SkipSpace();
+  bool ReadQuoted(std::string_view& text);
+  uint32_t Add(DesignKind kind, std::string_view key, uint32_t line);
+
+  std::vector<DesignNode> nodes_;
+  DesignParseError error_;
+  std::string_view text_;
+  size_t pos_ = 0;
+  uint32_t line_ = 1;
+};
+
+// A string's text with each escaped quote (\") turned back into a quote.
+std::string UnescapeDesignText(std::string_view raw);
+
+// A decimal integer text, with an optional minus sign, into `value`; false when the
+// text is not one or does not fit.
+bool DesignTextToInt(std::string_view text, int64_t& value);
+
+}  // namespace zanthor

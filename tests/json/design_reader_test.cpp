@@ -1,0 +1,162 @@
+#include "json/design_reader.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zanthor {
+namespace {
+
+// The tree as one line: objects {key=value ...}, lists [..], strings "..", bare names
+// as they stand, and the line of each member or element after an @.
+std::string Shape(const DesignDocument& doc, uint32_t id) {
+  const DesignNode& node = doc.node(id);
+  std::string out;
+  if (!node.key.empty()) out += std::string(node.key) + "=";
+  switch (node.kind) {
+    case DesignKind::kString:
+      out += "\"" + std::string(node.text) + "\"";
+      break;
+    case DesignKind::kBare:
+      out += std::string(node.text);
+      break;
+    case DesignKind::kObject:
+    case DesignKind::kList: {
+      out += node.kind == DesignKind::kObject ? "{" : "[";
+      for (uint32_t c = node.first; c != kNoDesignNode; c = doc.node(c).next) {
+        if (c != node.first) out += " ";
+        out += Shape(doc, c);
+      }
+      out += node.kind == DesignKind::kObject ? "}" : "]";
+      break;
+    }
+  }
+  return out + "@" + std::to_string(node.line);
+}
+
+TEST(DesignReaderTest, ReadsWhatTheWriterWrites) {
+  struct Case {
+    const char* description;
+    std::string_view text;
+    std::string_view want;
+  };
+  const Case cases[] = {
+      {"an empty object", "{}", "{}@1"},
+      {"strings and an empty list", "{\n   \"a\":\"x\",\n   \"b\":[]\n}", "{a=\"x\"@2 b=[]@3}@1"},
+      {"a bit set of bare names", "{\"picType\":[SmallPicDib,BigPicDib]}",
+       "{picType=[SmallPicDib@1 BigPicDib@1]@1}@1"},
+      {"bare numbers, a negative one too", "{\"xy\":[-1,40]}", "{xy=[-1@1 40@1]@1}@1"},
+      {"quoted strings in a list", "{\"s\":[\"a\",\"b\"]}", "{s=[\"a\"@1 \"b\"@1]@1}@1"},
+      {"nested objects in a list", "{\"l\":[\n {\"n\":\"5\"},\n {}\n]}",
+       "{l=[{n=\"5\"@2}@2 {}@3]@1}@1"},
+      {"an escaped quote stays escaped in the raw text", R"({"t":"say \"hi\""})",
+       R"({t="say \"hi\""@1}@1)"},
+      {"a backslash before anything but a quote is text", R"({"p":"C:\dir\x"})",
+       R"({p="C:\dir\x"@1}@1)"},
+      {"a backslash before the closing quote escapes it", R"({"p":"C:\dir\"})", ""},
+      {"a line feed inside a string counts as a line", "{\"t\":\"a\nb\",\n\"u\":\"c\"}",
+       "{t=\"a\nb\"@1 u=\"c\"@3}@1"},
+      {"blanks, tabs and CR LF between tokens", "\r\n{ \"a\" :\t\"1\" ,\r\n\"b\":\"2\" }\r\n",
+       "{a=\"1\"@2 b=\"2\"@3}@2"},
+      {"a key given twice is kept twice", "{\"q\":[],\"q\":[]}", "{q=[]@1 q=[]@1}@1"},
+  };
+  for (const Case& c : cases) {
+    DesignDocument doc;
+    bool parsed = doc.Parse(c.text);
+    if (c.want.empty()) {
+      EXPECT_FALSE(parsed) << c.description;
+      continue;
+    }
+    ASSERT_TRUE(parsed) << c.description << ": " << doc.error().message;
+    EXPECT_EQ(Shape(doc, doc.root()), c.want) << c.description;
+  }
+}
+
+TEST(DesignReaderTest, SaysWhereAndWhyATextBreaksTheGrammar) {
+  struct Case {
+    const char* description;
+    std::string_view text;
+    uint32_t line;
+    std::string_view message;
+  };
+  const Case cases[] = {
+      {"nothing at all", "", 1, "the file is empty"},
+      {"only blanks", " \n\n ", 3, "the file is empty"},
+      {"a list at the top", "[]", 1, "the file does not begin with '{'"},
+      {"cut inside an object", "{\n\"a\":\"1\"", 2, "the file ends inside an object"},
+      {"cut inside a list", "{\"a\":[1,", 1, "the file ends inside a list"},
+      {"cut inside a string", "{\n\"a\":\"12", 2, "a quoted string runs to the end of the file"},
+      {"cut after a colon", "{\"a\":", 1, "the file ends before a member's value"},
+      {"a member without quotes", "{\n a:\"1\"}", 2, "expected a member name in quotes"},
+      {"no colon", "{\"a\" \"1\"}", 1, "expected ':' after the member name"},
+      {"a bare value of a member", "{\"a\":1}", 1,
+       "expected a value in quotes, an object or a list after ':'"},
+      {"two members without a comma", "{\"a\":\"1\"\n\"b\":\"2\"}", 2,
+       "expected ',' or '}' after a member"},
+      {"a comma before the closing brace", "{\"a\":\"1\",}", 1, "expected a member name in quotes"},
+      {"two elements without a comma", "{\"a\":[1 2]}", 1, "expected ',' or ']' after an element"},
+      {"a colon in a list", "{\"a\":[:]}", 1, "expected an element"},
+      {"a list closed by a brace", "{\"a\":[1}", 1, "expected ',' or ']' after an element"},
+      {"text after the end", "{}\n}", 2, "text after the file's closing brace"},
+  };
+  for (const Case& c : cases) {
+    DesignDocument doc;
+    EXPECT_FALSE(doc.Parse(c.text)) << c.description;
+    EXPECT_EQ(doc.error().line, c.line) << c.description;
+    EXPECT_EQ(doc.error().message, c.message) << c.description;
+  }
+}
+
+TEST(DesignReaderTest, ChecksButDropsTheMembersOfTheUnkeptKey) {
+  DesignDocument doc;
+  ASSERT_TRUE(
+      doc.Parse("{\"a\":\"1\",\n\"grid\":[{\"x\":[1,2]},\n{\"grid\":{}}],\n\"b\":\"2\"}", "grid"));
+  EXPECT_EQ(Shape(doc, doc.root()), "{a=\"1\"@1 b=\"2\"@4}@1");
+  EXPECT_FALSE(doc.Parse("{\"grid\":[{\"x\":[1 2]}]}", "grid"));
+  EXPECT_EQ(doc.error().message, "expected ',' or ']' after an element");
+}
+
+TEST(DesignReaderTest, ParsesFileAfterFileInOneDocument) {
+  DesignDocument doc;
+  ASSERT_TRUE(doc.Parse("{\"a\":{\"b\":\"1\"}}"));
+  ASSERT_TRUE(doc.Parse("{\"c\":\"2\"}"));
+  EXPECT_EQ(Shape(doc, doc.root()), "{c=\"2\"@1}@1");
+}
+
+TEST(DesignReaderTest, FindsMembersAndTheirText) {
+  DesignDocument doc;
+  ASSERT_TRUE(doc.Parse("{\"a\":\"1\",\"l\":[x],\"a\":\"2\"}"));
+  EXPECT_EQ(doc.TextOf(doc.root(), "a"), "1");  // the first of two
+  EXPECT_EQ(doc.TextOf(doc.root(), "l"), "");   // a list has no text
+  EXPECT_EQ(doc.Find(doc.root(), "z"), kNoDesignNode);
+  EXPECT_EQ(doc.Find(kNoDesignNode, "a"), kNoDesignNode);
+}
+
+TEST(DesignReaderTest, UnescapesQuotesOnly) {
+  EXPECT_EQ(UnescapeDesignText(R"(say \"hi\")"), "say \"hi\"");
+  EXPECT_EQ(UnescapeDesignText(R"(C:\dir\file)"), R"(C:\dir\file)");
+  EXPECT_EQ(UnescapeDesignText(R"(a\)"), R"(a\)");
+}
+
+TEST(DesignReaderTest, ReadsIntegersExactly) {
+  struct Case {
+    std::string_view text;
+    bool ok;
+    int64_t want;
+  };
+  const Case cases[] = {
+      {"0", true, 0},   {"-17", true, -17}, {"12", true, 12}, {"", false, 0},
+      {"1x", false, 0}, {" 1", false, 0},   {"+1", false, 0}, {"99999999999999999999", false, 0}};
+  for (const Case& c : cases) {
+    int64_t value = 0;
+    EXPECT_EQ(DesignTextToInt(c.text, value), c.ok) << c.text;
+    if (c.ok) {
+      EXPECT_EQ(value, c.want) << c.text;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace zanthor
