@@ -51,14 +51,6 @@ std::string LevelFileName(int64_t id) {
   return name;
 }
 
-// "Level" and at least three digits, then ".txt": the names the level pass writes.
-bool IsLevelFileName(std::string_view name) {
-  if (!name.starts_with("Level") || !name.ends_with(".txt")) return false;
-  std::string_view digits = name.substr(5, name.size() - 9);
-  if (digits.size() < 3) return false;
-  return std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
 // The id in an item name extended for a duplicate ("Dagger|12"), cut off.
 std::string_view BaseItemName(std::string_view name) {
   size_t bar = name.rfind('|');
@@ -524,6 +516,25 @@ CheckResult DesignChecker::Run() {
 
 }  // namespace
 
+bool IsLevelFileName(std::string_view name) {
+  if (!name.starts_with("Level") || !name.ends_with(".txt")) return false;
+  std::string_view digits = name.substr(5, name.size() - 9);
+  if (digits.size() < 3) return false;
+  return std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+std::string DesignFolderOf(const std::string& path) {
+  // A file, such as the export, stands for its folder.
+  std::string folder = path;
+  if (!IsFolder(path)) {
+    size_t cut = path.find_last_of("\\/");
+    folder = cut == std::string::npos ? std::string() : path.substr(0, cut + 1);
+  } else if (!folder.empty() && folder.back() != '/' && folder.back() != '\\') {
+    folder.push_back('/');
+  }
+  return folder;
+}
+
 CheckResult CheckDesignFolder(const std::string& folder) { return DesignChecker(folder).Run(); }
 
 void PrintCheckResult(const CheckResult& result, Console& console) {
@@ -560,15 +571,7 @@ void PrintCheckResult(const CheckResult& result, Console& console) {
 }
 
 int RunDesignCheck(const std::string& path, Console& console) {
-  // A file, such as the export, stands for its folder.
-  std::string folder = path;
-  if (!IsFolder(path)) {
-    size_t cut = path.find_last_of("\\/");
-    folder = cut == std::string::npos ? std::string() : path.substr(0, cut + 1);
-  } else if (!folder.empty() && folder.back() != '/' && folder.back() != '\\') {
-    folder.push_back('/');
-  }
-  CheckResult result = CheckDesignFolder(folder);
+  CheckResult result = CheckDesignFolder(DesignFolderOf(path));
   PrintCheckResult(result, console);
   console.Flush();
   return result.problems.empty() ? 0 : 1;

@@ -43,6 +43,13 @@ CheckResult CheckDesignFolder(const std::string& folder);
 // "File:line: message" for each problem, then the summary line.
 void PrintCheckResult(const CheckResult& result, Console& console);
 
+// The folder that a path given on the command line stands for: a folder as it is,
+// with a separator added; a file (the export) its folder, empty for the current one.
+std::string DesignFolderOf(const std::string& path);
+
+// "Level" and at least three digits, then ".txt": the names the level pass writes.
+bool IsLevelFileName(std::string_view name);
+
 // `zanthor --check PATH`: PATH is the design's folder, or a file in it (the export).
 // Returns the exit status: 0 when nothing was found, 1 otherwise.
 int RunDesignCheck(const std::string& path, Console& console);
