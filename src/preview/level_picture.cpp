@@ -1,0 +1,435 @@
+#include "preview/level_picture.h"
+
+#include <cstdio>
+#include <map>
+
+#include "json/design_reader.h"
+
+namespace zanthor {
+
+namespace {
+
+constexpr std::string_view kSideKeys[] = {"N", "E", "S", "W"};
+
+// Two integers of a bare list such as "xy":[3,4].
+bool ReadPair(const DesignDocument& doc, uint32_t list, int64_t& a, int64_t& b) {
+  if (list == kNoDesignNode || doc.node(list).kind != DesignKind::kList) return false;
+  uint32_t first = doc.node(list).first;
+  if (first == kNoDesignNode) return false;
+  uint32_t second = doc.node(first).next;
+  if (second == kNoDesignNode || doc.node(second).next != kNoDesignNode) return false;
+  return DesignTextToInt(doc.node(first).text, a) && DesignTextToInt(doc.node(second).text, b);
+}
+
+bool ReadInt(const DesignDocument& doc, uint32_t object, std::string_view key, int64_t& value) {
+  return DesignTextToInt(doc.TextOf(object, key), value);
+}
+
+std::string ReadText(const DesignDocument& doc, uint32_t object, std::string_view key) {
+  return UnescapeDesignText(doc.TextOf(object, key));
+}
+
+// The elements of the member `key` of `object` when it is a list, else none.
+template <typename Visit>
+void ForEachListed(const DesignDocument& doc, uint32_t object, std::string_view key, Visit visit) {
+  uint32_t list = doc.Find(object, key);
+  if (list == kNoDesignNode || doc.node(list).kind != DesignKind::kList) return;
+  for (uint32_t e = doc.node(list).first; e != kNoDesignNode; e = doc.node(e).next) visit(e);
+}
+
+void ReadCell(const DesignDocument& doc, uint32_t cell, LevelPicture& picture) {
+  int64_t x = 0;
+  int64_t y = 0;
+  if (!ReadPair(doc, doc.Find(cell, "xy"), x, y)) return;
+  if (x < 0 || y < 0 || x >= picture.width || y >= picture.height) return;
+  CellPicture& to = picture.cells[static_cast<size_t>(y * picture.width + x)];
+  to = CellPicture{};
+  if (!ReadInt(doc, cell, "zone", to.zone)) to.zone = 0;
+  if (!ReadInt(doc, cell, "backdrop", to.backdrop)) to.backdrop = -1;
+  for (size_t s = 0; s < std::size(kSideKeys); ++s) {
+    uint32_t side = doc.Find(cell, kSideKeys[s]);
+    int64_t wall = 1;
+    if (!ReadInt(doc, side, "wall", wall)) wall = 1;
+    to.sides[s] = ClassifySide(wall, doc.TextOf(side, "block"));
+  }
+}
+
+void AppendInt(std::string& out, int64_t value) { out += std::to_string(value); }
+
+// A coordinate in cell units, as short as it goes ("2.5", "3", "0.35").
+void AppendNumber(std::string& out, double value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%g", value);
+  out += text;
+}
+
+// Light fills that tell neighbouring zones apart; a zone takes its id's colour.
+constexpr std::string_view kZoneColours[] = {
+    "#f2d7a6", "#b9dcf0", "#c8e6b4", "#f4c2c2", "#d9c9ef", "#f7e99a",
+    "#b8e0d6", "#f0cfe4", "#dfd3bd", "#c9d4f2", "#e4efb1", "#f5d0b0",
+};
+
+// The cells of each value in runs along the rows, each run one closed subpath.
+template <typename ValueOf>
+std::map<int64_t, std::string> FillRuns(const LevelPicture& picture, ValueOf valueOf) {
+  std::map<int64_t, std::string> runs;
+  for (int64_t y = 0; y < picture.height; ++y) {
+    int64_t x = 0;
+    while (x < picture.width) {
+      const CellPicture& cell = picture.cells[static_cast<size_t>(y * picture.width + x)];
+      int64_t value = 0;
+      bool drawn = valueOf(cell, value);
+      int64_t end = x + 1;
+      while (end < picture.width) {
+        int64_t next = 0;
+        bool nextDrawn = valueOf(picture.cells[static_cast<size_t>(y * picture.width + end)], next);
+        if (nextDrawn != drawn || next != value) break;
+        ++end;
+      }
+      if (drawn) {
+        std::string& d = runs[value];
+        d += 'M';
+        AppendInt(d, x);
+        d += ' ';
+        AppendInt(d, y);
+        d += 'h';
+        AppendInt(d, end - x);
+        d += "v1h-";
+        AppendInt(d, end - x);
+        d += 'z';
+      }
+      x = end;
+    }
+  }
+  return runs;
+}
+
+// One side of every cell, merged into runs of equal kind: north and south sides
+// along the rows, east and west sides down the columns. Each side is drawn a tenth
+// of a cell inside its own cell, so the two sides of one edge stay apart.
+void AppendSideRuns(const LevelPicture& picture, Side side, std::string (&paths)[4]) {
+  const bool across = side == Side::kNorth || side == Side::kSouth;
+  const int64_t lines = across ? picture.height : picture.width;
+  const int64_t length = across ? picture.width : picture.height;
+  const std::string_view inset = side == Side::kNorth || side == Side::kWest ? ".1" : ".9";
+  for (int64_t line = 0; line < lines; ++line) {
+    auto kindAt = [&](int64_t along) {
+      int64_t x = across ? along : line;
+      int64_t y = across ? line : along;
+      return picture.cells[static_cast<size_t>(y * picture.width + x)]
+          .sides[static_cast<size_t>(side)];
+    };
+    int64_t at = 0;
+    while (at < length) {
+      SideKind kind = kindAt(at);
+      int64_t end = at + 1;
+      while (end < length && kindAt(end) == kind) ++end;
+      if (kind != SideKind::kOpen) {
+        std::string& d = paths[static_cast<size_t>(kind)];
+        d += 'M';
+        if (across) {
+          AppendInt(d, at);
+          d += ' ';
+          AppendInt(d, line);
+          d += inset;
+          d += 'H';
+        } else {
+          AppendInt(d, line);
+          d += inset;
+          d += ' ';
+          AppendInt(d, at);
+          d += 'V';
+        }
+        AppendInt(d, end);
+      }
+      at = end;
+    }
+  }
+}
+
+// An arrow in the middle of cell (x, y) pointing the way of `facing`; a diamond
+// when the facing has no known name.
+void AppendArrow(std::string& d, const MarkPicture& mark) {
+  d += 'M';
+  AppendInt(d, mark.x);
+  d += ".5 ";
+  AppendInt(d, mark.y);
+  d += ".5";
+  if (mark.facing == "North") {
+    d += "m0-.4l.3.6h-.6z";
+  } else if (mark.facing == "South") {
+    d += "m0 .4l.3-.6h-.6z";
+  } else if (mark.facing == "East") {
+    d += "m.4 0l-.6.3v-.6z";
+  } else if (mark.facing == "West") {
+    d += "m-.4 0l.6.3v-.6z";
+  } else {
+    d += "m0-.35l.35.35-.35.35-.35-.35z";
+  }
+}
+
+bool OnMap(const LevelPicture& picture, int64_t x, int64_t y) {
+  return x >= 0 && y >= 0 && x < picture.width && y < picture.height;
+}
+
+}  // namespace
+
+SideKind ClassifySide(int64_t wall, std::string_view block) {
+  const bool hasWallSet = wall > 1;  // 1 is the empty wall slot
+  if (block == "Open") return hasWallSet ? SideKind::kDoor : SideKind::kOpen;
+  if (block == "Blocked") return hasWallSet ? SideKind::kWall : SideKind::kBlocked;
+  if (block.starts_with("Locked") || block == "Open, Secret" || block == "False Door") {
+    return SideKind::kDoor;
+  }
+  return SideKind::kBlocked;
+}
+
+bool ReadLevelPicture(const DesignDocument& doc, LevelPicture& picture, std::string& error) {
+  picture = LevelPicture{};
+  const uint32_t root = doc.root();
+  if (!ReadInt(doc, root, "level", picture.id)) {
+    error = "\"level\" is missing or not a number";
+    return false;
+  }
+  uint32_t info = doc.Find(root, "levelInfo");
+  uint32_t data = doc.Find(root, "levelData");
+  if (info == kNoDesignNode || doc.node(info).kind != DesignKind::kObject) {
+    error = "\"levelInfo\" is missing or not an object";
+    return false;
+  }
+  if (data == kNoDesignNode || doc.node(data).kind != DesignKind::kObject) {
+    error = "\"levelData\" is missing or not an object";
+    return false;
+  }
+  if (!ReadInt(doc, info, "width", picture.width) ||
+      !ReadInt(doc, info, "height", picture.height)) {
+    error = "\"width\" or \"height\" of \"levelInfo\" is missing or not a number";
+    return false;
+  }
+  if (picture.width < 0 || picture.height < 0 || picture.width > kMaxPictureSide ||
+      picture.height > kMaxPictureSide) {
+    error = "the map of " + std::to_string(picture.width) + " x " + std::to_string(picture.height) +
+            " cells is not 0 to 100 cells each way";
+    return false;
+  }
+  picture.name = ReadText(doc, info, "name");
+  picture.cells.assign(static_cast<size_t>(picture.width * picture.height), CellPicture{});
+  for (CellPicture& cell : picture.cells) cell.zone = -1;  // until the grid lists the cell
+
+  ForEachListed(doc, info, "entryPoints", [&](uint32_t e) {
+    MarkPicture mark;
+    if (ReadInt(doc, e, "index", mark.index) && ReadPair(doc, doc.Find(e, "xy"), mark.x, mark.y)) {
+      mark.facing = ReadText(doc, e, "facing");
+      picture.entryPoints.push_back(std::move(mark));
+    }
+  });
+  ForEachListed(doc, data, "map_grid", [&](uint32_t cell) { ReadCell(doc, cell, picture); });
+  ForEachListed(doc, data, "zones", [&](uint32_t zone) {
+    ZonePicture to;
+    if (ReadInt(doc, zone, "id", to.id)) {
+      to.name = ReadText(doc, zone, "zoneName");
+      picture.zones.push_back(std::move(to));
+    }
+  });
+  ForEachListed(doc, data, "events", [&](uint32_t event) {
+    uint32_t general = doc.Find(event, "general");
+    EventPicture to;
+    if (general == kNoDesignNode || !ReadInt(doc, general, "eventID", to.id)) return;
+    to.type = ReadText(doc, general, "eventType");
+    to.text = ReadText(doc, general, "text");
+    if (!ReadPair(doc, doc.Find(general, "xy"), to.x, to.y)) to.x = to.y = -1;
+    picture.events.push_back(std::move(to));
+  });
+  ForEachListed(doc, data, "backgroundSets", [&](uint32_t set) {
+    picture.backdropFiles.push_back(ReadText(doc, set, "backgroundFile"));
+  });
+  return true;
+}
+
+void AppendEscaped(std::string& out, std::string_view text) {
+  for (char c : text) {
+    switch (c) {
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      case '"':
+        out += "&quot;";
+        break;
+      case '\'':
+        out += "&#39;";
+        break;
+      default:
+        out += static_cast<unsigned char>(c) < 0x20 && c != '\t' && c != '\n' ? ' ' : c;
+    }
+  }
+}
+
+std::string StartOfText(std::string_view text, size_t limit) {
+  if (text.size() <= limit) return std::string(text);
+  size_t cut = limit;
+  // Back to the first byte of a UTF-8 sequence.
+  while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+  return std::string(text.substr(0, cut)) + "...";
+}
+
+void WriteLevelSvg(const LevelPicture& picture, const MarkPicture* start, int cellPixels,
+                   std::string_view idPrefix, std::string& out) {
+  const int64_t w = picture.width;
+  const int64_t h = picture.height;
+  out += "<svg class=\"level\" xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 ";
+  AppendInt(out, w);
+  out += ' ';
+  AppendInt(out, h);
+  out += "\" width=\"";
+  AppendInt(out, w * cellPixels);
+  out += "\" height=\"";
+  AppendInt(out, h * cellPixels);
+  out += "\">\n";
+
+  // The backdrops as hatchings of five kinds over the zones' fills.
+  constexpr std::string_view kHatches[] = {
+      "M0 0L1 1", "M0 1L1 0", "M0 .5H1", "M.5 0V1", "M0 0L1 1M0 1L1 0",
+  };
+  std::map<int64_t, std::string> backdrops =
+      FillRuns(picture, [](const CellPicture& c, int64_t& v) {
+        v = c.backdrop;
+        return c.zone >= 0 && c.backdrop >= 0;
+      });
+  if (!backdrops.empty()) {
+    out += "<defs>";
+    for (size_t k = 0; k < std::size(kHatches); ++k) {
+      out += "<pattern id=\"";
+      out += idPrefix;
+      out += "bd";
+      AppendInt(out, static_cast<int64_t>(k));
+      out +=
+          "\" patternUnits=\"userSpaceOnUse\" width=\"1\" height=\"1\"><path class=\"hatch\" d=\"";
+      out += kHatches[k];
+      out += "\"/></pattern>";
+    }
+    out += "</defs>\n";
+  }
+  out += "<rect class=\"ground\" width=\"";
+  AppendInt(out, w);
+  out += "\" height=\"";
+  AppendInt(out, h);
+  out += "\"/>\n";
+
+  std::map<int64_t, std::string> zones = FillRuns(picture, [](const CellPicture& c, int64_t& v) {
+    v = c.zone;
+    return c.zone >= 0;
+  });
+  for (const auto& [zone, d] : zones) {
+    out += "<path class=\"zone\" data-zone=\"";
+    AppendInt(out, zone);
+    out += "\" fill=\"";
+    out += ZoneColour(zone);
+    out += "\" d=\"";
+    out += d;
+    out += "\"/>\n";
+  }
+  for (const auto& [backdrop, d] : backdrops) {
+    out += "<path class=\"backdrop\" data-backdrop=\"";
+    AppendInt(out, backdrop);
+    out += "\" fill=\"url(#";
+    out += idPrefix;
+    out += "bd";
+    AppendInt(out, backdrop % static_cast<int64_t>(std::size(kHatches)));
+    out += ")\" d=\"";
+    out += d;
+    out += "\"/>\n";
+  }
+
+  // The grid's lines, one path for the whole map.
+  out += "<path class=\"grid\" d=\"";
+  for (int64_t y = 0; y <= h; ++y) {
+    out += 'M';
+    out += '0';
+    out += ' ';
+    AppendInt(out, y);
+    out += 'H';
+    AppendInt(out, w);
+  }
+  for (int64_t x = 0; x <= w; ++x) {
+    out += 'M';
+    AppendInt(out, x);
+    out += " 0V";
+    AppendInt(out, h);
+  }
+  out += "\"/>\n";
+
+  std::string sides[4];
+  for (Side side : {Side::kNorth, Side::kEast, Side::kSouth, Side::kWest}) {
+    AppendSideRuns(picture, side, sides);
+  }
+  constexpr std::string_view kSideClasses[] = {"", "wall", "door", "blocked"};
+  for (size_t k = 1; k < std::size(kSideClasses); ++k) {
+    if (sides[k].empty()) continue;
+    out += "<path class=\"side ";
+    out += kSideClasses[k];
+    out += "\" d=\"";
+    out += sides[k];
+    out += "\"/>\n";
+  }
+
+  auto writeMark = [&](const MarkPicture& mark, bool isStart) {
+    if (!OnMap(picture, mark.x, mark.y)) return;
+    out += isStart ? "<g class=\"start\"><path d=\"" : "<g class=\"entry\" data-index=\"";
+    if (!isStart) {
+      AppendInt(out, mark.index);
+      out += "\"><path d=\"";
+    }
+    AppendArrow(out, mark);
+    out += "\"/><title>";
+    std::string title = isStart ? "Start position" : "Entry point " + std::to_string(mark.index);
+    title += " at " + std::to_string(mark.x) + "," + std::to_string(mark.y);
+    if (!mark.facing.empty()) title += ", facing " + mark.facing;
+    AppendEscaped(out, title);
+    out += "</title></g>\n";
+  };
+  for (const MarkPicture& mark : picture.entryPoints) writeMark(mark, false);
+  if (start) writeMark(*start, true);
+
+  // Several events in one cell are set apart along its diagonal.
+  std::map<int64_t, int> inCell;
+  for (const EventPicture& event : picture.events) {
+    if (!OnMap(picture, event.x, event.y)) continue;
+    int& before = inCell[event.y * w + event.x];
+    const double shift = before < 3 ? 0.15 * before : 0.45;
+    ++before;
+    const double cx = static_cast<double>(event.x) + 0.5 + shift;
+    const double cy = static_cast<double>(event.y) + 0.5 + shift;
+    out += "<g class=\"event\" data-id=\"";
+    AppendInt(out, event.id);
+    out += "\"><circle cx=\"";
+    AppendNumber(out, cx);
+    out += "\" cy=\"";
+    AppendNumber(out, cy);
+    out += "\" r=\".3\"/><text x=\"";
+    AppendNumber(out, cx);
+    out += "\" y=\"";
+    AppendNumber(out, cy);
+    out += "\">";
+    AppendInt(out, event.id);
+    out += "</text><title>";
+    std::string title = event.type.empty() ? std::string("Event") : event.type;
+    title += " (event " + std::to_string(event.id) + ")";
+    if (!event.text.empty()) title += ": " + StartOfText(event.text, 120);
+    AppendEscaped(out, title);
+    out += "</title></g>\n";
+  }
+  out += "</svg>\n";
+}
+
+std::string_view ZoneColour(int64_t zone) {
+  const int64_t n = static_cast<int64_t>(std::size(kZoneColours));
+  return kZoneColours[static_cast<size_t>(((zone % n) + n) % n)];
+}
+
+}  // namespace zanthor
