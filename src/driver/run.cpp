@@ -19,6 +19,7 @@
 #include "platform/console.h"
 #include "platform/files.h"
 #include "platform/message_box.h"
+#include "preview/design_preview.h"
 
 namespace zanthor {
 
@@ -27,6 +28,7 @@ namespace {
 constexpr std::string_view kUsage =
     "Usage: zanthor path/to/export.json\n"
     "       zanthor --check FOLDER\n"
+    "       zanthor --preview FOLDER\n"
     "\n"
     "Converts a design export into the engine's design files, written into the\n"
     "export's folder: monsters.txt, spells.txt, items.txt, Classes.txt, one\n"
@@ -37,12 +39,19 @@ constexpr std::string_view kUsage =
     "                  named) and list, as File:line: message, every event id,\n"
     "                  monster, item, spell, destination, start position, image and\n"
     "                  sound that does not resolve; writes nothing\n"
+    "  --preview FOLDER\n"
+    "                  draw every level of the design files in FOLDER (or in the\n"
+    "                  folder of the file named) into one page for a browser,\n"
+    "                  FOLDER/DesignPreview.html: walls, doors, blocked sides, zones,\n"
+    "                  events, entry points, the start and what --check finds;\n"
+    "                  writes nothing else\n"
     "  -h, --help      show this text\n"
     "  --version       show the version\n"
     "\n"
     "Exit status: 0 when the conversion ran to its end and wrote every file whole;\n"
     "1 when a fatal error stopped it, or when a file could not be created or written.\n"
-    "With --check: 0 when nothing was found, 1 otherwise.\n";
+    "With --check: 0 when nothing was found, 1 otherwise. With --preview: 0 when the\n"
+    "page was written with every level drawn, 1 otherwise.\n";
 
 // The texts of a parse that stopped early, by status.
 constexpr std::string_view kStopReasons[] = {
@@ -143,6 +152,12 @@ int RunConverter(const std::vector<std::string>& args, Console& console) {
   if (!args.empty() && args[0] == "--check") {
     if (args.size() == 2) return RunDesignCheck(args[1], console);
     console.Write("Usage: zanthor --check FOLDER\n");
+    console.Flush();
+    return 1;
+  }
+  if (!args.empty() && args[0] == "--preview") {
+    if (args.size() == 2) return RunDesignPreview(args[1], console);
+    console.Write("Usage: zanthor --preview FOLDER\n");
     console.Flush();
     return 1;
   }

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <map>
+#include <set>
 
 #include "json/design_reader.h"
 
@@ -46,6 +47,7 @@ void ReadCell(const DesignDocument& doc, uint32_t cell, LevelPicture& picture) {
   to = CellPicture{};
   if (!ReadInt(doc, cell, "zone", to.zone)) to.zone = 0;
   if (!ReadInt(doc, cell, "backdrop", to.backdrop)) to.backdrop = -1;
+  if (!ReadInt(doc, cell, "comment EventID = ", to.eventId)) to.eventId = 0;
   for (size_t s = 0; s < std::size(kSideKeys); ++s) {
     uint32_t side = doc.Find(cell, kSideKeys[s]);
     int64_t wall = 1;
@@ -240,6 +242,17 @@ bool ReadLevelPicture(const DesignDocument& doc, LevelPicture& picture, std::str
     if (!ReadPair(doc, doc.Find(general, "xy"), to.x, to.y)) to.x = to.y = -1;
     picture.events.push_back(std::move(to));
   });
+  std::set<int64_t> listed;
+  for (const EventPicture& event : picture.events) listed.insert(event.id);
+  for (size_t i = 0; i < picture.cells.size(); ++i) {
+    const int64_t id = picture.cells[i].eventId;
+    if (id == 0 || !listed.insert(id).second) continue;
+    EventPicture named;
+    named.id = id;
+    named.x = static_cast<int64_t>(i) % picture.width;
+    named.y = static_cast<int64_t>(i) / picture.width;
+    picture.events.push_back(std::move(named));
+  }
   ForEachListed(doc, data, "backgroundSets", [&](uint32_t set) {
     picture.backdropFiles.push_back(ReadText(doc, set, "backgroundFile"));
   });
@@ -420,6 +433,7 @@ void WriteLevelSvg(const LevelPicture& picture, const MarkPicture* start, int ce
     out += "</text><title>";
     std::string title = event.type.empty() ? std::string("Event") : event.type;
     title += " (event " + std::to_string(event.id) + ")";
+    if (event.type.empty()) title += ", named by its cell: the level's events give it no type";
     if (!event.text.empty()) title += ": " + StartOfText(event.text, 120);
     AppendEscaped(out, title);
     out += "</title></g>\n";

@@ -23,12 +23,13 @@ enum class Side : uint8_t { kNorth, kEast, kSouth, kWest };
 struct CellPicture {
   int64_t zone = 0;
   int64_t backdrop = -1;  // -1: the cell names none
+  int64_t eventId = 0;    // the event the cell names, 0 for none
   SideKind sides[4] = {SideKind::kOpen, SideKind::kOpen, SideKind::kOpen, SideKind::kOpen};
 };
 
 struct EventPicture {
   int64_t id = 0;
-  std::string type;  // as the level file writes it
+  std::string type;  // as the level file writes it; empty when only a cell names the event
   std::string text;  // the event's text, quotes unescaped
   int64_t x = -1;
   int64_t y = -1;
@@ -53,6 +54,8 @@ struct LevelPicture {
   int64_t width = 0;
   int64_t height = 0;
   std::vector<CellPicture> cells;  // width x height, row by row from the north-west
+  // The listed events, then those that a cell names but the list gives no type
+  // (a rest entry, a bare monster).
   std::vector<EventPicture> events;
   std::vector<MarkPicture> entryPoints;
   std::vector<ZonePicture> zones;

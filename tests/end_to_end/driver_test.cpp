@@ -52,7 +52,8 @@ TEST(DriverTest, HelpAndVersion) {
     auto help = RunZanthor(folder.path(), {flag});
     EXPECT_EQ(help.status, 0);
     EXPECT_EQ(help.out.rfind("Usage: zanthor path/to/export.json\n"
-                             "       zanthor --check FOLDER\n",
+                             "       zanthor --check FOLDER\n"
+                             "       zanthor --preview FOLDER\n",
                              0),
               0u)
         << help.out;
@@ -224,13 +225,16 @@ TEST(DriverTest, CheckReadsTheFolderAndWritesNothing) {
   EXPECT_EQ(listing(), before);
 }
 
-TEST(DriverTest, CheckNeedsOneFolder) {
+TEST(DriverTest, CheckAndPreviewNeedOneFolder) {
   TempFolder folder;
-  for (std::vector<std::string> args :
-       {std::vector<std::string>{"--check"}, std::vector<std::string>{"--check", "a", "b"}}) {
-    auto run = RunZanthor(folder.path(), args);
-    EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.out, "Usage: zanthor --check FOLDER\n");
+  for (std::string flag : {"--check", "--preview"}) {
+    for (std::vector<std::string> args :
+         {std::vector<std::string>{flag}, std::vector<std::string>{flag, "a", "b"}}) {
+      auto run = RunZanthor(folder.path(), args);
+      EXPECT_EQ(run.status, 1);
+      EXPECT_EQ(run.out, "Usage: zanthor " + flag + " FOLDER\n");
+      EXPECT_TRUE(std::filesystem::is_empty(folder.path())) << flag;
+    }
   }
 }
 

@@ -173,5 +173,44 @@ TEST_F(SampleTest, NamesTheArtThatIsNotInTheFolder) {
             std::string::npos);
 }
 
+// The page of the sample: one drawing per level file, each with a mark for every
+// event that stands on a cell of its map (those of the town's services and the
+// transfers' own, written with no cell, have none; level 1's rest entry is marked
+// where its cell names it).
+TEST_F(SampleTest, PreviewDrawsEveryLevelWithItsEvents) {
+  auto countFiles = [&] {
+    size_t files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder_.path())) {
+      files += entry.is_regular_file() ? 1 : 0;
+    }
+    return files;
+  };
+  const size_t files = countFiles();
+  auto preview = testing::RunZanthor(folder_.path(), {"--preview", folder_.prefix()});
+  EXPECT_EQ(preview.status, 0) << preview.out;
+  EXPECT_EQ(preview.err, "");
+  const std::string page = folder_.Read("DesignPreview.html");
+  EXPECT_EQ(preview.out, "Wrote " + folder_.prefix() + "DesignPreview.html: 4 levels, " +
+                             std::to_string(page.size()) + " bytes\n");
+  EXPECT_EQ(countFiles(), files + 1);
+  // Cells that name an event: 12, 12, 6 and 5 in the four level files.
+  const size_t kMarks[] = {12, 12, 6, 5};
+  size_t section = 0;
+  for (size_t at = page.find("<section"); at != std::string::npos; ++section) {
+    size_t end = page.find("<section", at + 1);
+    std::string_view part(page.data() + at, (end == std::string::npos ? page.size() : end) - at);
+    ASSERT_LT(section, std::size(kMarks));
+    size_t marks = 0;
+    for (size_t m = part.find("class=\"event\""); m != std::string::npos;
+         m = part.find("class=\"event\"", m + 1)) {
+      ++marks;
+    }
+    EXPECT_EQ(marks, kMarks[section]) << "section " << section;
+    EXPECT_NE(part.find("<svg"), std::string_view::npos);
+    at = end;
+  }
+  EXPECT_EQ(section, 4u);
+}
+
 }  // namespace
 }  // namespace zanthor

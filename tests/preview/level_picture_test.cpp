@@ -257,6 +257,30 @@ TEST(LevelPictureTest, MarksEachEventAtItsCellWithItsTypeAndText) {
   }
 }
 
+// A rest entry or a bare monster has no "general": only its cell names it.
+TEST(LevelPictureTest, MarksAnEventThatOnlyItsCellNames) {
+  const std::string text = R"({"level":"1","levelInfo":{"width":"2","height":"2"},"levelData":{
+    "map_grid":[{"xy":[0,0],"zone":"1","comment EventID = ":"4"},
+                {"xy":[1,1],"zone":"1","comment EventID = ":"19"}],
+    "events":[{"general":{"eventType":"Camp","eventID":"4","xy":[0,0]}},{"restEvent":{}}]}})";
+  DesignDocument doc;
+  ASSERT_TRUE(doc.Parse(text));
+  LevelPicture picture;
+  std::string error;
+  ASSERT_TRUE(ReadLevelPicture(doc, picture, error)) << error;
+  std::string svg;
+  WriteLevelSvg(picture, nullptr, 20, "t-", svg);
+  const auto elements = ParseSvgElements(svg);
+  std::vector<std::string> titles;
+  for (size_t i = 0; i < elements.size(); ++i) {
+    if (elements[i].Get("class") == "event") titles.push_back(elements[i + 3].text);
+  }
+  EXPECT_EQ(titles, (std::vector<std::string>{
+                        "Camp (event 4)",
+                        "Event (event 19), named by its cell: the level&#39;s events give it no "
+                        "type"}));
+}
+
 TEST(LevelPictureTest, PointsEntryPointsAndTheStartTheWayTheyFace) {
   LevelSpec spec;
   spec.entryPoints =
