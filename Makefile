@@ -4,7 +4,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
 
-.PHONY: all build demo test corpus format-check format bench fuzz windows test-windows dist clean \
+.PHONY: all build demo test test-preview corpus format-check format bench fuzz windows test-windows dist clean \
   prerequisites
 
 all: build
@@ -21,6 +21,10 @@ demo: build
 
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+
+# The sample design's preview page loaded in headless Chromium (installed when missing).
+test-preview: build
+	@sh tools/test_preview.sh $(BUILD)
 
 # Reads every file of a public JSON parsing corpus, which stays outside the project.
 CORPUS ?= ../shared/corpus/JSONTestSuite/test_parsing
