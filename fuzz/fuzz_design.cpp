@@ -1,9 +1,12 @@
-// Parses any bytes as a design file in the engine's grammar and walks the tree.
+// Parses any bytes as a design file in the engine's grammar and walks the tree, then
+// parses them whole and draws them as a level of the preview.
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "json/design_reader.h"
+#include "preview/level_picture.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string_view text(reinterpret_cast<const char*>(data), size);
@@ -16,6 +19,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       zanthor::UnescapeDesignText(doc.node(n).key);
     }
     doc.TextOf(doc.root(), "level");
+  }
+  if (doc.Parse(text)) {
+    zanthor::LevelPicture picture;
+    std::string error;
+    if (zanthor::ReadLevelPicture(doc, picture, error)) {
+      zanthor::MarkPicture start;
+      std::string svg;
+      zanthor::WriteLevelSvg(picture, &start, 8, "f-", svg);
+    }
   }
   return 0;
 }
