@@ -221,5 +221,17 @@ TEST(DesignPreviewTest, ALevelNotDrawnEndsWithStatusOne) {
   EXPECT_TRUE(folder.Exists("DesignPreview.html"));
 }
 
+TEST(DesignPreviewTest, APageThatCannotBeCreatedIsReported) {
+  TempFolder folder;
+  WriteDesign(folder);
+  std::filesystem::create_directory(folder.path() / "DesignPreview.html");
+  std::string out;
+  {
+    Console console(&out);
+    EXPECT_EQ(RunDesignPreview(folder.prefix(), console), 1);
+  }
+  EXPECT_EQ(out, "Cannot open file DesignPreview.html for writing\n");
+}
+
 }  // namespace
 }  // namespace zanthor

@@ -20,7 +20,7 @@ using testing::Rect;
 using testing::Segment;
 using testing::SvgElement;
 
-struct SideSpec {
+struct TestSide {
   int x, y;
   char side;  // N, E, S or W
   int wall;
@@ -29,10 +29,10 @@ struct SideSpec {
 
 // A small level file as the level pass writes it: every cell listed, all sides open
 // without a wall set unless `sides` says otherwise.
-struct LevelSpec {
+struct TestLevel {
   int width = 3;
   int height = 2;
-  std::vector<SideSpec> sides;
+  std::vector<TestSide> sides;
   std::vector<int> zones;  // row by row; empty: every cell in zone 1
   std::string events;      // the elements of "events"
   std::string entryPoints;
@@ -40,16 +40,17 @@ struct LevelSpec {
   bool listCells = true;
 };
 
-std::string LevelText(const LevelSpec& spec) {
-  std::map<std::tuple<int, int, char>, const SideSpec*> sides;
-  for (const SideSpec& s : spec.sides) sides[{s.x, s.y, s.side}] = &s;
+std::string LevelText(const TestLevel& level) {
+  std::map<std::tuple<int, int, char>, const TestSide*> sides;
+  for (const TestSide& s : level.sides) sides[{s.x, s.y, s.side}] = &s;
   std::string text = "{\n\"level\":\"3\",\n\"levelInfo\":{\"width\":\"" +
-                     std::to_string(spec.width) + "\",\"height\":\"" + std::to_string(spec.height) +
-                     "\",\"name\":\"Cellar\",\"entryPoints\":[" + spec.entryPoints +
-                     "]},\n\"levelData\":{\"map_grid\":[";
-  for (int y = 0; y < spec.height && spec.listCells; ++y) {
-    for (int x = 0; x < spec.width; ++x) {
-      const int zone = spec.zones.empty() ? 1 : spec.zones[static_cast<size_t>(y * spec.width + x)];
+                     std::to_string(level.width) + "\",\"height\":\"" +
+                     std::to_string(level.height) + "\",\"name\":\"Cellar\",\"entryPoints\":[" +
+                     level.entryPoints + "]},\n\"levelData\":{\"map_grid\":[";
+  for (int y = 0; y < level.height && level.listCells; ++y) {
+    for (int x = 0; x < level.width; ++x) {
+      const int zone =
+          level.zones.empty() ? 1 : level.zones[static_cast<size_t>(y * level.width + x)];
       if (x + y > 0) text += ",";
       text += "\n{\"xy\":[" + std::to_string(x) + "," + std::to_string(y) +
               "],\"backdrop\":\"1\",\"zone\":\"" + std::to_string(zone) + "\"";
@@ -67,12 +68,12 @@ std::string LevelText(const LevelSpec& spec) {
       text += "}";
     }
   }
-  text += "],\n\"zones\":[" + spec.zoneList + "],\n\"events\":[" + spec.events + "]}\n}\n";
+  text += "],\n\"zones\":[" + level.zoneList + "],\n\"events\":[" + level.events + "]}\n}\n";
   return text;
 }
 
-std::string SvgOf(const LevelSpec& spec, const MarkPicture* start = nullptr) {
-  const std::string text = LevelText(spec);
+std::string SvgOf(const TestLevel& level, const MarkPicture* start = nullptr) {
+  const std::string text = LevelText(level);
   DesignDocument doc;
   EXPECT_TRUE(doc.Parse(text)) << doc.error().line << ": " << doc.error().message;
   LevelPicture picture;
@@ -127,7 +128,7 @@ TEST(LevelPictureTest, ClassifiesEachBlockage) {
 TEST(LevelPictureTest, DrawsEachSideWhereItStands) {
   struct Case {
     const char* description;
-    std::vector<SideSpec> sides;
+    std::vector<TestSide> sides;
     std::vector<Segment> walls;
     std::vector<Segment> doors;
     std::vector<Segment> blocked;
@@ -169,9 +170,9 @@ TEST(LevelPictureTest, DrawsEachSideWhereItStands) {
        {}},
   };
   for (const Case& c : kCases) {
-    LevelSpec spec;
-    spec.sides = c.sides;
-    const auto elements = ParseSvgElements(SvgOf(spec));
+    TestLevel level;
+    level.sides = c.sides;
+    const auto elements = ParseSvgElements(SvgOf(level));
     EXPECT_EQ(SidesOf(elements, "wall"), c.walls) << c.description;
     EXPECT_EQ(SidesOf(elements, "door"), c.doors) << c.description;
     EXPECT_EQ(SidesOf(elements, "blocked"), c.blocked) << c.description;
@@ -198,10 +199,10 @@ TEST(LevelPictureTest, FillsEachZoneInRowRuns) {
       {"cells the grid does not list are not filled", {}, false, {}},
   };
   for (const Case& c : kCases) {
-    LevelSpec spec;
-    spec.zones = c.zones;
-    spec.listCells = c.listCells;
-    const auto elements = ParseSvgElements(SvgOf(spec));
+    TestLevel level;
+    level.zones = c.zones;
+    level.listCells = c.listCells;
+    const auto elements = ParseSvgElements(SvgOf(level));
     std::map<std::string, std::vector<Rect>> got;
     for (const SvgElement& zone : WithClass(elements, "zone")) {
       EXPECT_EQ(got.count(zone.Get("data-zone")), 0u) << "one path per zone";
@@ -213,13 +214,13 @@ TEST(LevelPictureTest, FillsEachZoneInRowRuns) {
 }
 
 TEST(LevelPictureTest, MarksEachEventAtItsCellWithItsTypeAndText) {
-  LevelSpec spec;
-  spec.events =
+  TestLevel level;
+  level.events =
       R"({"general":{"eventType":"Combat","eventID":"7","xy":[2,1],"text":"<script>alert(\"x\")</script> & more"},"particular":{}},)"
       R"({"general":{"eventType":"Shop","eventID":"8","xy":[2,1]},"particular":{}},)"
       R"({"general":{"eventType":"Temple","eventID":"9","xy":[-1,-1]},"particular":{}},)"
       R"({"type":"MONSTER","name":"Orc"})";
-  const std::string svg = SvgOf(spec);
+  const std::string svg = SvgOf(level);
   EXPECT_EQ(svg.find("<script"), std::string::npos) << "the text is escaped";
   const auto elements = ParseSvgElements(svg);
   const auto events = WithClass(elements, "event");
@@ -282,15 +283,15 @@ TEST(LevelPictureTest, MarksAnEventThatOnlyItsCellNames) {
 }
 
 TEST(LevelPictureTest, PointsEntryPointsAndTheStartTheWayTheyFace) {
-  LevelSpec spec;
-  spec.entryPoints =
+  TestLevel level;
+  level.entryPoints =
       R"({"index":"1","facing":"South","xy":[1,0]},{"index":"2","facing":"East","xy":[0,1]},)"
       R"({"index":"3","facing":"","xy":[2,1]},{"index":"4","facing":"North","xy":[5,5]})";
   MarkPicture start;
   start.facing = "West";
   start.x = 2;
   start.y = 0;
-  const auto elements = ParseSvgElements(SvgOf(spec, &start));
+  const auto elements = ParseSvgElements(SvgOf(level, &start));
   struct Want {
     const char* cls;
     const char* index;
@@ -319,8 +320,8 @@ TEST(LevelPictureTest, PointsEntryPointsAndTheStartTheWayTheyFace) {
 }
 
 TEST(LevelPictureTest, TheSvgIsToScale) {
-  LevelSpec spec;
-  const auto elements = ParseSvgElements(SvgOf(spec));
+  TestLevel level;
+  const auto elements = ParseSvgElements(SvgOf(level));
   ASSERT_FALSE(elements.empty());
   EXPECT_EQ(elements[0].tag, "svg");
   EXPECT_EQ(elements[0].Get("viewBox"), "0 0 3 2");
@@ -331,13 +332,13 @@ TEST(LevelPictureTest, TheSvgIsToScale) {
 // A full 100 x 100 map of alternating walls: its paths grow with the runs, not with
 // an element per cell side.
 TEST(LevelPictureTest, ALargeMapIsAFewPaths) {
-  LevelSpec spec;
-  spec.width = 100;
-  spec.height = 100;
+  TestLevel level;
+  level.width = 100;
+  level.height = 100;
   for (int y = 0; y < 100; ++y) {
-    for (int x = 0; x < 100; ++x) spec.sides.push_back({x, y, 'N', 2, "Blocked"});
+    for (int x = 0; x < 100; ++x) level.sides.push_back({x, y, 'N', 2, "Blocked"});
   }
-  const std::string svg = SvgOf(spec);
+  const std::string svg = SvgOf(level);
   const auto elements = ParseSvgElements(svg);
   EXPECT_LT(elements.size(), 30u);
   const auto walls = SidesOf(elements, "wall");
