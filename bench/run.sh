@@ -153,16 +153,16 @@ awk -v levels="$levels" -v bytes="$export_bytes" -v zus="$zanthor_us" -v zkib="$
 time_ratio=$(awk -v z="$zanthor_us" -v p="$peer_us" 'BEGIN { printf "%.3f", z / p }')
 memory_ratio=$(awk -v k="$zanthor_kib" -v b="$export_bytes" 'BEGIN { printf "%.3f", k * 1024 / b }')
 throughput=$(awk -v b="$export_bytes" -v z="$zanthor_us" 'BEGIN { printf "%.1f", b / z }')
-time_verdict=$(verdict "$time_ratio" 1.0)
-memory_verdict=$(verdict "$memory_ratio" 2.0)
-printf '  %-34s %8s   bound <= 1.00   %s\n' "time zanthor / peer" "$time_ratio" "$time_verdict"
-printf '  %-34s %8s   bound <= 2.00   %s\n' "peak memory zanthor / export size" "$memory_ratio" "$memory_verdict"
+time_verdict=$(verdict "$time_ratio" 0.5)
+memory_verdict=$(verdict "$memory_ratio" 1.0)
+printf '  %-34s %8s   bound <= 0.50   %s\n' "time zanthor / peer" "$time_ratio" "$time_verdict"
+printf '  %-34s %8s   bound <= 1.00   %s\n' "peak memory zanthor / export size" "$memory_ratio" "$memory_verdict"
 printf '  %-34s %8s MB/s\n' "zanthor input throughput" "$throughput"
 
 measure "$doubled"
 growth=$(awk -v a="$zanthor_us" -v b="$base_us" 'BEGIN { printf "%.3f", a / b }')
 peer_growth=$(awk -v a="$peer_us" -v b="$base_peer_us" 'BEGIN { printf "%.3f", a / b }')
-growth_verdict=$(verdict "$growth" 2.1)
+growth_verdict=$(verdict "$growth" 2.05)
 awk -v levels="$doubled" -v bytes="$export_bytes" -v base="$base_bytes" -v zus="$zanthor_us" \
   -v zkib="$zanthor_kib" -v pus="$peer_us" -v pkib="$peer_kib" 'BEGIN {
   printf "\nDesign of %d levels: %.1f MB (%d bytes, %.2f times the first)\n", levels, bytes / 1e6,
@@ -171,7 +171,7 @@ awk -v levels="$doubled" -v bytes="$export_bytes" -v base="$base_bytes" -v zus="
   printf "  %-22s %10.3f %12.1f\n", "zanthor", zus / 1e6, zkib / 1024
   printf "  %-22s %10.3f %12.1f\n", "rapidjson peer", pus / 1e6, pkib / 1024
 }'
-printf '  %-34s %8s   bound <= 2.10   %s\n' "time t($doubled) / t($levels), zanthor" "$growth" "$growth_verdict"
+printf '  %-34s %8s   bound <= 2.05   %s\n' "time t($doubled) / t($levels), zanthor" "$growth" "$growth_verdict"
 printf '  %-34s %8s\n' "time t($doubled) / t($levels), peer" "$peer_growth"
 
 misses=0

@@ -225,7 +225,7 @@ const std::string kEventsOpen = "\"events\":[";
 const std::string kLevelDataHead = "\"prevZone\":\"???\"";
 const std::string kElementStart = "\n         {";  // an element of a list at depth 3
 
-std::vector<Row> Rows() {
+[[maybe_unused]] std::vector<Row> Rows() {
   const std::string prompt = kDone;
   const std::string cleanOut = kBanner + kReading + kLevel1 + kLevel2 + kDone;
   const std::string allLevels = kLevel1 + kLevel2;
