@@ -103,16 +103,6 @@ struct PendingDestination {
   int64_t y = 0;
 };
 
-// Two integers of a bare list such as "xy":[3,4].
-bool ReadPair(const DesignDocument& doc, uint32_t list, int64_t& a, int64_t& b) {
-  if (list == kNoDesignNode || doc.node(list).kind != DesignKind::kList) return false;
-  uint32_t first = doc.node(list).first;
-  if (first == kNoDesignNode) return false;
-  uint32_t second = doc.node(first).next;
-  if (second == kNoDesignNode || doc.node(second).next != kNoDesignNode) return false;
-  return DesignTextToInt(doc.node(first).text, a) && DesignTextToInt(doc.node(second).text, b);
-}
-
 class DesignChecker {
  public:
   explicit DesignChecker(const std::string& folder) : folder_(folder) {}
@@ -271,7 +261,7 @@ void DesignChecker::CheckReferences(const DesignDocument& doc, uint32_t top,
             destination.entryLine = doc.node(entry).line;
           }
           if (xy != kNoDesignNode) destination.xyLine = doc.node(xy).line;
-          if (ReadPair(doc, xy, destination.x, destination.y)) {
+          if (ReadIntPair(doc, xy, destination.x, destination.y)) {
             destinations_.push_back(std::move(destination));
           }
         }
@@ -364,7 +354,7 @@ void DesignChecker::CheckLevelFile(const std::string& name) {
   for (uint32_t e = doc.node(entryPoints).first; e != kNoDesignNode; e = doc.node(e).next) {
     EntryPointFacts point;
     if (DesignTextToInt(doc.TextOf(e, "index"), point.index) &&
-        ReadPair(doc, doc.Find(e, "xy"), point.x, point.y)) {
+        ReadIntPair(doc, doc.Find(e, "xy"), point.x, point.y)) {
       facts.entryPoints.push_back(point);
     }
   }
@@ -459,7 +449,7 @@ void DesignChecker::CheckGlobalData() {
   } else {
     int64_t x = 0;
     int64_t y = 0;
-    if (!ReadPair(doc, xyNode, x, y)) {
+    if (!ReadIntPair(doc, xyNode, x, y)) {
       Report(name, xyNode == kNoDesignNode ? 1 : doc.node(xyNode).line, ProblemKind::kInvalidFile,
              "not a global data file: \"startXY\" is missing or not two numbers");
     } else if (std::none_of(level->entryPoints.begin(), level->entryPoints.end(),

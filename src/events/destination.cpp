@@ -9,12 +9,8 @@ namespace zanthor {
 
 namespace {
 
-struct FacingWord {
-  std::string_view text;
-  uint32_t facing;  // index into FacingNames
-};
-
-constexpr FacingWord kFacingWords[] = {
+// The kit's words for a facing, to FacingNames.
+constexpr WordCode kFacingWords[] = {
     {"north", 0},
     {"east", 1},
     {"south", 2},
@@ -45,13 +41,7 @@ void ReadDestination(const LevelEvents& level, JReader& details, const Destinati
   destination.y = details.GetInt(keys.y);
 
   destination.facing = 4;
-  std::string facing = details.GetString(keys.facing);
-  for (const FacingWord& word : kFacingWords) {
-    if (word.text == facing) {
-      destination.facing = word.facing;
-      break;
-    }
-  }
+  ReadWord(details, keys.facing, kFacingWords, destination.facing);
 }
 
 void WriteDestination(JWriter& writer, std::string_view name, const Destination& destination) {

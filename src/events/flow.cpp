@@ -13,12 +13,8 @@ namespace zanthor {
 
 namespace {
 
-struct StepWord {
-  std::string_view text;
-  uint32_t action;  // index into TourStepNames
-};
-
-constexpr StepWord kStepWords[] = {
+// The kit's words for a tour step, to TourStepNames.
+constexpr WordCode kStepWords[] = {
     {"none", 0}, {"Pause", 1}, {"Forward", 2}, {"Left", 3}, {"Right", 4},
 };
 
@@ -87,13 +83,7 @@ void ReadGuidedTour(EventInput& in, GuidedTourEvent& event) {
   details.ReadInt("start_loc_y", event.startY);
 
   for (int i = 1; i <= kTourStepCount; ++i) {
-    std::string action = details.GetString(StepActionKey(i));
-    for (const StepWord& word : kStepWords) {
-      if (word.text == action) {
-        event.steps[i - 1].action = word.action;
-        break;
-      }
-    }
+    ReadWord(details, StepActionKey(i), kStepWords, event.steps[i - 1].action);
     // Only the first step's action is reported when missing; the texts, which a
     // tour need not have, and everything after them are silent.
     details.Silent();

@@ -2,6 +2,7 @@
 
 #include <span>
 
+#include "events/event.h"
 #include "json/name_table.h"
 #include "json/reader.h"
 #include "json/writer.h"
@@ -49,12 +50,8 @@ constexpr ChainWord kChainWords[] = {
 
 // The legacy kit lists the sides in its own order; the engine's names order
 // some of them differently and put two blanks in a few.
-struct FacingWord {
-  std::string_view text;
-  uint32_t facing;  // index into DirectionNames
-};
-
-constexpr FacingWord kFacingWords[] = {
+// To DirectionNames.
+constexpr WordCode kFacingWords[] = {
     {"North", 1},
     {"South", 2},
     {"East", 3},
@@ -86,14 +83,9 @@ void ReadTriggerData(JReader& element, EventTrigger& trigger) {
       element.ReadInt("trigger_data", trigger.chance);
       break;
     case TriggerType::kFacingOnArrival: {
-      std::string sides = element.GetString("trigger_data");
-      for (const FacingWord& word : kFacingWords) {
-        if (word.text == sides) {
-          trigger.facing = word.facing;
-          return;
-        }
+      if (!ReadWord(element, "trigger_data", kFacingWords, trigger.facing)) {
+        element.ReportError("Unrecognized trigger facing direction");
       }
-      element.ReportError("Unrecognized trigger facing direction");
       break;
     }
     case TriggerType::kQuestComplete:

@@ -203,4 +203,13 @@ bool DesignTextToInt(std::string_view text, int64_t& value) {
   return ec == std::errc() && ptr == end;
 }
 
+bool ReadIntPair(const DesignDocument& doc, uint32_t list, int64_t& a, int64_t& b) {
+  if (list == kNoDesignNode || doc.node(list).kind != DesignKind::kList) return false;
+  uint32_t first = doc.node(list).first;
+  if (first == kNoDesignNode) return false;
+  uint32_t second = doc.node(first).next;
+  if (second == kNoDesignNode || doc.node(second).next != kNoDesignNode) return false;
+  return DesignTextToInt(doc.node(first).text, a) && DesignTextToInt(doc.node(second).text, b);
+}
+
 }  // namespace zanthor

@@ -73,4 +73,8 @@ std::string UnescapeDesignText(std::string_view raw);
 // text is not one or does not fit.
 bool DesignTextToInt(std::string_view text, int64_t& value);
 
+// The two integers of a bare list of exactly two, such as "xy":[3,4]; false for
+// anything else.
+bool ReadIntPair(const DesignDocument& doc, uint32_t list, int64_t& a, int64_t& b);
+
 }  // namespace zanthor

@@ -12,16 +12,6 @@ namespace {
 
 constexpr std::string_view kSideKeys[] = {"N", "E", "S", "W"};
 
-// Two integers of a bare list such as "xy":[3,4].
-bool ReadPair(const DesignDocument& doc, uint32_t list, int64_t& a, int64_t& b) {
-  if (list == kNoDesignNode || doc.node(list).kind != DesignKind::kList) return false;
-  uint32_t first = doc.node(list).first;
-  if (first == kNoDesignNode) return false;
-  uint32_t second = doc.node(first).next;
-  if (second == kNoDesignNode || doc.node(second).next != kNoDesignNode) return false;
-  return DesignTextToInt(doc.node(first).text, a) && DesignTextToInt(doc.node(second).text, b);
-}
-
 bool ReadInt(const DesignDocument& doc, uint32_t object, std::string_view key, int64_t& value) {
   return DesignTextToInt(doc.TextOf(object, key), value);
 }
@@ -41,7 +31,7 @@ void ForEachListed(const DesignDocument& doc, uint32_t object, std::string_view 
 void ReadCell(const DesignDocument& doc, uint32_t cell, LevelPicture& picture) {
   int64_t x = 0;
   int64_t y = 0;
-  if (!ReadPair(doc, doc.Find(cell, "xy"), x, y)) return;
+  if (!ReadIntPair(doc, doc.Find(cell, "xy"), x, y)) return;
   if (x < 0 || y < 0 || x >= picture.width || y >= picture.height) return;
   CellPicture& to = picture.cells[static_cast<size_t>(y * picture.width + x)];
   to = CellPicture{};
@@ -220,7 +210,8 @@ bool ReadLevelPicture(const DesignDocument& doc, LevelPicture& picture, std::str
 
   ForEachListed(doc, info, "entryPoints", [&](uint32_t e) {
     MarkPicture mark;
-    if (ReadInt(doc, e, "index", mark.index) && ReadPair(doc, doc.Find(e, "xy"), mark.x, mark.y)) {
+    if (ReadInt(doc, e, "index", mark.index) &&
+        ReadIntPair(doc, doc.Find(e, "xy"), mark.x, mark.y)) {
       mark.facing = ReadText(doc, e, "facing");
       picture.entryPoints.push_back(std::move(mark));
     }
@@ -239,7 +230,7 @@ bool ReadLevelPicture(const DesignDocument& doc, LevelPicture& picture, std::str
     if (general == kNoDesignNode || !ReadInt(doc, general, "eventID", to.id)) return;
     to.type = ReadText(doc, general, "eventType");
     to.text = ReadText(doc, general, "text");
-    if (!ReadPair(doc, doc.Find(general, "xy"), to.x, to.y)) to.x = to.y = -1;
+    if (!ReadIntPair(doc, doc.Find(general, "xy"), to.x, to.y)) to.x = to.y = -1;
     picture.events.push_back(std::move(to));
   });
   std::set<int64_t> listed;
