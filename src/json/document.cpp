@@ -1,5 +1,6 @@
 #include "json/document.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstring>
 #include <limits>
@@ -100,10 +101,12 @@ class Parser {
   int Run();
 
  private:
+  // An object or list being read. Its items wait in `pending_` from `start` on,
+  // right after the node that holds it, until its closing character stores them
+  // side by side.
   struct Frame {
     ListId list;
-    NodeId owner;  // the node that holds the list
-    NodeId last = kNoNode;
+    size_t start;
     bool isElements;
     uint32_t lastName = 0;   // name of the member read before, for PredictName
     uint64_t namesSeen = 0;  // one bit per name modulo 64, to notice repeated names
@@ -200,9 +203,10 @@ class Parser {
     RaiseReaderError(message, line_);
   }
 
-  void OpenList(NodeId owner, bool isElements);
-  void Append(Frame& frame, NodeId node);
-  void SetValue(NodeId node, size_t start);
+  void OpenList(JNode& owner, bool isElements);
+  void Append(Frame& frame);
+  void CloseList();
+  void SetValue(JNode& node, size_t start);
   void KeepReachableLists();
   uint32_t PredictName(uint32_t previous, std::string_view name);
 
@@ -220,6 +224,7 @@ class Parser {
   int status_ = kParseOk;
   uint32_t errorLine_ = 0;
   std::vector<Frame> frames_;
+  std::vector<JNode> pending_;  // items of the lists still open, outermost first
   std::string name_;
   ListId rootMemberMark_ = 0;        // lists that existed when the pending root member began
   std::vector<uint32_t> nameAfter_;  // the name that last followed each name in an object
@@ -355,7 +360,7 @@ int Parser::BareWord(int c, std::string& text) {
   }
 }
 
-void Parser::OpenList(NodeId owner, bool isElements) {
+void Parser::OpenList(JNode& owner, bool isElements) {
   if (frames_.size() + 1 >= kMaxDepth) Raise("Nesting too deep");
   if (doc_.lists_.size() >= std::numeric_limits<ListId>::max()) Raise("Export file too large");
   ListId id = static_cast<ListId>(doc_.lists_.size());
@@ -363,37 +368,41 @@ void Parser::OpenList(NodeId owner, bool isElements) {
   list.line = line_;
   list.isElements = isElements;
   doc_.lists_.push_back(list);
-  doc_.MutableNode(owner).list = id;
-  frames_.push_back(Frame{id, owner, kNoNode, isElements, 0, 0});
+  owner.text = id;
+  owner.length = JNode::kHoldsList;
+  frames_.push_back(Frame{id, pending_.size(), isElements, 0, 0});
 }
 
-void Parser::Append(Frame& frame, NodeId node) {
-  JNode& n = doc_.MutableNode(node);
+// Counts the last pending node as an item of `frame`, completed at this line.
+void Parser::Append(Frame& frame) {
+  JNode& n = pending_.back();
   n.line = line_;
   JList& list = doc_.lists_[frame.list];
   if (!frame.isElements && !list.repeatsNames) {
     uint64_t bit = uint64_t{1} << (n.name & 63);
     if (frame.namesSeen & bit) {
-      for (NodeId m = list.first; m != kNoNode; m = doc_.node(m).next) {
-        if (doc_.node(m).name == n.name) list.repeatsNames = true;
+      for (size_t i = frame.start; i + 1 < pending_.size(); ++i) {
+        if (pending_[i].name == n.name) list.repeatsNames = true;
       }
     }
     frame.namesSeen |= bit;
   }
-  if (frame.last == kNoNode) {
-    list.first = node;
-  } else {
-    doc_.MutableNode(frame.last).next = node;
-  }
-  frame.last = node;
   ++list.count;
 }
 
-void Parser::SetValue(NodeId node, size_t start) {
+// Stores the items of the innermost list, which has ended, and drops its frame.
+void Parser::CloseList() {
+  Frame& frame = frames_.back();
+  size_t count = pending_.size() - frame.start;
+  if (count > 0) doc_.lists_[frame.list].first = doc_.AddNodes(&pending_[frame.start], count);
+  pending_.resize(frame.start);
+  frames_.pop_back();
+}
+
+void Parser::SetValue(JNode& node, size_t start) {
   if (values_.size() > std::numeric_limits<uint32_t>::max()) Raise("Export file too large");
-  JNode& n = doc_.MutableNode(node);
-  n.valueOffset = static_cast<uint32_t>(start);
-  n.valueLength = static_cast<uint32_t>(values_.size() - start);
+  node.text = static_cast<uint32_t>(start);
+  node.length = static_cast<uint32_t>(values_.size() - start);
 }
 
 // Only lists that hang from the root stay in the tree; those of a member that was
@@ -406,7 +415,7 @@ void Parser::KeepReachableLists() {
 int Parser::Run() {
   int token = NextToken(name_);
   if (token != kOpenBrace) Raise("File missing open '{'");
-  OpenList(doc_.root(), false);
+  OpenList(doc_.MutableNode(doc_.root()), false);
 
   // After "{", "[" or ",": a member name, an element, or the closing character.
   bool atItemStart = true;
@@ -426,11 +435,12 @@ int Parser::Run() {
       }
     } else {
       size_t start = values_.size();
-      NodeId node = kNoNode;
+      uint32_t name = 0;
+      bool isItem = false;
       if (frame.isElements) {
         token = NextToken(values_);
         if (token == kEndOfTokens) break;
-        if (token != closer) node = doc_.NewNode();
+        isItem = token != closer;
       } else {
         name_.clear();
         std::string_view nameText;
@@ -441,7 +451,7 @@ int Parser::Run() {
             SetStatus(kParseUnexpectedToken);
             break;
           }
-          uint32_t name = PredictName(frame.lastName, nameText);
+          name = PredictName(frame.lastName, nameText);
           frame.lastName = name;
           token = NextPunctuation(':', name_);
           if (token == kEndOfTokens) break;
@@ -449,15 +459,15 @@ int Parser::Run() {
             SetStatus(kParseMissingColon);
             break;
           }
-          node = doc_.NewNode();
-          doc_.MutableNode(node).name = name;
           start = values_.size();
           token = NextToken(values_);
           if (token == kEndOfTokens) break;
+          isItem = true;
         }
       }
-      if (node != kNoNode) {
+      if (isItem) {
         if (frames_.size() == 1) rootMemberMark_ = static_cast<ListId>(doc_.lists_.size());
+        JNode& node = pending_.emplace_back(JNode{name, 0, 0, 0});
         if (token == kValue) {
           SetValue(node, start);
         } else {
@@ -467,23 +477,29 @@ int Parser::Run() {
           OpenList(node, token == kOpenBracket);
           atItemStart = true;
         } else {
-          Append(frame, node);
+          Append(frame);
           atItemStart = false;
         }
         continue;
       }
     }
     // The closing character of the innermost object or list.
-    NodeId owner = frame.owner;
-    frames_.pop_back();
+    CloseList();
     if (frames_.empty()) {
       doc_.keptLists_ = static_cast<ListId>(doc_.lists_.size()) - 1;
       return kParseOk;
     }
-    Append(frames_.back(), owner);
+    Append(frames_.back());
     atItemStart = false;
   }
   KeepReachableLists();
+  // The root keeps the members completed before the stop; the lists still open
+  // are dropped with the member that holds them.
+  Frame& root = frames_.front();
+  size_t kept = doc_.lists_[root.list].count;
+  pending_.resize(root.start + kept);
+  frames_.resize(1);
+  CloseList();
   doc_.status_ = status_;
   doc_.errorLine_ = errorLine_;
   return status_;
@@ -506,22 +522,30 @@ void JDocument::Clear() {
   memberSlots_.clear();
   memberCount_ = 0;
   indexed_.clear();
-  NewNode();                        // index 0 stands for "no node"
-  MutableNode(NewNode()).line = 1;  // the root
+  JNode none[2] = {{0, 0, 0, 0}, {0, 1, 0, 0}};  // index 0 stands for "no node", 1 is the root
+  AddNodes(none, 2);
   status_ = kParseOk;
   errorLine_ = 0;
   keptLists_ = 0;
 }
 
-NodeId JDocument::NewNode() {
-  if (nodeCount_ == std::numeric_limits<NodeId>::max()) {
+NodeId JDocument::AddNodes(const JNode* nodes, size_t count) {
+  if (count > std::numeric_limits<NodeId>::max() - nodeCount_) {
     RaiseReaderError("Export file too large", 0);
   }
-  if ((nodeCount_ & kBlockMask) == 0) {
-    nodeBlocks_.push_back(std::make_unique_for_overwrite<JNode[]>(size_t{1} << kBlockBits));
+  NodeId first = nodeCount_;
+  while (count > 0) {
+    uint32_t slot = nodeCount_ & kBlockMask;
+    if (slot == 0) {
+      nodeBlocks_.push_back(std::make_unique_for_overwrite<JNode[]>(size_t{1} << kBlockBits));
+    }
+    size_t n = std::min<size_t>(count, kBlockMask + 1 - slot);
+    std::memcpy(&nodeBlocks_.back()[slot], nodes, n * sizeof(JNode));
+    nodes += n;
+    count -= n;
+    nodeCount_ += static_cast<uint32_t>(n);
   }
-  MutableNode(nodeCount_) = JNode{};
-  return nodeCount_++;
+  return first;
 }
 
 int JDocument::Parse(InputFile& input) {
@@ -588,7 +612,7 @@ void JDocument::BuildIndex(ListId list) const {
     }
   }
   size_t mask = memberSlots_.size() - 1;
-  for (NodeId n = header.first; n != kNoNode; n = node(n).next) {
+  for (NodeId n : Items(list)) {
     uint32_t name = node(n).name;
     size_t i = HashMember(list, name) & mask;
     for (;; i = (i + 1) & mask) {
@@ -614,13 +638,15 @@ NodeId JDocument::FindMember(NodeId id, std::string_view key, NodeId hint) const
   uint32_t name = LookUpName(key);
   if (name == 0 && !key.empty()) return kNoNode;
   // Each name occurs once, so the search may start anywhere and wrap around.
-  for (NodeId n = node(hint).next; n != kNoNode; n = node(n).next) {
+  NodeRange items = Items(list);
+  if (!items.contains(hint)) return FindMember(id, key);
+  for (NodeId n = hint + 1; n < items.to; ++n) {
     if (node(n).name == name) return n;
   }
-  for (NodeId n = header.first;; n = node(n).next) {
+  for (NodeId n = items.from; n <= hint; ++n) {
     if (node(n).name == name) return n;
-    if (n == hint) return kNoNode;
   }
+  return kNoNode;
 }
 
 NodeId JDocument::FindMember(NodeId id, std::string_view key) const {
@@ -630,7 +656,7 @@ NodeId JDocument::FindMember(NodeId id, std::string_view key) const {
   if (name == 0 && !key.empty()) return kNoNode;
   const JList& header = lists_[list];
   if (header.count <= kIndexedMemberCount) {
-    for (NodeId n = header.first; n != kNoNode; n = node(n).next) {
+    for (NodeId n : Items(list)) {
       if (node(n).name == name) return n;
     }
     return kNoNode;

@@ -18,14 +18,14 @@ using ListId = uint32_t;
 inline constexpr NodeId kNoNode = 0;
 inline constexpr ListId kNoList = 0;
 
-// A member of an object or an element of a list.
+// A member of an object or an element of a list. The items of one object or list
+// have consecutive ids, from their list's `first` on.
 struct JNode {
-  uint32_t name;         // interned member name; 0 for list elements and the root
-  uint32_t valueOffset;  // value text in the value arena
-  uint32_t valueLength;
-  NodeId next;    // next member or element of the same parent
-  ListId list;    // the member list (object) or element list (list)
-  uint32_t line;  // input line current when the node was completed
+  static constexpr uint32_t kHoldsList = 0xFFFFFFFF;
+  uint32_t name;    // interned member name; 0 for list elements and the root
+  uint32_t line;    // input line current when the node was completed
+  uint32_t text;    // value text in the value arena, or the node's list (kHoldsList)
+  uint32_t length;  // length of the value text, or kHoldsList for an object or list
 };
 
 // The header of a member list or an element list.
@@ -35,6 +35,24 @@ struct JList {
   uint32_t count = 0;         // number of members or elements
   bool isElements = false;    // a list ("[") rather than an object ("{")
   bool repeatsNames = false;  // an object in which some name occurs twice
+};
+
+// The ids of the items of one list, in file order.
+struct NodeRange {
+  struct Iterator {
+    NodeId id;
+    NodeId operator*() const { return id; }
+    Iterator& operator++() {
+      ++id;
+      return *this;
+    }
+    bool operator==(const Iterator&) const = default;
+  };
+  NodeId from;
+  NodeId to;  // one past the last
+  Iterator begin() const { return {from}; }
+  Iterator end() const { return {to}; }
+  bool contains(NodeId id) const { return id >= from && id < to; }
 };
 
 // Parser status codes.
@@ -64,20 +82,32 @@ class JDocument {
   uint32_t errorLine() const { return errorLine_; }
 
   NodeId root() const { return kRoot; }
-  const JNode& node(NodeId id) const { return nodeBlocks_[id >> kBlockBits][id & kBlockMask]; }
   const JList& list(ListId id) const { return lists_[id]; }
+  uint32_t Line(NodeId id) const { return node(id).line; }
   std::string_view Name(NodeId id) const { return names_[node(id).name]; }
+  uint32_t NameId(NodeId id) const { return node(id).name; }  // the same name, the same id
+  // The value's text; empty for an object or list.
   std::string_view Value(NodeId id) const {
     const JNode& n = node(id);
-    return std::string_view(values_.data() + n.valueOffset, n.valueLength);
+    if (n.length == JNode::kHoldsList) return {};
+    return std::string_view(values_.data() + n.text, n.length);
+  }
+  // The object's or list's items, or kNoList for a plain value.
+  ListId ListOf(NodeId id) const {
+    const JNode& n = node(id);
+    return n.length == JNode::kHoldsList ? n.text : kNoList;
   }
   ListId Members(NodeId id) const {
-    ListId l = node(id).list;
+    ListId l = ListOf(id);
     return l != kNoList && !lists_[l].isElements ? l : kNoList;
   }
   ListId Elements(NodeId id) const {
-    ListId l = node(id).list;
+    ListId l = ListOf(id);
     return l != kNoList && lists_[l].isElements ? l : kNoList;
+  }
+  NodeRange Items(ListId id) const {
+    const JList& l = lists_[id];
+    return NodeRange{l.first, l.first + l.count};
   }
   // The first member of `id` named `key`, or kNoNode.
   NodeId FindMember(NodeId id, std::string_view key) const;
@@ -101,8 +131,10 @@ class JDocument {
   static constexpr uint32_t kBlockBits = 16;
   static constexpr uint32_t kBlockMask = (1u << kBlockBits) - 1;
 
+  const JNode& node(NodeId id) const { return nodeBlocks_[id >> kBlockBits][id & kBlockMask]; }
   JNode& MutableNode(NodeId id) { return nodeBlocks_[id >> kBlockBits][id & kBlockMask]; }
-  NodeId NewNode();
+  // Stores the `count` items of one list with consecutive ids; returns the first.
+  NodeId AddNodes(const JNode* nodes, size_t count);
   void Clear();
 
   uint32_t InternName(std::string_view name);

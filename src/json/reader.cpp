@@ -99,19 +99,18 @@ bool JReader::EnterObject(std::string_view key) {
 void JReader::EnterMember(NodeId member) {
   Push(member);
   if (doc_->Members(member) == kNoList) {
-    RaiseReaderError("Expected an open Brace", doc_->node(member).line);
+    RaiseReaderError("Expected an open Brace", doc_->Line(member));
   }
 }
 
 NodeId JReader::NextMemberNamed(std::string_view key, NodeId after) const {
-  NodeId member = kNoNode;
-  if (after != kNoNode) {
-    member = doc_->node(after).next;
-  } else if (ListId list = doc_->Members(current_); list != kNoList) {
-    member = doc_->list(list).first;
+  ListId list = doc_->Members(current_);
+  if (list == kNoList) return kNoNode;
+  NodeRange members = doc_->Items(list);
+  for (NodeId member = after == kNoNode ? members.from : after + 1; member < members.to; ++member) {
+    if (doc_->Name(member) == key) return member;
   }
-  while (member != kNoNode && doc_->Name(member) != key) member = doc_->node(member).next;
-  return member;
+  return kNoNode;
 }
 
 bool JReader::EnterList(std::string_view key) {
@@ -119,7 +118,7 @@ bool JReader::EnterList(std::string_view key) {
   if (node == kNoNode) return false;
   Push(node);
   if (doc_->Elements(node) == kNoList) {
-    RaiseReaderError("Expected an open Bracket", doc_->node(node).line);
+    RaiseReaderError("Expected an open Bracket", doc_->Line(node));
   }
   element_ = kNoNode;
   return true;
@@ -129,7 +128,7 @@ bool JReader::EnterElement() {
   if (element_ == kNoNode) ReportFatal("Import Internal Error");
   Push(element_);
   if (doc_->Members(element_) == kNoList) {
-    RaiseReaderError("Expected an open Brace", doc_->node(element_).line);
+    RaiseReaderError("Expected an open Brace", doc_->Line(element_));
   }
   return true;
 }
@@ -138,7 +137,9 @@ bool JReader::NextElement() {
   ListId list = doc_->Elements(current_);
   NodeId candidate = kNoNode;
   if (list != kNoList) {
-    candidate = element_ == kNoNode ? doc_->list(list).first : doc_->node(element_).next;
+    NodeRange elements = doc_->Items(list);
+    candidate = element_ == kNoNode ? elements.from : element_ + 1;
+    if (candidate >= elements.to) candidate = kNoNode;
   }
   element_ = candidate;
   if (candidate != kNoNode) return true;
@@ -157,12 +158,12 @@ bool JReader::Leave() {
 uint32_t JReader::ElementLine() const {
   if (element_ == kNoNode) return 0;
   ListId list = doc_->Members(element_);
-  return list != kNoList ? doc_->list(list).line : doc_->node(element_).line;
+  return list != kNoList ? doc_->list(list).line : doc_->Line(element_);
 }
 
 uint32_t JReader::ReportLine() const {
-  ListId list = doc_->node(current_).list;
-  return list != kNoList ? doc_->list(list).line : doc_->node(current_).line;
+  ListId list = doc_->ListOf(current_);
+  return list != kNoList ? doc_->list(list).line : doc_->Line(current_);
 }
 
 void JReader::ReportError(std::string_view message) { doc_->ReportError(message, ReportLine()); }
@@ -278,9 +279,10 @@ bool JReader::ReadIntArray(std::string_view key, std::span<int32_t> target) {
   NodeId node = FindMember(key);
   if (node == kNoNode) return false;
   ListId list = doc_->Elements(node);
-  NodeId element = list == kNoList ? kNoNode : doc_->list(list).first;
+  NodeRange elements = list == kNoList ? NodeRange{kNoNode, kNoNode} : doc_->Items(list);
+  NodeId element = elements.from;
   for (int32_t& out : target) {
-    if (element == kNoNode) {
+    if (element == elements.to) {
       RaiseReaderError("Too few emements in array", list == kNoList ? 0 : doc_->list(list).line);
     }
     // Every byte but '-' counts as a digit, as the engine's own reader does.
@@ -295,7 +297,7 @@ bool JReader::ReadIntArray(std::string_view key, std::span<int32_t> target) {
       }
     }
     out = static_cast<int32_t>(negative ? 0u - value : value);
-    element = doc_->node(element).next;
+    ++element;
   }
   return true;
 }
@@ -350,8 +352,8 @@ void MemberGatherer::Gather(const JReader& cursor, std::span<NodeId> found) {
   const JDocument& doc = cursor.document();
   ListId list = doc.Members(cursor.currentNode());
   if (list == kNoList) return;
-  for (NodeId n = doc.list(list).first; n != kNoNode; n = doc.node(n).next) {
-    uint32_t name = doc.node(n).name;
+  for (NodeId n : doc.Items(list)) {
+    uint32_t name = doc.NameId(n);
     if (name >= keyOfName_.size()) keyOfName_.resize(name + size_t{1}, kUnknown);
     uint8_t& key = keyOfName_[name];
     if (key == kUnknown) {

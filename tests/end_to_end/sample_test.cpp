@@ -19,7 +19,7 @@ std::vector<std::string> MemberNames(const JDocument& doc, NodeId id) {
   std::vector<std::string> names;
   ListId list = doc.Members(id);
   if (list == kNoList) return names;
-  for (NodeId n = doc.list(list).first; n != kNoNode; n = doc.node(n).next) {
+  for (NodeId n : doc.Items(list)) {
     names.emplace_back(doc.Name(n));
   }
   return names;
@@ -124,7 +124,7 @@ TEST_F(SampleTest, TheMarketTownsServicesStandBeforeItInItsLevel) {
   ListId events = doc.Elements(doc.FindMember(data, "events"));
   ASSERT_NE(events, kNoList);
   std::vector<std::string> types;
-  for (NodeId e = doc.list(events).first; e != kNoNode; e = doc.node(e).next) {
+  for (NodeId e : doc.Items(events)) {
     NodeId general = doc.FindMember(e, "general");
     NodeId type = general == kNoNode ? kNoNode : doc.FindMember(general, "eventType");
     types.emplace_back(type == kNoNode ? "" : doc.Value(type));

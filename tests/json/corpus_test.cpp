@@ -21,9 +21,9 @@ namespace {
 void WalkAll(JReader& cursor, int depth) {
   if (depth > 50) return;
   const JDocument& doc = cursor.document();
-  ListId list = doc.node(cursor.currentNode()).list;
+  ListId list = doc.ListOf(cursor.currentNode());
   if (list == kNoList) return;
-  for (NodeId n = doc.list(list).first; n != kNoNode; n = doc.node(n).next) {
+  for (NodeId n : doc.Items(list)) {
     std::string name(doc.Name(n));
     cursor.Silent();
     cursor.GetInt(name);

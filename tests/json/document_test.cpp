@@ -27,9 +27,9 @@ struct Parsed {
   // objects and lists).
   std::vector<std::string> Children(NodeId id) const {
     std::vector<std::string> all;
-    ListId list = doc.node(id).list;
+    ListId list = doc.ListOf(id);
     if (list == kNoList) return all;
-    for (NodeId n = doc.list(list).first; n != kNoNode; n = doc.node(n).next) {
+    for (NodeId n : doc.Items(list)) {
       std::string item(doc.Name(n));
       if (doc.Members(n) != kNoList) {
         item += "{";
@@ -145,8 +145,8 @@ TEST(JDocumentTest, ReadsTheLineEndsAndByteOrderMarkOfOtherEditors) {
   Parsed lines("{\"a\":\r\n[x\r\n,\r\n]\r\n}");
   NodeId a = lines.Member(lines.doc.root(), "a");
   EXPECT_EQ(lines.doc.list(lines.doc.Elements(a)).line, 2u);
-  EXPECT_EQ(lines.doc.node(lines.doc.list(lines.doc.Elements(a)).first).line, 3u);
-  EXPECT_EQ(lines.doc.node(a).line, 4u);
+  EXPECT_EQ(lines.doc.Line(lines.doc.list(lines.doc.Elements(a)).first), 3u);
+  EXPECT_EQ(lines.doc.Line(a), 4u);
   EXPECT_EQ(lines.Children(a), Items{"=x"});
 }
 
@@ -198,12 +198,12 @@ TEST(JDocumentTest, RecordsLinesOfNodesAndLists) {
   ASSERT_EQ(p.status, kParseOk);
   NodeId x = p.Member(p.doc.root(), "x");
   EXPECT_EQ(p.doc.list(p.doc.Members(x)).line, 3u);  // the opening brace
-  EXPECT_EQ(p.doc.node(x).line, 6u);                 // the closing brace
-  EXPECT_EQ(p.doc.node(p.Member(x, "n")).line, 4u);  // the closing quote
+  EXPECT_EQ(p.doc.Line(x), 6u);                      // the closing brace
+  EXPECT_EQ(p.doc.Line(p.Member(x, "n")), 4u);       // the closing quote
   // A bare word ends with the line feed after it, which is then already counted.
-  EXPECT_EQ(p.doc.node(p.Member(x, "m")).line, 6u);
+  EXPECT_EQ(p.doc.Line(p.Member(x, "m")), 6u);
   EXPECT_EQ(p.doc.list(p.doc.Members(p.doc.root())).line, 1u);
-  EXPECT_EQ(p.doc.node(p.doc.root()).line, 1u);
+  EXPECT_EQ(p.doc.Line(p.doc.root()), 1u);
 }
 
 TEST(JDocumentTest, PrintsProgressEveryThousandLines) {
@@ -270,11 +270,11 @@ namespace {
 // Everything of a tree as text: names, values, lines and list lines, depth first.
 std::string Dump(const JDocument& doc, NodeId id) {
   std::string all = std::string(doc.Name(id)) + "=" + std::string(doc.Value(id)) + "@" +
-                    std::to_string(doc.node(id).line);
-  ListId list = doc.node(id).list;
+                    std::to_string(doc.Line(id));
+  ListId list = doc.ListOf(id);
   if (list == kNoList) return all;
   all += (doc.list(list).isElements ? "[" : "{") + std::to_string(doc.list(list).line) + " ";
-  for (NodeId n = doc.list(list).first; n != kNoNode; n = doc.node(n).next) {
+  for (NodeId n : doc.Items(list)) {
     all += Dump(doc, n) + " ";
   }
   return all + "}";

@@ -207,13 +207,13 @@ std::string ReaderDump(const JDocument& doc, int status, const std::string& prog
   struct Walk {
     const JDocument& doc;
     void operator()(NodeId id, std::string& text, int depth) const {
-      ListId list = doc.node(id).list;
+      ListId list = doc.ListOf(id);
       if (list == kNoList) return;
       text += std::string(depth, ' ') + (doc.list(list).isElements ? "[" : "{") +
               std::to_string(doc.list(list).line) + "\n";
-      for (NodeId n = doc.list(list).first; n != kNoNode; n = doc.node(n).next) {
+      for (NodeId n : doc.Items(list)) {
         text += std::string(depth + 1, ' ') + std::string(doc.Name(n)) + "=" +
-                std::string(doc.Value(n)) + "@" + std::to_string(doc.node(n).line) + "\n";
+                std::string(doc.Value(n)) + "@" + std::to_string(doc.Line(n)) + "\n";
         (*this)(n, text, depth + 2);
       }
     }

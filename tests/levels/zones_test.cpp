@@ -49,8 +49,7 @@ std::vector<std::string> ZoneIds(const std::string& file) {
   std::vector<std::string> ids;
   NodeId zones = doc.FindMember(doc.root(), "zones");
   if (zones == kNoNode || doc.Elements(zones) == kNoList) return ids;
-  for (NodeId zone = doc.list(doc.Elements(zones)).first; zone != kNoNode;
-       zone = doc.node(zone).next) {
+  for (NodeId zone : doc.Items(doc.Elements(zones))) {
     ids.emplace_back(doc.Value(doc.FindMember(zone, "id")));
   }
   return ids;
