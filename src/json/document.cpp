@@ -4,9 +4,11 @@
 #include <charconv>
 #include <cstring>
 #include <limits>
+#include <thread>
 
 #include "json/byte_scan.h"
 #include "json/fatal_error.h"
+#include "json/parser.h"
 #include "platform/console.h"
 #include "platform/files.h"
 
@@ -14,21 +16,6 @@ namespace zanthor {
 
 namespace {
 
-// Token types of the export grammar.
-enum Token : int {
-  kEndOfTokens = -1,  // the status is no longer 0
-  kValue = 0,
-  kColon = 1,
-  kOpenBrace = 2,
-  kCloseBrace = 3,
-  kOpenBracket = 4,
-  kCloseBracket = 5,
-  kComma = 6,
-};
-
-// An object or list opened at this depth is refused; the root object is depth 1.
-constexpr size_t kMaxDepth = 1000;
-constexpr size_t kChunkSize = 1 << 16;
 // Objects with more members than this get a hash index on their first look-up.
 constexpr uint32_t kIndexedMemberCount = 32;
 
@@ -47,463 +34,12 @@ uint64_t HashBytes(std::string_view text) {
   return h ^ (h >> 29);
 }
 
-// Exports saved by other editors: a byte order mark may open the file, and a
-// CR right before a LF belongs to the line end, so the parser is handed the pair
-// as the LF alone. A lone CR stays an ordinary character.
-constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-
-// Joins each CR LF of `data` into a LF, in place; returns the new size.
-size_t JoinLineEnds(char* data, size_t size) {
-  char* end = data + size;
-  char* cr = static_cast<char*>(std::memchr(data, '\r', size));
-  if (cr == nullptr) return size;
-  char* out = cr;
-  for (const char* in = cr; in < end;) {
-    // From a CR on: drop it when a LF follows, then copy up to the next CR.
-    if (in + 1 < end && in[1] == '\n') ++in;
-    const char* next =
-        static_cast<const char*>(std::memchr(in + 1, '\r', static_cast<size_t>(end - in - 1)));
-    if (next == nullptr) next = end;
-    size_t n = static_cast<size_t>(next - in);
-    std::memmove(out, in, n);
-    out += n;
-    in = next;
-  }
-  return static_cast<size_t>(out - data);
-}
-
 uint64_t HashMember(ListId list, uint32_t name) {
   uint64_t h = (static_cast<uint64_t>(list) << 32 | name) * 0x9E3779B97F4A7C15ull;
   return h ^ (h >> 31);
 }
 
 }  // namespace
-
-// Reads the export in large chunks and builds the tree without recursion.
-class Parser {
- public:
-  Parser(JDocument& doc, InputFile* file, std::string_view text)
-      : doc_(doc), file_(file), values_(doc.values_) {
-    if (file_) {
-      chunk_.reset(new char[kChunkSize]);
-      return;
-    }
-    if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
-    if (text.find("\r\n") != std::string_view::npos) {
-      joined_.assign(text);
-      joined_.resize(JoinLineEnds(joined_.data(), joined_.size()));
-      text = joined_;
-    }
-    p_ = text.data();
-    end_ = text.data() + text.size();
-  }
-
-  int Run();
-
- private:
-  // An object or list being read. Its items wait in `pending_` from `start` on,
-  // right after the node that holds it, until its closing character stores them
-  // side by side.
-  struct Frame {
-    ListId list;
-    size_t start;
-    bool isElements;
-    uint32_t lastName = 0;   // name of the member read before, for PredictName
-    uint64_t namesSeen = 0;  // one bit per name modulo 64, to notice repeated names
-  };
-
-  // The next chunk of the file, its line ends joined. A CR at the end of a chunk is
-  // held back until the next byte shows whether it ends a line.
-  bool Refill() {
-    if (!file_) return false;
-    char* data = chunk_.get();
-    size_t size = 0;
-    for (;;) {
-      if (heldCr_) data[size++] = '\r';
-      heldCr_ = false;
-      size_t n = file_->Read(data + size, kChunkSize - size);
-      if (n == 0) break;  // a CR held back at the end of the file is a lone one
-      size += n;
-      if (firstChunk_) {
-        firstChunk_ = false;
-        if (std::string_view(data, size).starts_with(kByteOrderMark)) {
-          size -= kByteOrderMark.size();
-          std::memmove(data, data + kByteOrderMark.size(), size);
-        }
-      }
-      size = JoinLineEnds(data, size);
-      if (size > 0 && data[size - 1] == '\r') {
-        heldCr_ = true;
-        --size;
-      }
-      if (size > 0) break;
-    }
-    if (size == 0) return false;
-    p_ = data;
-    end_ = data + size;
-    return true;
-  }
-
-  void NewLine() {
-    ++line_;
-    if (line_ % 1000 == 0) {
-      char text[24];
-      auto r = std::to_chars(text, text + sizeof text, line_);
-      doc_.console_.Write(std::string_view(text, static_cast<size_t>(r.ptr - text)));
-      doc_.console_.Write(" lines\n");
-      doc_.console_.Flush();  // progress is only worth something when it shows at once
-    }
-  }
-
-  void SetStatus(int status) {
-    status_ = status;
-    errorLine_ = line_;
-  }
-
-  // Delivers the next character (0-255), or -1 when the input has ended.
-  int Get() {
-    if (pushed_ >= 0) {
-      int c = pushed_;
-      pushed_ = -1;
-      return c;
-    }
-    if (p_ == end_ && !Refill()) {
-      SetStatus(kParseEndOfInput);
-      return -1;
-    }
-    unsigned char c = static_cast<unsigned char>(*p_++);
-    if (c == '\n') NewLine();
-    return c;
-  }
-
-  // The next token; a value's text is appended to `text`. With `view`, a quoted
-  // value that lies whole in the read buffer is not copied: `view` shows it there
-  // (until the next token is read); otherwise `view` shows `text`.
-  int NextToken(std::string& text, std::string_view* view = nullptr);
-  int QuotedString(std::string& text);
-  const char* FindStringEnd(const char* s) const;
-  // A punctuation token, mostly the character right at the read position.
-  int NextPunctuation(char expected, std::string& text) {
-    if (pushed_ == expected) {
-      pushed_ = -1;
-      return PunctuationToken(expected);
-    }
-    if (pushed_ < 0 && p_ < end_ && *p_ == expected) {
-      ++p_;
-      return PunctuationToken(expected);
-    }
-    return NextToken(text);
-  }
-  static int PunctuationToken(char c) { return c == ':' ? kColon : kComma; }
-  int BareWord(int c, std::string& text);
-
-  [[noreturn]] void Raise(const char* message) {
-    SetStatus(kParseUnexpectedToken);
-    KeepReachableLists();
-    RaiseReaderError(message, line_);
-  }
-
-  void OpenList(JNode& owner, bool isElements);
-  void Append(Frame& frame);
-  void CloseList();
-  void SetValue(JNode& node, size_t start);
-  void KeepReachableLists();
-  uint32_t PredictName(uint32_t previous, std::string_view name);
-
-  JDocument& doc_;
-  InputFile* file_;
-  std::string& values_;
-  std::unique_ptr<char[]> chunk_;
-  bool firstChunk_ = true;
-  bool heldCr_ = false;
-  std::string joined_;  // text in memory with its line ends joined, when it has CR LF
-  const char* p_ = nullptr;
-  const char* end_ = nullptr;
-  int pushed_ = -1;
-  uint32_t line_ = 1;
-  int status_ = kParseOk;
-  uint32_t errorLine_ = 0;
-  std::vector<Frame> frames_;
-  std::vector<JNode> pending_;  // items of the lists still open, outermost first
-  std::string name_;
-  ListId rootMemberMark_ = 0;        // lists that existed when the pending root member began
-  std::vector<uint32_t> nameAfter_;  // the name that last followed each name in an object
-};
-
-// Objects of one kind list their members in the same order, so the name that
-// followed the previous member's name last time is almost always the next one.
-uint32_t Parser::PredictName(uint32_t previous, std::string_view name) {
-  if (previous < nameAfter_.size()) {
-    uint32_t guess = nameAfter_[previous];
-    if (guess != 0 && doc_.names_[guess] == name) return guess;
-  } else {
-    nameAfter_.resize(previous + 64, 0);
-  }
-  uint32_t id = doc_.InternName(name);
-  nameAfter_[previous] = id;
-  return id;
-}
-
-int Parser::NextToken(std::string& text, std::string_view* view) {
-  int c;
-  if (pushed_ >= 0) {
-    c = pushed_;
-    pushed_ = -1;
-  } else {
-    // White space, most of it the blanks of indentation after a line feed.
-    const char* p = p_;
-    for (;;) {
-      p = SkipBlanks(p, end_);
-      if (p == end_) {
-        p_ = p;
-        if (!Refill()) {
-          SetStatus(kParseEndOfInput);
-          return kEndOfTokens;
-        }
-        p = p_;
-        continue;
-      }
-      char ch = *p;
-      if (ch == '\t') {
-        ++p;
-      } else if (ch == '\n') {
-        ++p;
-        NewLine();
-      } else {
-        break;
-      }
-    }
-    c = static_cast<unsigned char>(*p);
-    p_ = p + 1;
-  }
-  switch (c) {
-    case '"':
-      if (view) {
-        const char* start = p_;
-        const char* close = FindStringEnd(start);
-        if (close < end_ && *close == '"') {
-          *view = std::string_view(start, static_cast<size_t>(close - start));
-          p_ = close + 1;
-          return kValue;
-        }
-        int token = QuotedString(text);
-        *view = text;
-        return token;
-      }
-      return QuotedString(text);
-    case '[':
-      return kOpenBracket;
-    case ']':
-      return kCloseBracket;
-    case '{':
-      return kOpenBrace;
-    case '}':
-      return kCloseBrace;
-    case ':':
-      return kColon;
-    case ',':
-      return kComma;
-    default: {
-      int token = BareWord(c, text);
-      if (view) *view = text;
-      return token;
-    }
-  }
-}
-
-// The first double quote, backslash or line feed from `s` on, or the end of
-// the read buffer.
-const char* Parser::FindStringEnd(const char* s) const {
-  return FindAnyOf3(s, end_, '"', '\\', '\n');
-}
-
-// A backslash makes the next character literal; escapes are not translated.
-int Parser::QuotedString(std::string& text) {
-  for (;;) {
-    const char* s = FindStringEnd(p_);
-    text.append(p_, static_cast<size_t>(s - p_));
-    p_ = s;
-    if (p_ == end_) {
-      if (!Refill()) {
-        SetStatus(kParseEndOfInput);
-        return kEndOfTokens;
-      }
-      continue;
-    }
-    char c = *p_++;
-    if (c == '"') return kValue;
-    if (c == '\n') {
-      NewLine();
-      SetStatus(kParseLineFeedInString);
-      return kEndOfTokens;
-    }
-    int escaped = Get();
-    if (escaped < 0) return kEndOfTokens;
-    text.push_back(static_cast<char>(escaped));
-  }
-}
-
-int Parser::BareWord(int c, std::string& text) {
-  for (;;) {
-    if (c == '\\') {
-      c = Get();
-      if (c < 0) return kEndOfTokens;
-    }
-    text.push_back(static_cast<char>(c));
-    c = Get();
-    if (c < 0) return kEndOfTokens;
-    if (c == ']' || c == '}' || c == ':' || c == ',') {
-      pushed_ = c;
-      return kValue;
-    }
-    if (c == ' ' || c == '\t' || c == '\n') return kValue;
-  }
-}
-
-void Parser::OpenList(JNode& owner, bool isElements) {
-  if (frames_.size() + 1 >= kMaxDepth) Raise("Nesting too deep");
-  if (doc_.lists_.size() >= std::numeric_limits<ListId>::max()) Raise("Export file too large");
-  ListId id = static_cast<ListId>(doc_.lists_.size());
-  JList list;
-  list.line = line_;
-  list.isElements = isElements;
-  doc_.lists_.push_back(list);
-  owner.text = id;
-  owner.length = JNode::kHoldsList;
-  frames_.push_back(Frame{id, pending_.size(), isElements, 0, 0});
-}
-
-// Counts the last pending node as an item of `frame`, completed at this line.
-void Parser::Append(Frame& frame) {
-  JNode& n = pending_.back();
-  n.line = line_;
-  JList& list = doc_.lists_[frame.list];
-  if (!frame.isElements && !list.repeatsNames) {
-    uint64_t bit = uint64_t{1} << (n.name & 63);
-    if (frame.namesSeen & bit) {
-      for (size_t i = frame.start; i + 1 < pending_.size(); ++i) {
-        if (pending_[i].name == n.name) list.repeatsNames = true;
-      }
-    }
-    frame.namesSeen |= bit;
-  }
-  ++list.count;
-}
-
-// Stores the items of the innermost list, which has ended, and drops its frame.
-void Parser::CloseList() {
-  Frame& frame = frames_.back();
-  size_t count = pending_.size() - frame.start;
-  if (count > 0) doc_.lists_[frame.list].first = doc_.AddNodes(&pending_[frame.start], count);
-  pending_.resize(frame.start);
-  frames_.pop_back();
-}
-
-void Parser::SetValue(JNode& node, size_t start) {
-  if (values_.size() > std::numeric_limits<uint32_t>::max()) Raise("Export file too large");
-  node.text = static_cast<uint32_t>(start);
-  node.length = static_cast<uint32_t>(values_.size() - start);
-}
-
-// Only lists that hang from the root stay in the tree; those of a member that was
-// still being read when the parse stopped are dropped with it.
-void Parser::KeepReachableLists() {
-  ListId all = static_cast<ListId>(doc_.lists_.size());
-  doc_.keptLists_ = (frames_.size() > 1 ? rootMemberMark_ : all) - 1;
-}
-
-int Parser::Run() {
-  int token = NextToken(name_);
-  if (token != kOpenBrace) Raise("File missing open '{'");
-  OpenList(doc_.MutableNode(doc_.root()), false);
-
-  // After "{", "[" or ",": a member name, an element, or the closing character.
-  bool atItemStart = true;
-  while (status_ == kParseOk) {
-    Frame& frame = frames_.back();
-    const int closer = frame.isElements ? kCloseBracket : kCloseBrace;
-    if (!atItemStart) {
-      name_.clear();
-      token = NextPunctuation(',', name_);
-      if (token == kEndOfTokens) break;
-      if (token == kComma) {
-        atItemStart = true;
-        continue;
-      }
-      if (token != closer) {
-        Raise(frame.isElements ? "Array not properly terminated" : "List not properly terminated");
-      }
-    } else {
-      size_t start = values_.size();
-      uint32_t name = 0;
-      bool isItem = false;
-      if (frame.isElements) {
-        token = NextToken(values_);
-        if (token == kEndOfTokens) break;
-        isItem = token != closer;
-      } else {
-        name_.clear();
-        std::string_view nameText;
-        token = NextToken(name_, &nameText);
-        if (token == kEndOfTokens) break;
-        if (token != closer) {
-          if (token != kValue) {
-            SetStatus(kParseUnexpectedToken);
-            break;
-          }
-          name = PredictName(frame.lastName, nameText);
-          frame.lastName = name;
-          token = NextPunctuation(':', name_);
-          if (token == kEndOfTokens) break;
-          if (token != kColon) {
-            SetStatus(kParseMissingColon);
-            break;
-          }
-          start = values_.size();
-          token = NextToken(values_);
-          if (token == kEndOfTokens) break;
-          isItem = true;
-        }
-      }
-      if (isItem) {
-        if (frames_.size() == 1) rootMemberMark_ = static_cast<ListId>(doc_.lists_.size());
-        JNode& node = pending_.emplace_back(JNode{name, 0, 0, 0});
-        if (token == kValue) {
-          SetValue(node, start);
-        } else {
-          values_.resize(start);
-        }
-        if (token == kOpenBrace || token == kOpenBracket) {
-          OpenList(node, token == kOpenBracket);
-          atItemStart = true;
-        } else {
-          Append(frame);
-          atItemStart = false;
-        }
-        continue;
-      }
-    }
-    // The closing character of the innermost object or list.
-    CloseList();
-    if (frames_.empty()) {
-      doc_.keptLists_ = static_cast<ListId>(doc_.lists_.size()) - 1;
-      return kParseOk;
-    }
-    Append(frames_.back());
-    atItemStart = false;
-  }
-  KeepReachableLists();
-  // The root keeps the members completed before the stop; the lists still open
-  // are dropped with the member that holds them.
-  Frame& root = frames_.front();
-  size_t kept = doc_.lists_[root.list].count;
-  pending_.resize(root.start + kept);
-  frames_.resize(1);
-  CloseList();
-  doc_.status_ = status_;
-  doc_.errorLine_ = errorLine_;
-  return status_;
-}
 
 JDocument::JDocument(Console& console, OutputFile* errorLog)
     : console_(console), errorLog_(errorLog) {
@@ -548,16 +84,33 @@ NodeId JDocument::AddNodes(const JNode* nodes, size_t count) {
   return first;
 }
 
-int JDocument::Parse(InputFile& input) {
-  values_.reserve(input.Size());  // values never outgrow the file
-  Parser parser(*this, &input, {});
-  return parser.Run();
+namespace {
+
+unsigned PartsFor(const ParseSplit& split) {
+  if (split.parts > 0) return split.parts;
+  return std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
 }
 
-int JDocument::ParseText(std::string_view text) {
+}  // namespace
+
+int JDocument::Parse(InputFile& input, const ParseSplit& split) {
+  if (Parser::ParseInParts(*this, &input, {}, PartsFor(split), split.minPartBytes)) {
+    return kParseOk;
+  }
+  values_.reserve(input.Size());  // values never outgrow the file
+  ParseSource source;
+  source.file = &input;
+  return Parser(*this, source).Run();
+}
+
+int JDocument::ParseText(std::string_view text, const ParseSplit& split) {
+  if (Parser::ParseInParts(*this, nullptr, text, PartsFor(split), split.minPartBytes)) {
+    return kParseOk;
+  }
   values_.reserve(text.size());
-  Parser parser(*this, nullptr, text);
-  return parser.Run();
+  ParseSource source;
+  source.text = text;
+  return Parser(*this, source).Run();
 }
 
 uint32_t JDocument::InternName(std::string_view name) {

@@ -64,6 +64,14 @@ enum ParseStatus : int {
   kParseLineFeedInString = 4,
 };
 
+// How the export may be read in parts side by side, one thread each: at most
+// `parts` of them (0: one per processor, up to 8), each of `minPartBytes` or more.
+// The tree, the status and every line printed are those of a read from start to end.
+struct ParseSplit {
+  unsigned parts = 0;
+  size_t minPartBytes = size_t{4} << 20;
+};
+
 // Owns the parsed export: the tree, its names and values, and the report sinks
 // (console and error log) that every cursor on it shares.
 class JDocument {
@@ -75,8 +83,9 @@ class JDocument {
 
   // Reads the whole input into the tree and returns the status (0 on success).
   // Syntax errors that end the run raise a reader error.
-  int Parse(InputFile& input);
-  int ParseText(std::string_view text);  // the same on text in memory
+  int Parse(InputFile& input, const ParseSplit& split = {});
+  // The same on text in memory, read whole unless said otherwise.
+  int ParseText(std::string_view text, const ParseSplit& split = {1});
 
   int status() const { return status_; }
   uint32_t errorLine() const { return errorLine_; }

@@ -31,7 +31,17 @@ bool InputFile::Open(const std::string& path) {
   }
   auto size = std::filesystem::file_size(path, ec);
   size_ = ec ? 0 : static_cast<size_t>(size);
+  path_ = path;
   return true;
+}
+
+bool InputFile::Seek(size_t offset) {
+  if (!file_) return false;
+#ifdef _WIN32
+  return _fseeki64(file_, static_cast<__int64>(offset), SEEK_SET) == 0;
+#else
+  return fseeko(file_, static_cast<off_t>(offset), SEEK_SET) == 0;
+#endif
 }
 
 size_t InputFile::Read(char* data, size_t size) {

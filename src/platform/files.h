@@ -46,6 +46,9 @@ class InputFile {
   size_t Size() const { return size_; }
   // Reads up to `size` bytes; 0 at the end of the file or on a read error.
   size_t Read(char* data, size_t size);
+  // Moves the read position to `offset` bytes from the start; false when it cannot.
+  bool Seek(size_t offset);
+  const std::string& path() const { return path_; }
   // Reads everything from the current position to the end.
   std::string ReadAll();
   void Close();
@@ -53,6 +56,7 @@ class InputFile {
  private:
   std::FILE* file_ = nullptr;
   size_t size_ = 0;
+  std::string path_;
 };
 
 // A file written through a buffer. In text mode every line feed is written as
