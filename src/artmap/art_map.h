@@ -23,6 +23,9 @@ struct ArtMap {
   // replaced by as many rows or more, are not noticed, so such a change takes a
   // fresh ArtMap.
   const ArtRow* Find(std::string_view name) const;
+  // Indexes the rows now, so that the look-ups that follow only read: several
+  // threads may then look up at once.
+  void Index() const { Find({}); }
 
  private:
   struct KeyHash {

@@ -224,11 +224,14 @@ NodeId JDocument::FindMember(NodeId id, std::string_view key) const {
   }
 }
 
-void JDocument::ReportError(std::string_view message, uint32_t line) {
+void JDocument::ReportTo(ReportSink& sink, std::string_view message, uint32_t line) {
   char text[64];
   int n = std::snprintf(text, sizeof text, "   Error occurred at line number %d\n\n",
                         static_cast<int>(line));
-  std::string_view lineReport(text, static_cast<size_t>(n));
+  sink.Report(message, std::string_view(text, static_cast<size_t>(n)));
+}
+
+void JDocument::Report(std::string_view message, std::string_view lineReport) {
   console_.Write(message);
   console_.Put('\n');
   console_.Write(lineReport);
@@ -236,6 +239,14 @@ void JDocument::ReportError(std::string_view message, uint32_t line) {
     errorLog_->Write(message);
     errorLog_->Put('\n');
     errorLog_->Write(lineReport);
+  }
+}
+
+void JDocument::IndexLargeObjects() {
+  if (indexed_.size() < lists_.size()) indexed_.resize(lists_.size());
+  for (ListId l = 1; l < lists_.size(); ++l) {
+    const JList& header = lists_[l];
+    if (!header.isElements && header.count > kIndexedMemberCount && !indexed_[l]) BuildIndex(l);
   }
 }
 

@@ -72,9 +72,20 @@ struct ParseSplit {
   size_t minPartBytes = size_t{4} << 20;
 };
 
+// Where the reports of the reader go: the document's own sink prints on the console
+// and writes the error log; a level converted beside the others keeps its reports
+// until its turn comes.
+class ReportSink {
+ public:
+  virtual ~ReportSink() = default;
+  // `lineReport` is the line that follows the message: "   Error occurred at line
+  // number %d" and an empty line.
+  virtual void Report(std::string_view message, std::string_view lineReport) = 0;
+};
+
 // Owns the parsed export: the tree, its names and values, and the report sinks
 // (console and error log) that every cursor on it shares.
-class JDocument {
+class JDocument : public ReportSink {
  public:
   JDocument(Console& console, OutputFile* errorLog);
   JDocument(const JDocument&) = delete;
@@ -125,13 +136,21 @@ class JDocument {
   NodeId FindMember(NodeId id, std::string_view key, NodeId hint) const;
 
   // Prints `message` and the line report on the console and in the error log.
-  void ReportError(std::string_view message, uint32_t line);
+  void ReportError(std::string_view message, uint32_t line) { ReportTo(*this, message, line); }
+  void Report(std::string_view message, std::string_view lineReport) override;
+  // Hands `message` and the report of `line` to `sink`.
+  static void ReportTo(ReportSink& sink, std::string_view message, uint32_t line);
+
+  // Indexes the members of every large object now rather than at its first look-up,
+  // so that cursors on several threads may then read the tree at once.
+  void IndexLargeObjects();
 
   // Frees the tree, printing a dot for every 1000 lists freed (a line feed after
   // every 40th dot). Done once; the destructor frees silently.
   void Free();
 
   Console& console() { return console_; }
+  OutputFile* errorLog() const { return errorLog_; }
 
  private:
   friend class Parser;

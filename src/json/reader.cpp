@@ -51,13 +51,19 @@ double ParseDouble(std::string_view text) {
   return std::strtod(z.c_str(), nullptr);
 }
 
-JReader::JReader(JDocument& document) : doc_(&document), current_(document.root()) {}
+JReader::JReader(JDocument& document)
+    : doc_(&document), sink_(&document), current_(document.root()) {}
 
 JReader::JReader(const JReader& other)
-    : doc_(other.doc_), current_(other.current_), element_(other.element_), stack_(other.stack_) {}
+    : doc_(other.doc_),
+      sink_(other.sink_),
+      current_(other.current_),
+      element_(other.element_),
+      stack_(other.stack_) {}
 
 JReader& JReader::operator=(const JReader& other) {
   doc_ = other.doc_;
+  sink_ = other.sink_;
   current_ = other.current_;
   element_ = other.element_;
   stack_ = other.stack_;
@@ -166,7 +172,9 @@ uint32_t JReader::ReportLine() const {
   return list != kNoList ? doc_->list(list).line : doc_->Line(current_);
 }
 
-void JReader::ReportError(std::string_view message) { doc_->ReportError(message, ReportLine()); }
+void JReader::ReportError(std::string_view message) {
+  JDocument::ReportTo(*sink_, message, ReportLine());
+}
 
 std::string JReader::GetString(std::string_view key) {
   NodeId node = FindMember(key);

@@ -60,6 +60,9 @@ class JReader {
   uint32_t ElementLine() const;
   // Prints and logs `message` with the line of the current node's opening brace.
   void ReportError(std::string_view message);
+  // Sends the reports of this cursor, and of the copies made of it from now on, to
+  // `sink` rather than to the document's console and error log.
+  void ReportTo(ReportSink& sink) { sink_ = &sink; }
 
   // List walks. Each sets the silent mode before every step to the next element,
   // so the walk ends quietly after the last one; the cursor stays silent.
@@ -141,6 +144,7 @@ class JReader {
   uint32_t ReportLine() const;
 
   JDocument* doc_;
+  ReportSink* sink_;
   bool silent_ = false;
   NodeId current_;
   NodeId element_ = kNoNode;

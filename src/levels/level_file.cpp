@@ -1,7 +1,13 @@
 #include "levels/level_file.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <deque>
+#include <exception>
 #include <memory>
+#include <mutex>
+#include <system_error>
+#include <thread>
 
 #include "events/event.h"
 #include "events/event_section.h"
@@ -11,6 +17,7 @@
 #include "levels/map_grid.h"
 #include "levels/zones.h"
 #include "platform/console.h"
+#include "platform/files.h"
 
 namespace zanthor {
 
@@ -122,27 +129,174 @@ void ConvertLevel(const LevelRun& run, const JReader& level, int32_t id, JWriter
   WriteWallAndBackgroundSets(run.artMap, run.console, art.slots, writer);
 }
 
-void ConvertLevels(const LevelRun& run, JReader& levels) {
-  char fileName[32];
-  levels.ForEachObject([&] {
-    int32_t id = levels.GetInt("id");
-    std::snprintf(fileName, sizeof fileName, "Level%03d.txt", static_cast<int>(id));
+namespace {
 
+// A level converted ahead of its turn: what it printed, logged and wrote, in the
+// order it did, until its turn comes; from then on, what it prints, logs and
+// writes goes straight through.
+class LevelAhead : public ReportSink, public FlushKeeper {
+ public:
+  std::string fileName;
+  std::string printed;  // the level's console text not yet passed on
+  Console console{&printed};
+  LevelTable table;
+  std::exception_ptr error;
+
+  // A report of the reader, printed and logged as the document would.
+  void Report(std::string_view message, std::string_view lineReport) override {
+    console.Write(message);
+    console.Put('\n');
+    console.Write(lineReport);
+    std::string logged(message);
+    logged += '\n';
+    logged.append(lineReport);
+    Pass(true, logged);
+  }
+  void Keep(std::string_view bytes) override { Pass(false, bytes); }
+
+  // The level's turn: what it did so far is printed, logged and written as a level
+  // converted in its turn would have, the rest as it comes; then the run ends as
+  // the level's error did. `worker` converts the level.
+  void Commit(const LevelRun& run, OutputFile* errorLog, std::thread& worker) {
     OutputFile file;
     OpenDesignFile(run.folder, file, fileName);
-    JWriter writer(file);
     {
-      auto root = writer.Object({});
-      std::string version = run.folder.buildDate;
-      version += ':';
-      version += run.folder.buildTime;
-      writer.WriteString("QELTExport Version", version);
-      writer.WriteString("Zanthr Version", kProgramVersion);
-      // A fresh copy reads the level's own keys in the reported mode.
-      ConvertLevel(run, JReader(levels), id, writer);
+      std::lock_guard<std::mutex> lock(mutex_);
+      target_ = Target{&run.console, &file, errorLog};
+      for (Piece& piece : pieces_) PassOn(piece.printed, piece.logged, piece.bytes);
+      std::vector<Piece>().swap(pieces_);
     }
+    if (worker.joinable()) worker.join();
+    run.console.Write(printed);
     file.Close();
-  });
+    for (LevelTableEntry& entry : table) run.levelTable.push_back(std::move(entry));
+    if (error) std::rethrow_exception(error);
+  }
+
+ private:
+  struct Piece {
+    std::string printed;  // console text that came before it
+    bool logged;          // a line of the error log, or bytes of the level file
+    std::string bytes;
+  };
+  struct Target {
+    Console* console = nullptr;
+    OutputFile* file = nullptr;
+    OutputFile* errorLog = nullptr;
+  };
+
+  // Called by the converting thread only.
+  void Pass(bool logged, std::string_view bytes) {
+    console.Flush();
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (target_.console != nullptr) {
+      PassOn(printed, logged, bytes);
+    } else {
+      pieces_.push_back(Piece{printed, logged, std::string(bytes)});
+    }
+    printed.clear();
+  }
+  void PassOn(std::string_view text, bool logged, std::string_view bytes) {
+    target_.console->Write(text);
+    if (!logged) {
+      target_.file->WriteFlush(bytes);
+    } else if (target_.errorLog != nullptr && target_.errorLog->IsOpen()) {
+      target_.errorLog->Write(bytes);
+    }
+  }
+
+  std::mutex mutex_;
+  Target target_;  // set when the level's turn comes
+  std::vector<Piece> pieces_;
+};
+
+// Writes the level file of the level `level` stands in.
+void WriteLevelFile(const LevelRun& run, const JReader& level, int32_t id, OutputFile& file) {
+  JWriter writer(file);
+  {
+    auto root = writer.Object({});
+    std::string version = run.folder.buildDate;
+    version += ':';
+    version += run.folder.buildTime;
+    writer.WriteString("QELTExport Version", version);
+    writer.WriteString("Zanthr Version", kProgramVersion);
+    // A fresh copy reads the level's own keys in the reported mode.
+    ConvertLevel(run, JReader(level), id, writer);
+  }
+  file.Close();
+}
+
+void ConvertAhead(const LevelRun& run, JReader level, int32_t id, LevelAhead& ahead) {
+  try {
+    level.ReportTo(ahead);
+    OutputFile file;
+    file.KeepInMemory(ahead, OutputFile::Mode::kRaw);
+    WriteLevelFile(LevelRun{run.folder, ahead.console, run.artMap, run.items, ahead.table}, level,
+                   id, file);
+  } catch (...) {
+    ahead.error = std::current_exception();
+  }
+  ahead.console.Flush();
+}
+
+// Levels converted at once; each holds its whole file until its turn.
+size_t LevelsAtOnce() { return std::clamp(std::thread::hardware_concurrency(), 1u, 3u); }
+
+}  // namespace
+
+void ConvertLevels(const LevelRun& run, JReader& levels) {
+  // From here on the tree and the art map are only read, by all the levels at once.
+  levels.document().IndexLargeObjects();
+  run.artMap.Index();
+
+  // The levels are converted side by side and written in their order, so that the
+  // files, the console and the log are as if each came after the one before.
+  const size_t window = LevelsAtOnce();
+  std::deque<std::unique_ptr<LevelAhead>> waiting;
+  std::deque<std::thread> workers;
+  bool ended = false;  // a level ended the run: those after it are never written
+  auto joinAll = [&] {
+    for (std::thread& worker : workers) {
+      if (worker.joinable()) worker.join();
+    }
+  };
+  auto commitOldest = [&] {
+    std::unique_ptr<LevelAhead> level = std::move(waiting.front());
+    waiting.pop_front();
+    try {
+      level->Commit(run, levels.document().errorLog(), workers.front());
+      workers.pop_front();
+    } catch (...) {
+      ended = true;
+      joinAll();
+      throw;
+    }
+  };
+  try {
+    levels.ForEachObject([&] {
+      if (waiting.size() == window) commitOldest();
+      int32_t id = levels.GetInt("id");
+      LevelAhead& level = *waiting.emplace_back(std::make_unique<LevelAhead>());
+      char fileName[32];
+      std::snprintf(fileName, sizeof fileName, "Level%03d.txt", static_cast<int>(id));
+      level.fileName = fileName;
+      try {
+        workers.emplace_back(ConvertAhead, std::cref(run), JReader(levels), id, std::ref(level));
+      } catch (const std::system_error&) {
+        workers.emplace_back();  // no thread to be had: converted here and now
+        ConvertAhead(run, JReader(levels), id, level);
+      }
+    });
+  } catch (...) {
+    if (ended) throw;
+    if (waiting.size() > workers.size()) waiting.pop_back();  // never begun
+    // The list itself ended the run: the levels before that place come first, and
+    // one of them may end it sooner.
+    std::exception_ptr stop = std::current_exception();
+    while (!waiting.empty()) commitOldest();
+    std::rethrow_exception(stop);
+  }
+  while (!waiting.empty()) commitOldest();
 }
 
 }  // namespace zanthor

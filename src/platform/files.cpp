@@ -83,6 +83,22 @@ bool OutputFile::Create(const std::string& path, Mode mode, OutputFailures* fail
   return true;
 }
 
+void OutputFile::KeepInMemory(FlushKeeper& keeper, Mode mode) {
+  Close();
+  failed_ = false;
+  failures_ = nullptr;
+  mode_ = mode;
+  keeper_ = &keeper;
+}
+
+void OutputFile::WriteFlush(std::string_view bytes) {
+  FlushBuffer();
+  if (file_ && !bytes.empty() && !failed_ &&
+      std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size()) {
+    Fail();
+  }
+}
+
 void OutputFile::WriteSlowly(std::string_view text) {
   if (mode_ == Mode::kText) {
     // Each run up to a line feed is copied at once, then the line end as CR LF.
@@ -109,6 +125,7 @@ void OutputFile::WriteRaw(std::string_view text) {
 }
 
 void OutputFile::FlushBuffer() {
+  if (keeper_ && used_ > 0) keeper_->Keep(std::string_view(buffer_.get(), used_));
   if (file_ && used_ > 0 && !failed_ && std::fwrite(buffer_.get(), 1, used_, file_) != used_) {
     Fail();
   }
@@ -125,6 +142,7 @@ void OutputFile::Close() {
   FlushBuffer();
   if (file_ && std::fclose(file_) != 0) Fail();
   file_ = nullptr;
+  keeper_ = nullptr;
 }
 
 std::string PathInFolder(std::string_view folder, std::string_view name) {

@@ -59,6 +59,14 @@ class InputFile {
   std::string path_;
 };
 
+// Takes the bytes of a file written ahead of its turn, one flush of its buffer at a
+// time, so that they can be written later exactly as they would have been.
+class FlushKeeper {
+ public:
+  virtual ~FlushKeeper() = default;
+  virtual void Keep(std::string_view bytes) = 0;
+};
+
 // A file written through a buffer. In text mode every line feed is written as
 // CR LF, whatever the platform; otherwise the bytes are written as they are.
 // The buffer is flushed when full, on Close and on destruction, so a run that
@@ -78,7 +86,11 @@ class OutputFile {
   // Creates or truncates the file; false when it cannot be created.
   bool Create(const std::string& path, Mode mode, OutputFailures* failures = nullptr,
               std::string_view fileName = {});
-  bool IsOpen() const { return file_ != nullptr; }
+  // Opens a file in memory: each flush of its buffer goes to `keeper`, until Close.
+  void KeepInMemory(FlushKeeper& keeper, Mode mode);
+  bool IsOpen() const { return file_ != nullptr || keeper_ != nullptr; }
+  // Writes what the buffer holds, then `bytes`, each as one flush of the buffer.
+  void WriteFlush(std::string_view bytes);
   // A write or the close failed: the file lacks bytes that were written to it.
   bool failed() const { return failed_; }
   void Write(std::string_view text) {
@@ -105,6 +117,7 @@ class OutputFile {
   void Fail();
 
   std::FILE* file_ = nullptr;
+  FlushKeeper* keeper_ = nullptr;
   Mode mode_ = Mode::kRaw;
   bool failed_ = false;
   OutputFailures* failures_ = nullptr;

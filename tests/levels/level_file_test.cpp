@@ -462,5 +462,35 @@ TEST(LevelFileTest, FileThatCannotBeCreatedIsFatal) {
             "Cannot open output file 'Level007.txt'");
 }
 
+TEST(LevelFileTest, LevelsConvertedTogetherComeOutInTheirOrderUpToTheOneThatEndsTheRun) {
+  // Many more levels than are converted at once: each reports its missing strings but
+  // the third, which is too large; the levels after it are never reached.
+  std::vector<std::string> levels;
+  for (int id = 1; id <= 9; ++id) {
+    std::string level = BareLevel(std::to_string(id), id == 3 ? "101" : "1", "1");
+    if (id != 3) level.erase(level.find("\"strings\": [], "), 15);
+    levels.push_back(level);
+  }
+  auto missingStrings = [](int line) {
+    return "Cannot find data named strings\n   Error occurred at line number " +
+           std::to_string(line) + "\n\n";
+  };
+  LevelPassRun run;
+  EXPECT_EQ(run.ConvertExpectingFatal(BareLevels(levels)), "Map too large");
+  // Level `id` stands on line `id`.
+  EXPECT_EQ(run.Output(), "Converting level 1\n" + missingStrings(1) + "Converting level 2\n" +
+                              missingStrings(2) + "Converting level 3\n");
+  for (const char* name : {"Level001.txt", "Level002.txt"}) {
+    // Whole: the level data and the file's object are closed.
+    EXPECT_TRUE(run.File(name).ends_with("]\n   }\n}")) << name;
+  }
+  EXPECT_TRUE(run.File("Level003.txt").ends_with("\"width\":\"101\",\n      \"height\":\"1\""));
+  for (int id = 4; id <= 9; ++id) {
+    EXPECT_FALSE(run.folder.Exists("Level00" + std::to_string(id) + ".txt")) << id;
+  }
+  ASSERT_EQ(run.levelTable.size(), 3u);
+  EXPECT_EQ(run.levelTable[2].id, 3);
+}
+
 }  // namespace
 }  // namespace zanthor
