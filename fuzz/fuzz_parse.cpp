@@ -1,6 +1,8 @@
-// Parses any bytes as an export and walks the tree with a cursor.
+// Parses any bytes as an export, whole and in parts side by side, which must give the
+// same tree, status and printed lines; then walks the tree with a cursor.
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 
 #include "json/document.h"
@@ -8,23 +10,51 @@
 #include "json/reader.h"
 #include "platform/console.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+namespace {
+
+void Dump(const zanthor::JDocument& doc, zanthor::NodeId id, std::string& out) {
+  out.append(doc.Name(id)).append("=").append(doc.Value(id));
+  out += "@" + std::to_string(doc.Line(id));
+  zanthor::ListId list = doc.ListOf(id);
+  if (list == zanthor::kNoList) return;
+  const zanthor::JList& header = doc.list(list);
+  out += (header.isElements ? "[" : "{") + std::to_string(header.line) +
+         (header.repeatsNames ? "r " : " ");
+  for (zanthor::NodeId n : doc.Items(list)) Dump(doc, n, out += ' ');
+  out += "}";
+}
+
+// The tree, the status and all that was printed, freeing dots included.
+std::string Read(std::string_view text, const zanthor::ParseSplit& split, bool walk) {
   std::string out;
   zanthor::Console console(&out);
   zanthor::JDocument doc(console, nullptr);
+  std::string tree;
   try {
-    doc.ParseText(std::string_view(reinterpret_cast<const char*>(data), size));
+    int status = doc.ParseText(text, split);
+    tree = std::to_string(status) + " " + std::to_string(status ? doc.errorLine() : 0) + " ";
+    Dump(doc, doc.root(), tree);
     zanthor::JReader cursor(doc);
     cursor.Silent();
-    if (cursor.EnterList("levels")) {
+    if (walk && cursor.EnterList("levels")) {
       while (cursor.NextElement()) {
         int32_t grid[4];
         cursor.ReadIntArray("xy", grid);
         cursor.GetInt("id");
       }
     }
-  } catch (const zanthor::FatalError&) {
+  } catch (const zanthor::FatalError& e) {
+    tree += "raised " + e.message + " " + std::to_string(e.line);
   }
   doc.Free();
+  console.Flush();
+  return tree + out;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  std::string_view text(reinterpret_cast<const char*>(data), size);
+  if (Read(text, {1}, true) != Read(text, {4, 1}, false)) std::abort();
   return 0;
 }
