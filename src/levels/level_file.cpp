@@ -1,6 +1,7 @@
 #include "levels/level_file.h"
 
 #include <algorithm>
+#include <condition_variable>
 #include <cstdio>
 #include <deque>
 #include <exception>
@@ -154,6 +155,17 @@ class LevelAhead : public ReportSink, public FlushKeeper {
   }
   void Keep(std::string_view bytes) override { Pass(false, bytes); }
 
+  // The run ends before the level's turn: it goes on to its end, and nothing of it
+  // is kept.
+  void Drop() {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      dropped_ = true;
+      std::vector<Piece>().swap(pieces_);
+    }
+    turn_.notify_all();
+  }
+
   // The level's turn: what it did so far is printed, logged and written as a level
   // converted in its turn would have, the rest as it comes; then the run ends as
   // the level's error did. `worker` converts the level.
@@ -166,6 +178,7 @@ class LevelAhead : public ReportSink, public FlushKeeper {
       for (Piece& piece : pieces_) PassOn(piece.printed, piece.logged, piece.bytes);
       std::vector<Piece>().swap(pieces_);
     }
+    turn_.notify_all();
     if (worker.joinable()) worker.join();
     run.console.Write(printed);
     file.Close();
@@ -185,14 +198,18 @@ class LevelAhead : public ReportSink, public FlushKeeper {
     OutputFile* errorLog = nullptr;
   };
 
-  // Called by the converting thread only.
+  // Called by the converting thread only. A level far ahead of its turn waits for
+  // it, so that the levels ahead hold little.
   void Pass(bool logged, std::string_view bytes) {
     console.Flush();
-    std::lock_guard<std::mutex> lock(mutex_);
-    if (target_.console != nullptr) {
-      PassOn(printed, logged, bytes);
-    } else {
+    std::unique_lock<std::mutex> lock(mutex_);
+    if (target_.console == nullptr && !dropped_) {
+      held_ += printed.size() + bytes.size();
       pieces_.push_back(Piece{printed, logged, std::string(bytes)});
+      turn_.wait(lock,
+                 [this] { return target_.console != nullptr || dropped_ || held_ < kMostHeld; });
+    } else if (target_.console != nullptr) {
+      PassOn(printed, logged, bytes);
     }
     printed.clear();
   }
@@ -205,9 +222,13 @@ class LevelAhead : public ReportSink, public FlushKeeper {
     }
   }
 
+  static constexpr size_t kMostHeld = size_t{2} << 20;
   std::mutex mutex_;
-  Target target_;  // set when the level's turn comes
+  std::condition_variable turn_;
+  Target target_;         // set when the level's turn comes
+  bool dropped_ = false;  // the run ended before its turn: what it does is lost
   std::vector<Piece> pieces_;
+  size_t held_ = 0;
 };
 
 // Writes the level file of the level `level` stands in.
@@ -256,6 +277,7 @@ void ConvertLevels(const LevelRun& run, JReader& levels) {
   std::deque<std::thread> workers;
   bool ended = false;  // a level ended the run: those after it are never written
   auto joinAll = [&] {
+    for (auto& level : waiting) level->Drop();
     for (std::thread& worker : workers) {
       if (worker.joinable()) worker.join();
     }

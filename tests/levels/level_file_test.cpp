@@ -492,5 +492,31 @@ TEST(LevelFileTest, LevelsConvertedTogetherComeOutInTheirOrderUpToTheOneThatEnds
   EXPECT_EQ(run.levelTable[2].id, 3);
 }
 
+TEST(LevelFileTest, LevelsWaitingForTheirTurnAreDroppedWhenTheRunEnds) {
+  // Large levels, each with one long text, around a second level that ends the run:
+  // the first is written whole; those after the second, held back until their turn,
+  // which never comes, leave nothing.
+  const std::string event = "[{\"id\": \"1\", \"type\": \"Text Statement\", \"text\": \"" +
+                            std::string(3 << 20, 'x') + "\"}]";
+  std::vector<std::string> levels;
+  for (int id = 1; id <= 6; ++id) {
+    std::string level = BareLevel(std::to_string(id), id == 2 ? "101" : "1", "1");
+    const std::string none = "\"events\": []";
+    if (id != 2) level.replace(level.find(none), none.size(), "\"events\": " + event);
+    levels.push_back(level);
+  }
+  LevelPassRun run;
+  EXPECT_EQ(run.ConvertExpectingFatal(BareLevels(levels)), "Map too large");
+  std::string out = run.Output();
+  EXPECT_TRUE(out.starts_with("Converting level 1\n")) << out;
+  EXPECT_TRUE(out.ends_with("Converting level 2\n")) << out;
+  EXPECT_NE(run.File("Level001.txt").find(std::string(3 << 20, 'x')), std::string::npos);
+  EXPECT_TRUE(run.File("Level001.txt").ends_with("]\n   }\n}"));
+  EXPECT_TRUE(run.File("Level002.txt").ends_with("\"width\":\"101\",\n      \"height\":\"1\""));
+  for (int id = 3; id <= 6; ++id) {
+    EXPECT_FALSE(run.folder.Exists("Level00" + std::to_string(id) + ".txt")) << id;
+  }
+}
+
 }  // namespace
 }  // namespace zanthor
