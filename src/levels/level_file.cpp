@@ -222,7 +222,7 @@ class LevelAhead : public ReportSink, public FlushKeeper {
     }
   }
 
-  static constexpr size_t kMostHeld = size_t{2} << 20;
+  static constexpr size_t kMostHeld = size_t{4} << 20;
   std::mutex mutex_;
   std::condition_variable turn_;
   Target target_;         // set when the level's turn comes
