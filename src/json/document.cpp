@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cstring>
 #include <limits>
+#include <stdexcept>
 #include <thread>
 
 #include "json/byte_scan.h"
@@ -40,6 +41,39 @@ uint64_t HashMember(ListId list, uint32_t name) {
 }
 
 }  // namespace
+
+void ValueArena::Own(size_t capacity, bool growing) {
+  capacity_ = std::max<size_t>(capacity, 1);
+  owned_ = std::make_unique_for_overwrite<char[]>(capacity_);
+  data_ = owned_.get();
+  size_ = 0;
+  growing_ = growing;
+}
+
+void ValueArena::Borrow(ValueArena& whole, size_t offset, size_t capacity) {
+  owned_.reset();
+  data_ = whole.data_ + offset;
+  capacity_ = capacity;
+  size_ = 0;
+  growing_ = false;
+}
+
+void ValueArena::Release() {
+  owned_.reset();
+  data_ = nullptr;
+  size_ = 0;
+  capacity_ = 0;
+}
+
+void ValueArena::Grow(size_t more) {
+  if (!growing_) throw std::length_error("a part's values outgrew its text");
+  size_t capacity = std::max(capacity_ * 2, size_ + more);
+  auto grown = std::make_unique_for_overwrite<char[]>(capacity);
+  if (size_ > 0) std::memcpy(grown.get(), data_, size_);
+  owned_ = std::move(grown);
+  data_ = owned_.get();
+  capacity_ = capacity;
+}
 
 JDocument::JDocument(Console& console, OutputFile* errorLog)
     : console_(console), errorLog_(errorLog) {
@@ -97,7 +131,7 @@ int JDocument::Parse(InputFile& input, const ParseSplit& split) {
   if (Parser::ParseInParts(*this, &input, {}, PartsFor(split), split.minPartBytes)) {
     return kParseOk;
   }
-  values_.reserve(input.Size());  // values never outgrow the file
+  values_.Own(input.Size(), true);  // values never outgrow the file
   ParseSource source;
   source.file = &input;
   return Parser(*this, source).Run();
@@ -107,7 +141,7 @@ int JDocument::ParseText(std::string_view text, const ParseSplit& split) {
   if (Parser::ParseInParts(*this, nullptr, text, PartsFor(split), split.minPartBytes)) {
     return kParseOk;
   }
-  values_.reserve(text.size());
+  values_.Own(text.size(), true);
   ParseSource source;
   source.text = text;
   return Parser(*this, source).Run();
@@ -263,7 +297,7 @@ void JDocument::Free() {
   // Nothing reads the tree after this, so its memory is simply released.
   std::vector<std::unique_ptr<JNode[]>>().swap(nodeBlocks_);
   std::vector<JList>().swap(lists_);
-  std::string().swap(values_);
+  values_.Release();
   std::vector<MemberSlot>().swap(memberSlots_);
   keptLists_ = 0;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -53,6 +54,44 @@ struct NodeRange {
   Iterator begin() const { return {from}; }
   Iterator end() const { return {to}; }
   bool contains(NodeId id) const { return id >= from && id < to; }
+};
+
+// The text of the values, side by side in one block that does not move while the
+// export is read: a part of the export read apart writes its values into a stretch
+// of the whole block of its own.
+class ValueArena {
+ public:
+  // A block of `capacity` bytes; when `growing`, it grows as more come (an export
+  // whose size is not known).
+  void Own(size_t capacity, bool growing);
+  // The stretch of `whole` from `offset` on, `capacity` bytes long.
+  void Borrow(ValueArena& whole, size_t offset, size_t capacity);
+  void Release();
+
+  const char* data() const { return data_; }
+  size_t size() const { return size_; }
+  void append(const char* text, size_t n) {
+    if (n == 0) return;
+    if (n > capacity_ - size_) Grow(n);
+    std::memcpy(data_ + size_, text, n);
+    size_ += n;
+  }
+  void append(std::string_view text) { append(text.data(), text.size()); }
+  void push_back(char c) {
+    if (size_ == capacity_) Grow(1);
+    data_[size_++] = c;
+  }
+  void resize(size_t size) { size_ = size; }  // never more than it holds
+  void clear() { size_ = 0; }
+
+ private:
+  void Grow(size_t more);  // a fixed block cannot: a part that would is read again whole
+
+  std::unique_ptr<char[]> owned_;
+  char* data_ = nullptr;
+  size_t size_ = 0;
+  size_t capacity_ = 0;
+  bool growing_ = false;
 };
 
 // Parser status codes.
@@ -179,7 +218,7 @@ class JDocument : public ReportSink {
   std::vector<std::unique_ptr<JNode[]>> nodeBlocks_;
   uint32_t nodeCount_ = 0;
   std::vector<JList> lists_;
-  std::string values_;
+  ValueArena values_;
   std::vector<std::string> names_;
   std::vector<uint32_t> nameSlots_;  // open-addressing hash of names_ -> id
   // Index of the members of large objects: (list, name) -> first node.

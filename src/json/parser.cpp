@@ -177,7 +177,8 @@ int Parser::NextPunctuation(char expected, std::string& text) {
   return NextToken(text);
 }
 
-int Parser::NextToken(std::string& text, std::string_view* view) {
+template <typename Text>
+int Parser::NextToken(Text& text, std::string_view* view) {
   int c;
   if (pushed_ >= 0) {
     c = pushed_;
@@ -221,7 +222,7 @@ int Parser::NextToken(std::string& text, std::string_view* view) {
           return kValue;
         }
         int token = QuotedString(text);
-        *view = text;
+        *view = std::string_view(text.data(), text.size());
         return token;
       }
       return QuotedString(text);
@@ -239,7 +240,7 @@ int Parser::NextToken(std::string& text, std::string_view* view) {
       return kComma;
     default: {
       int token = BareWord(c, text);
-      if (view) *view = text;
+      if (view) *view = std::string_view(text.data(), text.size());
       return token;
     }
   }
@@ -252,7 +253,8 @@ const char* Parser::FindStringEnd(const char* s) const {
 }
 
 // A backslash makes the next character literal; escapes are not translated.
-int Parser::QuotedString(std::string& text) {
+template <typename Text>
+int Parser::QuotedString(Text& text) {
   for (;;) {
     const char* s = FindStringEnd(p_);
     text.append(p_, static_cast<size_t>(s - p_));
@@ -277,7 +279,8 @@ int Parser::QuotedString(std::string& text) {
   }
 }
 
-int Parser::BareWord(int c, std::string& text) {
+template <typename Text>
+int Parser::BareWord(int c, Text& text) {
   for (;;) {
     if (c == '\\') {
       c = Get();
@@ -612,6 +615,9 @@ bool Parser::ParseInParts(JDocument& doc, InputFile* file, std::string_view text
     std::unique_ptr<Parser> parser;
     bool failed = false;
   };
+  // Values never outgrow the text they come from, so each part writes them in the
+  // stretch of the block where its text begins.
+  doc.values_.Own(size, false);
   std::vector<Part> later(count - 1);
   for (size_t k = 1; k < count; ++k) {
     Part& part = later[k - 1];
@@ -625,7 +631,7 @@ bool Parser::ParseInParts(JDocument& doc, InputFile* file, std::string_view text
     } else {
       source.text = text.substr(starts[k]);
     }
-    part.doc->values_.reserve(source.limit);
+    part.doc->values_.Borrow(doc.values_, starts[k], source.limit);
     part.parser = std::make_unique<Parser>(*part.doc, source, Reading::kLaterPart);
   }
   auto runPart = [](Part& part) {
@@ -646,7 +652,6 @@ bool Parser::ParseInParts(JDocument& doc, InputFile* file, std::string_view text
   first.file = file;
   first.text = text;
   first.limit = starts[1];
-  doc.values_.reserve(size);
   Parser main(doc, first, Reading::kFirstPart);
   bool joined = true;
   bool rootClosed = false;
@@ -693,6 +698,9 @@ bool Parser::ParseInParts(JDocument& doc, InputFile* file, std::string_view text
   if (joined && !rootClosed) joined = false;  // the export ends inside the root
 
   if (joined) {
+    size_t lists = doc.lists_.size();
+    for (size_t k = 0; k < used; ++k) lists += later[k].doc->lists_.size() - 1;
+    doc.lists_.reserve(lists);
     for (size_t k = 0; k < used; ++k) main.MoveTreeOf(*later[k].parser, bases[k]);
     auto rebase = [&doc, &later, &bases](size_t k) { Rebase(doc, *later[k].parser, bases[k]); };
     std::vector<std::thread> rebasers;
@@ -736,9 +744,8 @@ void Parser::MoveTreeOf(Parser& part, Bases& bases) {
   doc_.nodeCount_ += from.nodeCount_;
   bases.list = static_cast<uint32_t>(doc_.lists_.size()) - 1;
   doc_.lists_.insert(doc_.lists_.end(), from.lists_.begin() + 1, from.lists_.end());
-  bases.value = static_cast<uint32_t>(values_.size());
-  values_.append(from.values_);
-  std::string().swap(from.values_);
+  // The part's values are already in their place.
+  bases.value = static_cast<uint32_t>(from.values_.data() - values_.data());
   bases.names.resize(from.names_.size());
   for (size_t i = 1; i < from.names_.size(); ++i) bases.names[i] = doc_.InternName(from.names_[i]);
   from.nodeBlocks_.clear();

@@ -85,12 +85,15 @@ class Parser {
   // The next token; a value's text is appended to `text`. With `view`, a quoted
   // value that lies whole in the read buffer is not copied: `view` shows it there
   // (until the next token is read); otherwise `view` shows `text`.
-  int NextToken(std::string& text, std::string_view* view = nullptr);
-  int QuotedString(std::string& text);
+  template <typename Text>
+  int NextToken(Text& text, std::string_view* view = nullptr);
+  template <typename Text>
+  int QuotedString(Text& text);
   const char* FindStringEnd(const char* s) const;
   // A punctuation token, mostly the character right at the read position.
   int NextPunctuation(char expected, std::string& text);
-  int BareWord(int c, std::string& text);
+  template <typename Text>
+  int BareWord(int c, Text& text);
 
   [[noreturn]] void Raise(const char* message);
 
@@ -114,7 +117,7 @@ class Parser {
 
   JDocument& doc_;
   InputFile* file_;
-  std::string& values_;
+  ValueArena& values_;
   std::unique_ptr<char[]> chunk_;
   size_t remaining_;  // bytes of the source not yet read
   bool firstChunk_;
