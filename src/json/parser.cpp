@@ -31,6 +31,8 @@ enum Token : int {
 // An object or list opened at this depth is refused; the root object is depth 1.
 constexpr size_t kMaxDepth = 1000;
 constexpr size_t kChunkSize = 1 << 16;
+// Parts whose trees together hold fewer nodes are given their final ids on one thread.
+constexpr size_t kNodesWorthThreads = size_t{1} << 20;
 
 // Exports saved by other editors: a byte order mark may open the file, and a
 // CR right before a LF belongs to the line end, so the parser is handed the pair
@@ -703,12 +705,17 @@ bool Parser::ParseInParts(JDocument& doc, InputFile* file, std::string_view text
     doc.lists_.reserve(lists);
     for (size_t k = 0; k < used; ++k) main.MoveTreeOf(*later[k].parser, bases[k]);
     auto rebase = [&doc, &later, &bases](size_t k) { Rebase(doc, *later[k].parser, bases[k]); };
+    // Small trees are not worth a thread.
+    size_t nodes = 0;
+    for (size_t k = 0; k < used; ++k) nodes += later[k].doc->nodeCount_;
     std::vector<std::thread> rebasers;
     try {
-      for (size_t k = 0; k < used; ++k) rebasers.emplace_back(rebase, k);
+      for (size_t k = 0; k < used && nodes >= kNodesWorthThreads; ++k) {
+        rebasers.emplace_back(rebase, k);
+      }
     } catch (const std::exception&) {
-      for (size_t k = rebasers.size(); k < used; ++k) rebase(k);
     }
+    for (size_t k = rebasers.size(); k < used; ++k) rebase(k);
     for (std::thread& thread : rebasers) thread.join();
     for (size_t k = 0; joined && k < used; ++k) {
       joined = main.TakeOver(*later[k].parser, bases[k]);
