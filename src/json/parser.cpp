@@ -559,6 +559,12 @@ struct Parser::Bases {
 
 namespace {
 
+// Puts the file back at its start, for the next read; a file that could be read but
+// no longer can be ends the run.
+void Rewind(InputFile* file) {
+  if (file && !file->Seek(0)) RaiseReaderError("Export file not fully read", 0);
+}
+
 // A line feed that ends a line for certain: no backslash before it (or before its
 // CR) can make it part of a string or a word.
 bool IsPlainLineFeed(std::string_view text, size_t at) {
@@ -566,7 +572,7 @@ bool IsPlainLineFeed(std::string_view text, size_t at) {
 }
 
 // The start of each part: right after a plain line feed near an even share of the
-// text; fewer parts when no such line feed is found.
+// text; fewer parts when no such line feed is found. The file is left at its start.
 std::vector<size_t> SplitPoints(InputFile* file, std::string_view text, size_t size,
                                 unsigned parts) {
   constexpr size_t kWindow = 1 << 16;
@@ -579,7 +585,7 @@ std::vector<size_t> SplitPoints(InputFile* file, std::string_view text, size_t s
     std::string_view near;
     if (file) {
       window.resize(kWindow);
-      if (!file->Seek(from)) return {0};
+      if (!file->Seek(from)) break;
       window.resize(file->Read(window.data(), kWindow));
       near = window;
     } else {
@@ -592,7 +598,7 @@ std::vector<size_t> SplitPoints(InputFile* file, std::string_view text, size_t s
       }
     }
   }
-  if (file && !file->Seek(0)) return {0};
+  Rewind(file);
   return starts;
 }
 
@@ -725,7 +731,7 @@ bool Parser::ParseInParts(JDocument& doc, InputFile* file, std::string_view text
   }
   if (!joined) {
     doc.Clear();
-    if (file && !file->Seek(0)) RaiseReaderError("Export file not fully read", 0);
+    Rewind(file);
     return false;
   }
   // The progress lines of a whole read, all at once.
