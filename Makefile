@@ -4,7 +4,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
 
-.PHONY: all build demo test test-preview corpus format-check format bench fuzz windows test-windows dist clean \
+.PHONY: all build demo test test-preview test-threads corpus format-check format bench fuzz windows test-windows dist clean \
   prerequisites
 
 all: build
@@ -25,6 +25,12 @@ test: build
 # The sample design's preview page loaded in headless Chromium (installed when missing).
 test-preview: build
 	@sh tools/test_preview.sh $(BUILD)
+
+# The tests that read and convert on several threads, and a generated design, under
+# ThreadSanitizer (clang) in $(TSAN_BUILD).
+TSAN_BUILD ?= build-tsan
+test-threads: build
+	@sh tools/test_threads.sh $(TSAN_BUILD) $(BUILD)
 
 # Reads every file of a public JSON parsing corpus, which stays outside the project.
 CORPUS ?= ../shared/corpus/JSONTestSuite/test_parsing
