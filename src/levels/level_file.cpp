@@ -7,6 +7,7 @@
 #include <exception>
 #include <memory>
 #include <mutex>
+#include <new>
 #include <system_error>
 #include <thread>
 
@@ -153,7 +154,15 @@ class LevelAhead : public ReportSink, public FlushKeeper {
     logged.append(lineReport);
     Pass(true, logged);
   }
-  void Keep(std::string_view bytes) override { Pass(false, bytes); }
+  // A flush of the level's file, which may come from the file's destructor: running
+  // out of memory here ends the run once the level's turn comes.
+  void Keep(std::string_view bytes) override {
+    try {
+      Pass(false, bytes);
+    } catch (const std::bad_alloc&) {
+      if (!error) error = std::current_exception();
+    }
+  }
 
   // The run ends before the level's turn: it goes on to its end, and nothing of it
   // is kept.
@@ -255,7 +264,7 @@ void ConvertAhead(const LevelRun& run, JReader level, int32_t id, LevelAhead& ah
     WriteLevelFile(LevelRun{run.folder, ahead.console, run.artMap, run.items, ahead.table}, level,
                    id, file);
   } catch (...) {
-    ahead.error = std::current_exception();
+    if (!ahead.error) ahead.error = std::current_exception();
   }
   ahead.console.Flush();
 }
