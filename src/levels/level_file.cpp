@@ -263,13 +263,17 @@ void ConvertAhead(const LevelRun& run, JReader level, int32_t id, LevelAhead& ah
     file.KeepInMemory(ahead, OutputFile::Mode::kRaw);
     WriteLevelFile(LevelRun{run.folder, ahead.console, run.artMap, run.items, ahead.table}, level,
                    id, file);
+    ahead.console.Flush();
   } catch (...) {
     if (!ahead.error) ahead.error = std::current_exception();
+    try {
+      ahead.console.Flush();
+    } catch (const std::bad_alloc&) {
+    }
   }
-  ahead.console.Flush();
 }
 
-// Levels converted at once; each holds its whole file until its turn.
+// Levels converted at once: the one whose turn it is and those ahead of it.
 size_t LevelsAtOnce() { return std::clamp(std::thread::hardware_concurrency(), 1u, 3u); }
 
 }  // namespace
