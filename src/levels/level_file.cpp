@@ -303,6 +303,7 @@ void ConvertLevels(const LevelRun& run, JReader& levels) {
       workers.pop_front();
     } catch (...) {
       ended = true;
+      level->Drop();  // its file could not be created, or it ended the run itself
       joinAll();
       throw;
     }

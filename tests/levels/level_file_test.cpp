@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -516,6 +517,23 @@ TEST(LevelFileTest, LevelsWaitingForTheirTurnAreDroppedWhenTheRunEnds) {
   for (int id = 3; id <= 6; ++id) {
     EXPECT_FALSE(run.folder.Exists("Level00" + std::to_string(id) + ".txt")) << id;
   }
+}
+
+TEST(LevelFileTest, ALargeLevelWhoseFileCannotBeCreatedEndsTheRun) {
+  // More than a level ahead of its turn may hold, so its conversion waits for a turn
+  // that ends at once.
+  std::string level = BareLevel("1", "1", "1");
+  const std::string none = "\"events\": []";
+  level.replace(level.find(none), none.size(),
+                "\"events\": [{\"id\": \"1\", \"type\": \"Text Statement\", \"text\": \"" +
+                    std::string(6 << 20, 'x') + "\"}]");
+  LevelPassRun run;
+  // A folder stands where the file would go.
+  std::filesystem::create_directory(run.folder.prefix() + "Level001.txt");
+  EXPECT_EQ(run.ConvertExpectingFatal(BareLevels({level, BareLevel("2", "1", "1")})),
+            "Cannot open output file 'Level001.txt'");
+  EXPECT_EQ(run.Output(), "");
+  EXPECT_FALSE(run.folder.Exists("Level002.txt"));
 }
 
 }  // namespace
