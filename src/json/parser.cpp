@@ -59,6 +59,14 @@ size_t JoinLineEnds(char* data, size_t size) {
   return static_cast<size_t>(out - data);
 }
 
+// The progress line of reaching line `line`.
+void PrintProgress(Console& console, uint32_t line) {
+  char text[24];
+  auto r = std::to_chars(text, text + sizeof text, line);
+  console.Write(std::string_view(text, static_cast<size_t>(r.ptr - text)));
+  console.Write(" lines\n");
+}
+
 }  // namespace
 
 Parser::Parser(JDocument& doc, const ParseSource& source, Reading reading)
@@ -123,10 +131,7 @@ bool Parser::Refill() {
 void Parser::NewLine() {
   ++line_;
   if (line_ % 1000 == 0 && !quiet_) {
-    char text[24];
-    auto r = std::to_chars(text, text + sizeof text, line_);
-    doc_.console_.Write(std::string_view(text, static_cast<size_t>(r.ptr - text)));
-    doc_.console_.Write(" lines\n");
+    PrintProgress(doc_.console_, line_);
     doc_.console_.Flush();  // progress is only worth something when it shows at once
   }
 }
@@ -735,12 +740,7 @@ bool Parser::ParseInParts(JDocument& doc, InputFile* file, std::string_view text
     return false;
   }
   // The progress lines of a whole read, all at once.
-  char textLine[24];
-  for (uint32_t l = 1000; l <= main.line_; l += 1000) {
-    auto r = std::to_chars(textLine, textLine + sizeof textLine, l);
-    doc.console_.Write(std::string_view(textLine, static_cast<size_t>(r.ptr - textLine)));
-    doc.console_.Write(" lines\n");
-  }
+  for (uint32_t l = 1000; l <= main.line_; l += 1000) PrintProgress(doc.console_, l);
   doc.console_.Flush();
   doc.keptLists_ = static_cast<ListId>(doc.lists_.size()) - 1;
   return true;

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <deque>
 #include <exception>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <new>
@@ -143,6 +144,8 @@ class LevelAhead : public ReportSink, public FlushKeeper {
   Console console{&printed};
   LevelTable table;
   std::exception_ptr error;
+  // Without a thread of its own, the level is converted here when its turn comes.
+  std::function<void()> convertInTurn;
 
   // A report of the reader, printed and logged as the document would.
   void Report(std::string_view message, std::string_view lineReport) override {
@@ -177,7 +180,7 @@ class LevelAhead : public ReportSink, public FlushKeeper {
 
   // The level's turn: what it did so far is printed, logged and written as a level
   // converted in its turn would have, the rest as it comes; then the run ends as
-  // the level's error did. `worker` converts the level.
+  // the level's error did. `worker` converts the level, unless it has no thread.
   void Commit(const LevelRun& run, OutputFile* errorLog, std::thread& worker) {
     OutputFile file;
     OpenDesignFile(run.folder, file, fileName);
@@ -188,7 +191,11 @@ class LevelAhead : public ReportSink, public FlushKeeper {
       std::vector<Piece>().swap(pieces_);
     }
     turn_.notify_all();
-    if (worker.joinable()) worker.join();
+    if (worker.joinable()) {
+      worker.join();
+    } else if (convertInTurn) {
+      convertInTurn();
+    }
     run.console.Write(printed);
     file.Close();
     for (LevelTableEntry& entry : table) run.levelTable.push_back(std::move(entry));
@@ -319,8 +326,10 @@ void ConvertLevels(const LevelRun& run, JReader& levels) {
       try {
         workers.emplace_back(ConvertAhead, std::cref(run), JReader(levels), id, std::ref(level));
       } catch (const std::system_error&) {
-        workers.emplace_back();  // no thread to be had: converted here and now
-        ConvertAhead(run, JReader(levels), id, level);
+        workers.emplace_back();  // no thread to be had
+        level.convertInTurn = [&run, &level, cursor = JReader(levels), id] {
+          ConvertAhead(run, cursor, id, level);
+        };
       }
     });
   } catch (...) {

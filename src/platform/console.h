@@ -26,8 +26,6 @@ class Console {
   void
   Print(const char* format, ...);
   void Flush();
-  // With a capture string: how many bytes it holds once the console is flushed.
-  size_t captured() const { return (capture_ ? capture_->size() : 0) + buffer_.size(); }
   // Waits for one line on standard input; end of input counts as a line.
   void WaitForEnter();
 
