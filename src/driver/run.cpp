@@ -80,7 +80,7 @@ void WalkList(JReader& cursor, std::string_view key) {
 }
 
 // Steps 9 to 16: the conversion passes, in their fixed order.
-void ConvertExport(Conversion& conversion, JDocument& document) {
+void ConvertExport(Conversion& conversion, JDocument& document, unsigned threads) {
   JReader exportCursor(document);
   exportCursor.ResetToRoot();
   exportCursor.EnterList("QELTExport");
@@ -117,9 +117,9 @@ void ConvertExport(Conversion& conversion, JDocument& document) {
   JReader global(exportCursor);
   levels.EnterList("levels");
   global.EnterObject("global");
-  ConvertLevels(
-      LevelRun{folder, console, conversion.artMap, conversion.itemTable, conversion.levelTable},
-      levels);
+  ConvertLevels(LevelRun{folder, console, conversion.artMap, conversion.itemTable,
+                         conversion.levelTable, threads},
+                levels);
   ConvertGlobalData(folder, conversion.levelTable, global);
   levels.Leave();
   global.Leave();
@@ -143,7 +143,11 @@ void EndFatally(Conversion& conversion, JDocument* document) {
 
 }  // namespace
 
-int RunConverter(const std::vector<std::string>& args, Console& console) {
+namespace {
+int ConvertDesign(const std::vector<std::string>& args, Console& console, unsigned threads);
+}  // namespace
+
+int RunConverter(const std::vector<std::string>& args, Console& console, unsigned threads) {
   if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
     console.Write(kUsage);
     console.Flush();
@@ -168,6 +172,19 @@ int RunConverter(const std::vector<std::string>& args, Console& console) {
     return 0;
   }
 
+  try {
+    return ConvertDesign(args, console, threads);
+  } catch (const std::bad_alloc&) {
+    // Not even the run's own objects could be made.
+    console.Flush();
+    WriteErrorDetail("JReader: Out of memory\n");
+    return 1;
+  }
+}
+
+namespace {
+
+int ConvertDesign(const std::vector<std::string>& args, Console& console, unsigned threads) {
   Conversion conversion(console);
   std::unique_ptr<JDocument> document;
   try {
@@ -193,7 +210,7 @@ int RunConverter(const std::vector<std::string>& args, Console& console) {
     document = std::make_unique<JDocument>(console, &conversion.errorLog);
 
     console.Write("Reading QELT file.....");
-    int status = document->Parse(exportFile);
+    int status = document->Parse(exportFile, ParseSplit{threads});
     exportFile.Close();
     if (status >= 1 && status <= 4) {
       std::string message = "Export file not fully read: ";
@@ -201,7 +218,7 @@ int RunConverter(const std::vector<std::string>& args, Console& console) {
       document->ReportError(message, document->errorLine());
     }
 
-    ConvertExport(conversion, *document);
+    ConvertExport(conversion, *document, threads);
     // Nothing is logged after the passes; a log that cannot be written whole is
     // reported before the closing prompt rather than after it.
     conversion.errorLog.Close();
@@ -232,5 +249,7 @@ int RunConverter(const std::vector<std::string>& args, Console& console) {
   console.Flush();
   return conversion.outputFailures.any() ? 1 : 0;
 }
+
+}  // namespace
 
 }  // namespace zanthor

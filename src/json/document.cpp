@@ -43,6 +43,7 @@ uint64_t HashMember(ListId list, uint32_t name) {
 }  // namespace
 
 void ValueArena::Own(size_t capacity, bool growing) {
+  Release();  // the old block goes first, so the two are never held at once
   capacity_ = std::max<size_t>(capacity, 1);
   owned_ = std::make_unique_for_overwrite<char[]>(capacity_);
   data_ = owned_.get();
@@ -82,14 +83,16 @@ JDocument::JDocument(Console& console, OutputFile* errorLog)
 
 JDocument::~JDocument() = default;
 
+// Gives back the memory of the tree too, so that a read that starts again after a
+// read in parts has the room a first read has.
 void JDocument::Clear() {
-  nodeBlocks_.clear();
+  std::vector<std::unique_ptr<JNode[]>>().swap(nodeBlocks_);
   nodeCount_ = 0;
-  lists_.assign(1, JList{});  // index 0 stands for "no list"
-  values_.clear();
-  names_.assign(1, std::string());  // name 0 is the empty name
-  nameSlots_.assign(256, 0);
-  memberSlots_.clear();
+  std::vector<JList>(1).swap(lists_);  // index 0 stands for "no list"
+  values_.Release();
+  std::vector<std::string>(1).swap(names_);  // name 0 is the empty name
+  std::vector<uint32_t>(256, 0).swap(nameSlots_);
+  std::vector<MemberSlot>().swap(memberSlots_);
   memberCount_ = 0;
   indexed_.clear();
   JNode none[2] = {{0, 0, 0, 0}, {0, 1, 0, 0}};  // index 0 stands for "no node", 1 is the root

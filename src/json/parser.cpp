@@ -5,12 +5,13 @@
 #include <cstring>
 #include <exception>
 #include <limits>
-#include <thread>
+#include <new>
 
 #include "json/byte_scan.h"
 #include "json/fatal_error.h"
 #include "platform/console.h"
 #include "platform/files.h"
+#include "platform/threads.h"
 
 namespace zanthor {
 
@@ -613,24 +614,42 @@ bool Parser::ParseInParts(JDocument& doc, InputFile* file, std::string_view text
                           size_t minPartBytes) {
   size_t size = file ? file->Size() : text.size();
   parts = static_cast<unsigned>(std::min<size_t>(parts, size / std::max<size_t>(minPartBytes, 1)));
-  // Offsets of the tree are 32 bits; so are those of a part's text here.
-  if (parts < 2 || size >= (size_t{1} << 31)) return false;
+  // Offsets into the tree's values are 32 bits, and a part writes its values where its
+  // text begins; a larger export is read whole.
+  if (parts < 2 || size > std::numeric_limits<uint32_t>::max()) return false;
   if (file && !file->Seek(0)) return false;
   std::vector<size_t> starts = SplitPoints(file, text, size, parts);
   if (starts.size() < 2) return false;
   starts.push_back(size);
-  size_t count = starts.size() - 1;
+  bool joined = false;
+  try {
+    joined = JoinParts(doc, file, text, starts);
+  } catch (const std::bad_alloc&) {
+    // Every part has stopped by now: the memory they took goes back before the
+    // export is read whole, as a read on one thread would read it.
+  }
+  if (!joined) {
+    doc.Clear();
+    Rewind(file);
+  }
+  return joined;
+}
 
-  // The later parts, each with a tree and a file position of its own.
+bool Parser::JoinParts(JDocument& doc, InputFile* file, std::string_view text,
+                       const std::vector<size_t>& starts) {
+  size_t count = starts.size() - 1;
+  // The later parts, each with a tree, a file position and a thread of its own. A
+  // part's thread is joined before its tree goes, whatever ends the read.
   struct Part {
     std::unique_ptr<JDocument> doc;
     InputFile file;
     std::unique_ptr<Parser> parser;
+    WorkerThread thread;
     bool failed = false;
   };
   // Values never outgrow the text they come from, so each part writes them in the
   // stretch of the block where its text begins.
-  doc.values_.Own(size, false);
+  doc.values_.Own(starts.back(), false);
   std::vector<Part> later(count - 1);
   for (size_t k = 1; k < count; ++k) {
     Part& part = later[k - 1];
@@ -647,25 +666,21 @@ bool Parser::ParseInParts(JDocument& doc, InputFile* file, std::string_view text
     part.doc->values_.Borrow(doc.values_, starts[k], source.limit);
     part.parser = std::make_unique<Parser>(*part.doc, source, Reading::kLaterPart);
   }
-  auto runPart = [](Part& part) {
-    try {
-      part.parser->Run();
-    } catch (...) {
-      part.failed = true;  // the whole read finds the fault again and reports it
-    }
-  };
-  std::vector<std::thread> threads;
-  try {
-    for (Part& part : later) threads.emplace_back(runPart, std::ref(part));
-  } catch (const std::exception&) {
-    for (size_t k = threads.size(); k < later.size(); ++k) runPart(later[k]);
-  }
-
   ParseSource first;
   first.file = file;
   first.text = text;
   first.limit = starts[1];
   Parser main(doc, first, Reading::kFirstPart);
+
+  // A part that cannot have a thread is read here, before the first.
+  for (Part& part : later) {
+    if (part.thread.Start([&part] { part.parser->Run(); })) continue;
+    try {
+      part.parser->Run();
+    } catch (...) {
+      part.failed = true;  // the whole read finds the fault again and reports it
+    }
+  }
   bool joined = true;
   bool rootClosed = false;
   try {
@@ -673,7 +688,9 @@ bool Parser::ParseInParts(JDocument& doc, InputFile* file, std::string_view text
   } catch (...) {
     joined = false;
   }
-  for (std::thread& thread : threads) thread.join();
+  for (Part& part : later) {
+    if (part.thread.Join()) part.failed = true;
+  }
   joined = joined && (rootClosed || main.resumable_);
 
   // Where each part goes, in order, up to the one that closes the root.
@@ -708,37 +725,30 @@ bool Parser::ParseInParts(JDocument& doc, InputFile* file, std::string_view text
     depth += static_cast<int64_t>(part.frames_.size()) - 1 - closed;
     atItemStart = part.atItemStart_;
   }
-  if (joined && !rootClosed) joined = false;  // the export ends inside the root
+  if (!joined || !rootClosed) return false;  // a fault, or the export ends inside the root
 
-  if (joined) {
-    size_t lists = doc.lists_.size();
-    for (size_t k = 0; k < used; ++k) lists += later[k].doc->lists_.size() - 1;
-    doc.lists_.reserve(lists);
-    for (size_t k = 0; k < used; ++k) main.MoveTreeOf(*later[k].parser, bases[k]);
-    auto rebase = [&doc, &later, &bases](size_t k) { Rebase(doc, *later[k].parser, bases[k]); };
-    // Small trees are not worth a thread.
-    size_t nodes = 0;
-    for (size_t k = 0; k < used; ++k) nodes += later[k].doc->nodeCount_;
-    std::vector<std::thread> rebasers;
-    try {
-      for (size_t k = 0; k < used && nodes >= kNodesWorthThreads; ++k) {
-        rebasers.emplace_back(rebase, k);
-      }
-    } catch (const std::exception&) {
+  size_t lists = doc.lists_.size();
+  for (size_t k = 0; k < used; ++k) lists += later[k].doc->lists_.size() - 1;
+  doc.lists_.reserve(lists);
+  for (size_t k = 0; k < used; ++k) main.MoveTreeOf(*later[k].parser, bases[k]);
+  // Small trees are not worth a thread.
+  size_t nodes = 0;
+  for (size_t k = 0; k < used; ++k) nodes += later[k].doc->nodeCount_;
+  {
+    std::vector<WorkerThread> rebasers(used);
+    for (size_t k = 0; k < used; ++k) {
+      auto rebase = [&doc, &later, &bases, k] { Rebase(doc, *later[k].parser, bases[k]); };
+      if (nodes < kNodesWorthThreads || !rebasers[k].Start(rebase)) rebase();
     }
-    for (size_t k = rebasers.size(); k < used; ++k) rebase(k);
-    for (std::thread& thread : rebasers) thread.join();
-    for (size_t k = 0; joined && k < used; ++k) {
-      joined = main.TakeOver(*later[k].parser, bases[k]);
-      if (main.frames_.empty()) break;
+    for (WorkerThread& rebaser : rebasers) {
+      if (std::exception_ptr error = rebaser.Join()) std::rethrow_exception(error);
     }
-    joined = joined && main.frames_.empty();
   }
-  if (!joined) {
-    doc.Clear();
-    Rewind(file);
-    return false;
+  for (size_t k = 0; joined && k < used; ++k) {
+    joined = main.TakeOver(*later[k].parser, bases[k]);
+    if (main.frames_.empty()) break;
   }
+  if (!joined || !main.frames_.empty()) return false;
   // The progress lines of a whole read, all at once.
   for (uint32_t l = 1000; l <= main.line_; l += 1000) PrintProgress(doc.console_, l);
   doc.console_.Flush();

@@ -109,6 +109,10 @@ class Parser {
   bool StepInOuterFrame();
   void CloseOuterFrame(Kind kind);
 
+  // Reads the parts that begin at `starts` (the last is the end of the export) and
+  // joins them into `doc`; false when they do not join cleanly.
+  static bool JoinParts(JDocument& doc, InputFile* file, std::string_view text,
+                        const std::vector<size_t>& starts);
   // Joining a part's tree to this one's.
   void MoveTreeOf(Parser& part, Bases& bases);
   static void Rebase(JDocument& whole, Parser& part, const Bases& bases);

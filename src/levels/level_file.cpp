@@ -5,11 +5,9 @@
 #include <cstdio>
 #include <deque>
 #include <exception>
-#include <functional>
 #include <memory>
 #include <mutex>
 #include <new>
-#include <system_error>
 #include <thread>
 
 #include "events/event.h"
@@ -21,6 +19,7 @@
 #include "levels/zones.h"
 #include "platform/console.h"
 #include "platform/files.h"
+#include "platform/threads.h"
 
 namespace zanthor {
 
@@ -134,119 +133,6 @@ void ConvertLevel(const LevelRun& run, const JReader& level, int32_t id, JWriter
 
 namespace {
 
-// A level converted ahead of its turn: what it printed, logged and wrote, in the
-// order it did, until its turn comes; from then on, what it prints, logs and
-// writes goes straight through.
-class LevelAhead : public ReportSink, public FlushKeeper {
- public:
-  std::string fileName;
-  std::string printed;  // the level's console text not yet passed on
-  Console console{&printed};
-  LevelTable table;
-  std::exception_ptr error;
-  // Without a thread of its own, the level is converted here when its turn comes.
-  std::function<void()> convertInTurn;
-
-  // A report of the reader, printed and logged as the document would.
-  void Report(std::string_view message, std::string_view lineReport) override {
-    console.Write(message);
-    console.Put('\n');
-    console.Write(lineReport);
-    std::string logged(message);
-    logged += '\n';
-    logged.append(lineReport);
-    Pass(true, logged);
-  }
-  // A flush of the level's file, which may come from the file's destructor: running
-  // out of memory here ends the run once the level's turn comes.
-  void Keep(std::string_view bytes) override {
-    try {
-      Pass(false, bytes);
-    } catch (const std::bad_alloc&) {
-      if (!error) error = std::current_exception();
-    }
-  }
-
-  // The run ends before the level's turn: it goes on to its end, and nothing of it
-  // is kept.
-  void Drop() {
-    {
-      std::lock_guard<std::mutex> lock(mutex_);
-      dropped_ = true;
-      std::vector<Piece>().swap(pieces_);
-    }
-    turn_.notify_all();
-  }
-
-  // The level's turn: what it did so far is printed, logged and written as a level
-  // converted in its turn would have, the rest as it comes; then the run ends as
-  // the level's error did. `worker` converts the level, unless it has no thread.
-  void Commit(const LevelRun& run, OutputFile* errorLog, std::thread& worker) {
-    OutputFile file;
-    OpenDesignFile(run.folder, file, fileName);
-    {
-      std::lock_guard<std::mutex> lock(mutex_);
-      target_ = Target{&run.console, &file, errorLog};
-      for (Piece& piece : pieces_) PassOn(piece.printed, piece.logged, piece.bytes);
-      std::vector<Piece>().swap(pieces_);
-    }
-    turn_.notify_all();
-    if (worker.joinable()) {
-      worker.join();
-    } else if (convertInTurn) {
-      convertInTurn();
-    }
-    run.console.Write(printed);
-    file.Close();
-    for (LevelTableEntry& entry : table) run.levelTable.push_back(std::move(entry));
-    if (error) std::rethrow_exception(error);
-  }
-
- private:
-  struct Piece {
-    std::string printed;  // console text that came before it
-    bool logged;          // a line of the error log, or bytes of the level file
-    std::string bytes;
-  };
-  struct Target {
-    Console* console = nullptr;
-    OutputFile* file = nullptr;
-    OutputFile* errorLog = nullptr;
-  };
-
-  // Called by the converting thread only. A level far ahead of its turn waits for
-  // it, so that the levels ahead hold little.
-  void Pass(bool logged, std::string_view bytes) {
-    console.Flush();
-    std::unique_lock<std::mutex> lock(mutex_);
-    if (target_.console == nullptr && !dropped_) {
-      held_ += printed.size() + bytes.size();
-      pieces_.push_back(Piece{printed, logged, std::string(bytes)});
-      turn_.wait(lock,
-                 [this] { return target_.console != nullptr || dropped_ || held_ < kMostHeld; });
-    } else if (target_.console != nullptr) {
-      PassOn(printed, logged, bytes);
-    }
-    printed.clear();
-  }
-  void PassOn(std::string_view text, bool logged, std::string_view bytes) {
-    target_.console->Write(text);
-    if (!logged) {
-      target_.file->WriteFlush(bytes);
-    } else if (target_.errorLog != nullptr && target_.errorLog->IsOpen()) {
-      target_.errorLog->Write(bytes);
-    }
-  }
-
-  static constexpr size_t kMostHeld = size_t{4} << 20;
-  std::mutex mutex_;
-  std::condition_variable turn_;
-  Target target_;         // set when the level's turn comes
-  bool dropped_ = false;  // the run ended before its turn: what it does is lost
-  std::vector<Piece> pieces_;
-  size_t held_ = 0;
-};
-
 // Writes the level file of the level `level` stands in.
 void WriteLevelFile(const LevelRun& run, const JReader& level, int32_t id, OutputFile& file) {
   JWriter writer(file);
@@ -263,25 +149,215 @@ void WriteLevelFile(const LevelRun& run, const JReader& level, int32_t id, Outpu
   file.Close();
 }
 
-void ConvertAhead(const LevelRun& run, JReader level, int32_t id, LevelAhead& ahead) {
+// Converts a level in its turn, straight into its file, as a run on one thread does.
+void ConvertInTurn(const LevelRun& run, const JReader& level, int32_t id,
+                   std::string_view fileName) {
+  OutputFile file;
+  OpenDesignFile(run.folder, file, fileName);
+  WriteLevelFile(run, level, id, file);
+}
+
+bool IsOutOfMemory(const std::exception_ptr& error) {
   try {
-    level.ReportTo(ahead);
-    OutputFile file;
-    file.KeepInMemory(ahead, OutputFile::Mode::kRaw);
-    WriteLevelFile(LevelRun{run.folder, ahead.console, run.artMap, run.items, ahead.table}, level,
-                   id, file);
-    ahead.console.Flush();
+    std::rethrow_exception(error);
+  } catch (const std::bad_alloc&) {
+    return true;
   } catch (...) {
-    if (!ahead.error) ahead.error = std::current_exception();
-    try {
-      ahead.console.Flush();
-    } catch (const std::bad_alloc&) {
-    }
+    return false;
   }
 }
 
+// A level converted on a thread of its own, ahead of its turn: what it prints, logs
+// and writes is kept, in the order it comes, until its turn; then the thread itself
+// writes what it kept, and from then on writes straight through, while the thread
+// whose turn it was waits for it. A level that runs out of memory before its turn
+// keeps nothing and is converted again in its turn, as on one thread.
+class LevelAhead : public ReportSink, public FlushKeeper {
+ public:
+  LevelAhead(const JReader& level, int32_t id, std::string fileName)
+      : level_(level), id_(id), fileName_(std::move(fileName)) {}
+
+  // Starts the conversion on a thread; without one, it waits for the level's turn.
+  void Start(const LevelRun& run) {
+    if (!worker_.Start([this, &run] { Convert(run); })) convertInTurn_ = true;
+  }
+
+  // A report of the reader, printed and logged as the document would.
+  void Report(std::string_view message, std::string_view lineReport) override {
+    console_.Write(message);
+    console_.Put('\n');
+    console_.Write(lineReport);
+    std::string logged(message);
+    logged += '\n';
+    logged.append(lineReport);
+    Pass(true, logged);
+  }
+  // A flush of the level's file, which may come from the file's destructor, so
+  // running out of memory here is only recorded.
+  void Keep(std::string_view bytes) override {
+    try {
+      Pass(false, bytes);
+    } catch (const std::bad_alloc&) {
+      Fail(std::current_exception());
+    }
+  }
+
+  // The run ends before the level's turn: the level goes on to its end, and nothing
+  // of it is kept.
+  void Drop() {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      dropped_ = true;
+      std::vector<Piece>().swap(pieces_);
+    }
+    turn_.notify_all();
+  }
+
+  // The level's turn, on the thread whose turn it is: the level's file is created,
+  // what the level did so far is printed, logged and written as a level converted
+  // in its turn would have, the rest as it comes; then the run ends as the level's
+  // error did. True when the level ran out of memory ahead and was converted again.
+  bool Commit(const LevelRun& run, OutputFile* errorLog) {
+    OutputFile file;
+    OpenDesignFile(run.folder, file, fileName_);
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      target_ = Target{&run.console, &file, errorLog};
+    }
+    turn_.notify_all();
+    if (convertInTurn_) Convert(run);
+    worker_.Join();
+    bool lost;
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      lost = lost_;
+      if (!lost) PassOnKept();  // the level ended before its turn came
+    }
+    if (lost) {
+      WriteLevelFile(run, level_, id_, file);
+      return true;
+    }
+    run.console.Write(printed_);
+    file.Close();
+    for (LevelTableEntry& entry : table_) run.levelTable.push_back(std::move(entry));
+    if (error_) std::rethrow_exception(error_);
+    return false;
+  }
+
+ private:
+  struct Piece {
+    std::string printed;  // console text that came before it
+    bool logged;          // a line of the error log, or bytes of the level file
+    std::string bytes;
+  };
+  struct Target {
+    Console* console = nullptr;
+    OutputFile* file = nullptr;
+    OutputFile* errorLog = nullptr;
+  };
+
+  void Convert(const LevelRun& run) {
+    try {
+      JReader level(level_);
+      level.ReportTo(*this);
+      OutputFile file;
+      file.KeepInMemory(*this, OutputFile::Mode::kRaw);
+      WriteLevelFile(LevelRun{run.folder, console_, run.artMap, run.items, table_, 1}, level, id_,
+                     file);
+      console_.Flush();
+    } catch (...) {
+      Fail(std::current_exception());
+      try {
+        console_.Flush();
+      } catch (const std::bad_alloc&) {
+      }
+    }
+  }
+
+  // The error that ends the level's conversion. Running out of memory before
+  // anything was passed on loses the level, which is then converted again in turn.
+  void Fail(std::exception_ptr error) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (lost_ || error_) return;
+    if (!passedOn_ && !dropped_ && IsOutOfMemory(error)) {
+      lost_ = true;
+      std::vector<Piece>().swap(pieces_);
+      return;
+    }
+    error_ = std::move(error);
+  }
+
+  // Called by the converting thread only. A level far ahead of its turn waits for
+  // it, so that the levels ahead hold little.
+  void Pass(bool logged, std::string_view bytes) {
+    console_.Flush();
+    std::unique_lock<std::mutex> lock(mutex_);
+    if (lost_ || dropped_) {
+      printed_.clear();
+      return;
+    }
+    if (target_.console == nullptr) {
+      held_ += printed_.size() + bytes.size();
+      pieces_.push_back(Piece{printed_, logged, std::string(bytes)});
+      printed_.clear();
+      turn_.wait(lock,
+                 [this] { return target_.console != nullptr || dropped_ || held_ < kMostHeld; });
+      if (target_.console != nullptr && !dropped_) PassOnKept();
+      return;
+    }
+    PassOnKept();
+    PassOn(printed_, logged, bytes);
+    printed_.clear();
+  }
+  // What the level kept before its turn, written once its turn has come.
+  void PassOnKept() {
+    if (passedOn_) return;
+    passedOn_ = true;
+    for (Piece& piece : pieces_) PassOn(piece.printed, piece.logged, piece.bytes);
+    std::vector<Piece>().swap(pieces_);
+  }
+  void PassOn(std::string_view text, bool logged, std::string_view bytes) {
+    target_.console->Write(text);
+    if (!logged) {
+      target_.file->WriteFlush(bytes);
+    } else if (target_.errorLog != nullptr && target_.errorLog->IsOpen()) {
+      target_.errorLog->Write(bytes);
+    }
+  }
+
+  static constexpr size_t kMostHeld = size_t{4} << 20;
+  const JReader level_;  // reports to the document, for a conversion in turn
+  const int32_t id_;
+  const std::string fileName_;
+  std::string printed_;  // the level's console text not yet passed on
+  Console console_{&printed_};
+  LevelTable table_;
+  std::exception_ptr error_;
+  bool convertInTurn_ = false;  // no thread could be had
+
+  std::mutex mutex_;
+  std::condition_variable turn_;
+  Target target_;          // set when the level's turn comes
+  bool passedOn_ = false;  // what the level kept has been written
+  bool lost_ = false;      // it ran out of memory before its turn: converted again
+  bool dropped_ = false;   // the run ended before its turn: what it does is lost
+  std::vector<Piece> pieces_;
+  size_t held_ = 0;
+  // Last, so that the thread is joined before anything it uses goes.
+  WorkerThread worker_;
+};
+
 // Levels converted at once: the one whose turn it is and those ahead of it.
-size_t LevelsAtOnce() { return std::clamp(std::thread::hardware_concurrency(), 1u, 3u); }
+size_t LevelsAtOnce(unsigned threads) {
+  unsigned most = threads > 0 ? threads : std::thread::hardware_concurrency();
+  return std::clamp(most, 1u, 3u);
+}
+
+std::string LevelFileName(int32_t id) {
+  char name[32];
+  std::snprintf(name, sizeof name, "Level%03d.txt", static_cast<int>(id));
+  return name;
+}
 
 }  // namespace
 
@@ -291,50 +367,43 @@ void ConvertLevels(const LevelRun& run, JReader& levels) {
   run.artMap.Index();
 
   // The levels are converted side by side and written in their order, so that the
-  // files, the console and the log are as if each came after the one before.
-  const size_t window = LevelsAtOnce();
+  // files, the console and the log are as if each came after the one before. Once a
+  // level has run out of memory ahead of its turn, the rest are converted one by one.
+  const size_t window = LevelsAtOnce(run.threads);
+  bool oneThread = window == 1;
   std::deque<std::unique_ptr<LevelAhead>> waiting;
-  std::deque<std::thread> workers;
   bool ended = false;  // a level ended the run: those after it are never written
-  auto joinAll = [&] {
-    for (auto& level : waiting) level->Drop();
-    for (std::thread& worker : workers) {
-      if (worker.joinable()) worker.join();
-    }
-  };
   auto commitOldest = [&] {
     std::unique_ptr<LevelAhead> level = std::move(waiting.front());
     waiting.pop_front();
     try {
-      level->Commit(run, levels.document().errorLog(), workers.front());
-      workers.pop_front();
+      if (level->Commit(run, levels.document().errorLog())) oneThread = true;
     } catch (...) {
       ended = true;
       level->Drop();  // its file could not be created, or it ended the run itself
-      joinAll();
+      level.reset();
+      for (auto& later : waiting) later->Drop();
+      waiting.clear();
       throw;
     }
   };
   try {
     levels.ForEachObject([&] {
-      if (waiting.size() == window) commitOldest();
+      if (!oneThread && waiting.size() == window) commitOldest();
       int32_t id = levels.GetInt("id");
-      LevelAhead& level = *waiting.emplace_back(std::make_unique<LevelAhead>());
-      char fileName[32];
-      std::snprintf(fileName, sizeof fileName, "Level%03d.txt", static_cast<int>(id));
-      level.fileName = fileName;
-      try {
-        workers.emplace_back(ConvertAhead, std::cref(run), JReader(levels), id, std::ref(level));
-      } catch (const std::system_error&) {
-        workers.emplace_back();  // no thread to be had
-        level.convertInTurn = [&run, &level, cursor = JReader(levels), id] {
-          ConvertAhead(run, cursor, id, level);
-        };
+      std::string fileName = LevelFileName(id);
+      if (oneThread) {
+        while (!waiting.empty()) commitOldest();
+        ended = true;  // what ends the run now ends it in this level
+        ConvertInTurn(run, levels, id, fileName);
+        ended = false;
+        return;
       }
+      waiting.push_back(std::make_unique<LevelAhead>(levels, id, std::move(fileName)));
+      waiting.back()->Start(run);
     });
   } catch (...) {
     if (ended) throw;
-    if (waiting.size() > workers.size()) waiting.pop_back();  // never begun
     // The list itself ended the run: the levels before that place come first, and
     // one of them may end it sooner.
     std::exception_ptr stop = std::current_exception();

@@ -24,6 +24,7 @@ struct LevelRun {
   const ArtMap& artMap;
   const ItemTable& items;
   LevelTable& levelTable;  // one entry per converted level, for the global data
+  unsigned threads = 0;    // levels converted at once at most; 0: as many as pay
 };
 
 // Creates `name` in the design folder for raw writing; fatal when it cannot,
