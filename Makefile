@@ -60,9 +60,12 @@ bench: prerequisites
 	@sh bench/run.sh
 
 # Builds the libFuzzer targets with clang and runs each for FUZZ_SECONDS, seeded with
-# the sample design, its art map and the parsing corpus (read where it lies; new
-# inputs go to $(FUZZ_BUILD)/corpus-<target>). A crash, a leak, a sanitizer report or an
-# input slower than FUZZ_TIMEOUT seconds fails, and leaves the input in $(FUZZ_BUILD)/.
+# the parsing corpus (read where it lies) and, for the export reader and the whole run,
+# the sample design and its art map; the design target, which reads design files, is
+# seeded with the level files and GlobalData.txt that converting the sample writes
+# ($(FUZZ_BUILD)/design-seeds, made anew each time). New inputs go to
+# $(FUZZ_BUILD)/corpus-<target>. A crash, a leak, a sanitizer report or an input slower
+# than FUZZ_TIMEOUT seconds fails, and leaves the input in $(FUZZ_BUILD)/.
 FUZZ_SECONDS ?= 60
 FUZZ_BUILD ?= build-fuzz
 FUZZ_TIMEOUT ?= 10
@@ -73,12 +76,14 @@ fuzz:
 	  exit 1; }
 	CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DZANTHOR_FUZZ=ON -DBUILD_TESTING=OFF \
 	  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS="$(FUZZ_FLAGS)"
-	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_parse fuzz_design fuzz_run
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_parse fuzz_design fuzz_run zanthor
+	sh tools/fuzz_design_seeds.sh $(FUZZ_BUILD)
 	for target in fuzz_parse fuzz_design fuzz_run; do \
 	  mkdir -p $(FUZZ_BUILD)/corpus-$$target; \
+	  seeds=examples; [ $$target != fuzz_design ] || seeds=$(FUZZ_BUILD)/design-seeds; \
 	  $(FUZZ_BUILD)/fuzz/$$target -max_total_time=$(FUZZ_SECONDS) -timeout=$(FUZZ_TIMEOUT) \
 	    -max_len=100000 -print_final_stats=1 -artifact_prefix=$(FUZZ_BUILD)/$$target- \
-	    $(FUZZ_BUILD)/corpus-$$target examples "$(CORPUS)" 2>$(FUZZ_BUILD)/$$target.log; \
+	    $(FUZZ_BUILD)/corpus-$$target $$seeds "$(CORPUS)" 2>$(FUZZ_BUILD)/$$target.log; \
 	  status=$$?; grep -E '^#[0-9]+' $(FUZZ_BUILD)/$$target.log | tail -n 1; \
 	  grep -E '^(Done|stat::)' $(FUZZ_BUILD)/$$target.log; \
 	  if [ $$status -ne 0 ]; then echo "make fuzz: $$target found a fault; see $(FUZZ_BUILD)/$$target.log" >&2; exit 1; fi; \

@@ -484,7 +484,8 @@ CheckResult DesignChecker::Run() {
   ResolveDestinations();
   CheckGlobalData();
 
-  // The databases first, then the level files in name order, then the global data.
+  // The databases first, then the level files in name order (byte order, so a
+  // negative id before the others), then the global data.
   auto rank = [](const std::string& file) -> int {
     constexpr std::string_view kFirst[] = {"monsters.txt", "spells.txt", "items.txt",
                                            "Classes.txt"};
@@ -507,10 +508,25 @@ CheckResult DesignChecker::Run() {
 }  // namespace
 
 bool IsLevelFileName(std::string_view name) {
-  if (!name.starts_with("Level") || !name.ends_with(".txt")) return false;
-  std::string_view digits = name.substr(5, name.size() - 9);
-  if (digits.size() < 3) return false;
-  return std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; });
+  constexpr std::string_view kPrefix = "Level";
+  constexpr std::string_view kSuffix = ".txt";
+  if (!name.starts_with(kPrefix) || !name.ends_with(kSuffix)) return false;
+  std::string_view number =
+      name.substr(kPrefix.size(), name.size() - kPrefix.size() - kSuffix.size());
+  const bool negative = number.starts_with('-');
+  std::string_view digits = negative ? number.substr(1) : number;
+  if (digits.empty() ||
+      !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+    return false;
+  }
+  // "%03d" pads with zeros up to three characters, the sign counted among them, and
+  // no further; zero is never written with a sign.
+  const size_t padded = negative ? 2 : 3;
+  if (digits.size() < padded || (digits.size() > padded && digits[0] == '0')) return false;
+  if (negative && digits == "00") return false;
+  // The level ids are 32-bit.
+  const std::string_view largest = negative ? "2147483648" : "2147483647";
+  return digits.size() < largest.size() || (digits.size() == largest.size() && digits <= largest);
 }
 
 std::string DesignFolderOf(const std::string& path) {

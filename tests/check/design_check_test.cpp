@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -302,6 +304,128 @@ TEST(DesignCheckTest, AnEmptyFolderListsEveryFileItNeeds) {
             "GlobalData.txt:1: the file is missing or cannot be read\n"
             "Checked 0 level files, GlobalData.txt and the four databases: 5 problems "
             "(5 invalid files)\n");
+}
+
+TEST(DesignCheckTest, LevelFileNamesAreThoseOfThreeDigitPaddedIds) {
+  struct Case {
+    const char* name;
+    bool want;
+  };
+  constexpr Case kCases[] = {
+      // Ids of zero and above: at least three digits, zeros only to make up three.
+      {"Level000.txt", true},
+      {"Level007.txt", true},
+      {"Level099.txt", true},
+      {"Level100.txt", true},
+      {"Level999.txt", true},
+      {"Level1000.txt", true},
+      {"Level2147483647.txt", true},  // the largest id
+      {"Level1.txt", false},
+      {"Level01.txt", false},
+      {"Level0001.txt", false},
+      {"Level0100.txt", false},
+      {"Level01000.txt", false},
+      {"Level2147483648.txt", false},  // past the largest id
+      {"Level9999999999.txt", false},
+      {"Level10000000000.txt", false},
+      // Negative ids: the sign and at least two digits.
+      {"Level-01.txt", true},
+      {"Level-09.txt", true},
+      {"Level-10.txt", true},
+      {"Level-99.txt", true},
+      {"Level-100.txt", true},
+      {"Level-2147483648.txt", true},  // the smallest id
+      {"Level-1.txt", false},
+      {"Level-001.txt", false},
+      {"Level-0100.txt", false},
+      {"Level-00.txt", false},  // zero has no sign
+      {"Level-000.txt", false},
+      {"Level-2147483649.txt", false},  // past the smallest id
+      {"Level--01.txt", false},
+      {"Level-.txt", false},
+      // Anything else around the number, or in it.
+      {"Level+01.txt", false},
+      {"Level+001.txt", false},
+      {"Level 001.txt", false},
+      {"Level00a.txt", false},
+      {"Level1e3.txt", false},
+      {"Level001-.txt", false},
+      {"Level.txt", false},
+      {"level001.txt", false},
+      {"Level001.TXT", false},
+      {"Level001.txt.bak", false},
+      {"Level001.json", false},
+      {"OldLevel001.txt", false},
+      {"", false},
+  };
+  for (const Case& c : kCases) EXPECT_EQ(IsLevelFileName(c.name), c.want) << c.name;
+}
+
+TEST(DesignCheckTest, TheLevelPassFormatGivesOnlyLevelFileNames) {
+  constexpr int32_t kIds[] = {
+      INT32_MIN, INT32_MIN + 1, -1000, -101, -100, -99,      -10, -9, -1, 0, 1, 9, 10,
+      99,        100,           101,   999,  1000, INT32_MAX};
+  for (int32_t id : kIds) {
+    char name[32];
+    std::snprintf(name, sizeof name, "Level%03d.txt", static_cast<int>(id));
+    EXPECT_TRUE(IsLevelFileName(name)) << name;
+  }
+}
+
+// Levels -1 and 1000 beside the small design, each with one way to the other that
+// leads nowhere, and files whose names only look like level files.
+constexpr std::string_view kLevelMinus1 =
+    R"json({
+   "level":"-1",
+   "levelInfo":{"width":"2","height":"2",
+      "entryPoints":[{"index":"1","facing":"North","xy":[0,0]}]},
+   "levelData":{
+      "events":[
+         {"general":{"eventType":"Transfer Module","eventID":"1","xy":[-1,-1],"control":{}},
+          "particular":{"transferLocation":{"executeEventAtDestination":"false",
+             "entryPoint":"2","level":"1000","xy":[0,0],"facing":"North"}}}
+      ]
+   }
+})json";
+constexpr std::string_view kLevel1000 =
+    R"json({
+   "level":"1000",
+   "levelInfo":{"width":"1","height":"1",
+      "entryPoints":[{"index":"1","facing":"North","xy":[0,0]}]},
+   "levelData":{
+      "events":[
+         {"general":{"eventType":"Transfer Module","eventID":"1","xy":[-1,-1],"control":{},
+             "chainEventHappen":"4"},
+          "particular":{"transferLocation":{"executeEventAtDestination":"false",
+             "level":"-1",
+             "xy":[2,0],"facing":"North"}}}
+      ]
+   }
+})json";
+
+TEST(DesignCheckTest, ReadsTheFilesOfNegativeAndFourDigitIds) {
+  TempFolder folder;
+  WriteDesign(folder, {});
+  folder.Write("Level-01.txt", kLevelMinus1);
+  folder.Write("Level1000.txt", kLevel1000);
+  for (std::string_view name : {"Level0001.txt", "Level-1.txt", "Level+01.txt", "Level1.txt"}) {
+    folder.Write(name, "{");  // read, it would be out of the grammar
+  }
+  std::string out;
+  {
+    Console console(&out);
+    EXPECT_EQ(RunDesignCheck(folder.prefix(), console), 1);
+  }
+  // In name order: the sign comes before every digit.
+  EXPECT_EQ(out,
+            "Level-01.txt:9: \"transferLocation\" goes to entry point 2 of level 1000, which "
+            "has no such entry point\n"
+            "Level1000.txt:8: \"chainEventHappen\" names event 4, which this level does not "
+            "hold\n"
+            "Level1000.txt:11: \"transferLocation\" goes to cell 2,0, outside the 2 x 2 map of "
+            "level -1\n"
+            "Checked 4 level files, GlobalData.txt and the four databases: 3 problems "
+            "(1 event id, 2 destinations)\n");
 }
 
 TEST(DesignCheckTest, AFileStandsForItsFolder) {

@@ -122,6 +122,49 @@ TEST(DesignPreviewTest, OneSectionPerLevelFileInNameOrder) {
   }
 }
 
+TEST(DesignPreviewTest, DrawsTheFilesOfNegativeAndFourDigitIds) {
+  TempFolder folder;
+  WriteDesign(folder);
+  folder.Write("Level-01.txt", R"({
+"level":"-1",
+"levelInfo":{"width":"1","height":"2","name":"Cellar","entryPoints":[]},
+"levelData":{"events":[]}
+})");
+  folder.Write("Level1000.txt", R"({
+"level":"1000",
+"levelInfo":{"width":"2","height":"2","name":"Tower","entryPoints":[]},
+"levelData":{"events":[{"general":{"eventType":"Camp","eventID":"1","xy":[1,0]}}]}
+})");
+  // Names the level pass never writes.
+  for (std::string_view name : {"Level0002.txt", "Level-1.txt", "Level+01.txt"}) {
+    folder.Write(name, kLevel2);
+  }
+  std::string out;
+  {
+    Console console(&out);
+    EXPECT_EQ(RunDesignPreview(folder.prefix(), console), 0);
+  }
+  const std::string page = folder.Read("DesignPreview.html");
+  EXPECT_EQ(out, "Wrote " + folder.prefix() + "DesignPreview.html: 5 levels, " +
+                     std::to_string(page.size()) + " bytes\n");
+  // In the order of the file names, where the sign comes before every digit.
+  const auto elements = ParseSvgElements(page);
+  const char* const kTitles[] = {"Level -1: Cellar", "Level 1: Hall",
+                                 "Level 2: &lt;img src=x onerror=alert(1)&gt; &amp; Co",
+                                 "Level 10: Pit", "Level 1000: Tower"};
+  const char* const kSizes[] = {
+      "1 x 2 cells, 0 events, Level-01.txt", "2 x 1 cells, 1 event, Level001.txt",
+      "3 x 3 cells, 3 events, Level002.txt", "1 x 1 cells, 0 events, Level010.txt",
+      "2 x 2 cells, 1 event, Level1000.txt"};
+  for (int level = 0; level < 5; ++level) {
+    EXPECT_EQ(TextsIn(elements, level, "h2"), std::vector<std::string>{kTitles[level]});
+    EXPECT_EQ(TextsIn(elements, level, "p")[0], kSizes[level]);
+    EXPECT_EQ(CountIn(elements, level, "svg"), 1u) << level;
+  }
+  EXPECT_EQ(CountIn(elements, 4, "event"), 1u);
+  EXPECT_EQ(TextsIn(elements, 5, "h2"), std::vector<std::string>{});
+}
+
 TEST(DesignPreviewTest, ListsTheCheckProblemsUnderTheirLevel) {
   TempFolder folder;
   WriteDesign(folder);
