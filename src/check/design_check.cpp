@@ -513,20 +513,10 @@ bool IsLevelFileName(std::string_view name) {
   if (!name.starts_with(kPrefix) || !name.ends_with(kSuffix)) return false;
   std::string_view number =
       name.substr(kPrefix.size(), name.size() - kPrefix.size() - kSuffix.size());
-  const bool negative = number.starts_with('-');
-  std::string_view digits = negative ? number.substr(1) : number;
-  if (digits.empty() ||
-      !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; })) {
-    return false;
-  }
-  // "%03d" pads with zeros up to three characters, the sign counted among them, and
-  // no further; zero is never written with a sign.
-  const size_t padded = negative ? 2 : 3;
-  if (digits.size() < padded || (digits.size() > padded && digits[0] == '0')) return false;
-  if (negative && digits == "00") return false;
-  // The level ids are 32-bit.
-  const std::string_view largest = negative ? "2147483648" : "2147483647";
-  return digits.size() < largest.size() || (digits.size() == largest.size() && digits <= largest);
+  std::string_view digits = number.substr(number.starts_with('-') ? 1 : 0);
+  // "%03d" writes at least three characters, a minus sign counted among them.
+  return number.size() >= 3 &&
+         std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 std::string DesignFolderOf(const std::string& path) {

@@ -47,9 +47,9 @@ void PrintCheckResult(const CheckResult& result, Console& console);
 // with a separator added; a file (the export) its folder, empty for the current one.
 std::string DesignFolderOf(const std::string& path);
 
-// The names the level pass writes, "Level%03d.txt" of a 32-bit id: "Level", the id
-// padded with zeros to three characters with its sign ("Level007.txt", "Level-01.txt",
-// "Level1000.txt"), then ".txt".
+// The names of level files: "Level", at least three digits or a minus sign and at least
+// two, then ".txt". Every name the level pass writes ("Level%03d.txt" of the level's
+// id: "Level007.txt", "Level-01.txt", "Level1000.txt") is one.
 bool IsLevelFileName(std::string_view name);
 
 // `zanthor --check PATH`: PATH is the design's folder, or a file in it (the export).

@@ -136,7 +136,7 @@ TEST(DesignPreviewTest, DrawsTheFilesOfNegativeAndFourDigitIds) {
 "levelData":{"events":[{"general":{"eventType":"Camp","eventID":"1","xy":[1,0]}}]}
 })");
   // Names the level pass never writes.
-  for (std::string_view name : {"Level0002.txt", "Level-1.txt", "Level+01.txt"}) {
+  for (std::string_view name : {"Level02.txt", "Level-1.txt", "Level+01.txt"}) {
     folder.Write(name, kLevel2);
   }
   std::string out;
