@@ -3,8 +3,8 @@
 # the levels converted side by side) under ThreadSanitizer. Builds zanthor and its
 # tests with clang's -fsanitize=thread in $1, runs the tests that read and convert on
 # several threads, then converts a generated design large enough to be read in parts
-# with both the sanitized build and the normal build $2 and compares every file and
-# the console. Any report of the sanitizer fails the run.
+# with the sanitized build, the normal build $2 and the normal build on one thread, and
+# compares every file and the console. Any report of the sanitizer fails the run.
 set -eu
 tsan=$1
 build=$2
@@ -26,26 +26,34 @@ export TSAN_OPTIONS="halt_on_error=1 exitcode=66"
 # A design of 5 generated levels (about 28 MB) is read in parts, has more levels than are
 # converted at once, and levels larger than a level ahead of its turn may hold.
 c++ -std=c++20 -O2 -o "$tsan/generate_design" bench/generate_design.cpp
-for side in threads plain; do
+# The normal build also converts it on one thread (ZANTHOR_THREADS=1).
+for side in threads plain one; do
   rm -rf "$tsan/design-$side"
   mkdir -p "$tsan/design-$side"
 done
 "$tsan/generate_design" "$tsan/design-threads" 5 1 >/dev/null
-cp "$tsan/design-threads/design.json" "$tsan/design-threads/QELTArtMap.txt" "$tsan/design-plain/"
-for side in threads plain; do
+for side in plain one; do
+  cp "$tsan/design-threads/design.json" "$tsan/design-threads/QELTArtMap.txt" "$tsan/design-$side/"
+done
+for side in threads plain one; do
   program="$tsan/zanthor"
-  [ "$side" = plain ] && program="$build/zanthor"
+  [ "$side" != threads ] && program="$build/zanthor"
+  threads=0
+  [ "$side" = one ] && threads=1
   status=0
-  "$program" "$tsan/design-$side/design.json" </dev/null >"$tsan/console-$side.txt" 2>&1 || status=$?
+  ZANTHOR_THREADS=$threads "$program" "$tsan/design-$side/design.json" </dev/null \
+    >"$tsan/console-$side.txt" 2>&1 || status=$?
   if [ "$status" -ne 0 ]; then
     tail -n 20 "$tsan/console-$side.txt"
     echo "make test-threads: $side conversion of the generated design exited with $status" >&2
     exit 1
   fi
 done
-if ! cmp -s "$tsan/console-threads.txt" "$tsan/console-plain.txt" ||
-  ! diff -r -q "$tsan/design-threads" "$tsan/design-plain"; then
-  echo "make test-threads: the sanitized build converted the design differently" >&2
-  exit 1
-fi
-echo "The generated design under ThreadSanitizer: every file and the console as the normal build's"
+for side in threads one; do
+  if ! cmp -s "$tsan/console-$side.txt" "$tsan/console-plain.txt" ||
+    ! diff -r -q "$tsan/design-$side" "$tsan/design-plain"; then
+    echo "make test-threads: the $side conversion differs from the normal build's" >&2
+    exit 1
+  fi
+done
+echo "The generated design under ThreadSanitizer and on one thread: every file and the console as the normal build's"

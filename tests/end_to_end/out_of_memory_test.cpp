@@ -146,6 +146,15 @@ constexpr long kStride = 7;  // every run is several times slower
 constexpr long kStride = 1;
 #endif
 
+TEST(OutOfMemoryTest, OneThreadAndManyWriteTheSameBytes) {
+  ASSERT_FALSE(LargeExport().empty());
+  const Outcome alone = ConvertFailing(1, 0, 0);
+  ASSERT_EQ(alone.status, 0) << alone.console;
+  for (unsigned threads : {2u, 3u, 8u, 0u}) {
+    EXPECT_EQ(ConvertFailing(threads, 0, 0).Key(), alone.Key()) << threads;
+  }
+}
+
 TEST(OutOfMemoryTest, AFailedAllocationEndsAsOnOneThread) {
   ASSERT_FALSE(LargeExport().empty());
   const Outcome whole = ConvertFailing(1, 0, 0);
