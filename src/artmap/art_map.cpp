@@ -21,17 +21,18 @@ void ReportBadLine(Console& console, std::string_view heading, std::string_view 
 
 }  // namespace
 
+ArtMap::ArtMap(std::vector<ArtRow> rows) {
+  for (ArtRow& row : rows) Add(std::move(row));
+}
+
+void ArtMap::Add(ArtRow row) {
+  if (!row.empty()) firstRow_.try_emplace(row.front(), rows_.size());  // the first row wins
+  rows_.push_back(std::move(row));
+}
+
 const ArtRow* ArtMap::Find(std::string_view name) const {
-  if (indexedRows_ > rows.size()) {  // the rows were replaced since the last lookup
-    firstRow_.clear();
-    indexedRows_ = 0;
-  }
-  for (; indexedRows_ < rows.size(); ++indexedRows_) {
-    const ArtRow& row = rows[indexedRows_];
-    if (!row.empty()) firstRow_.try_emplace(row.front(), indexedRows_);  // first row wins
-  }
   auto found = firstRow_.find(name);
-  return found == firstRow_.end() ? nullptr : &rows[found->second];
+  return found == firstRow_.end() ? nullptr : &rows_[found->second];
 }
 
 ptrdiff_t NextQuotedString(std::string_view line, size_t position, std::string& out,
@@ -84,7 +85,7 @@ void ParseArtMap(std::string_view text, ArtMap& artMap, Console& console) {
       row.push_back(value);
       position = static_cast<size_t>(next);
     }
-    if (!row.empty()) artMap.rows.push_back(std::move(row));
+    if (!row.empty()) artMap.Add(std::move(row));
   }
 }
 

@@ -14,28 +14,27 @@ namespace zanthor {
 // One line of "QELTArtMap.txt": a legacy name followed by the target files.
 using ArtRow = std::vector<std::string>;
 
-// The art map's rows in file order; filled once at start-up.
-struct ArtMap {
-  std::vector<ArtRow> rows;
+// The art map's rows in file order, indexed by key as they are added: a look-up only
+// reads, so several threads may look up at once.
+class ArtMap {
+ public:
+  ArtMap() = default;
+  explicit ArtMap(std::vector<ArtRow> rows);
 
-  // The first row whose key is `name`, or null. Rows appended to `rows` after
-  // the last lookup are indexed on the next one; rows changed in place, or
-  // replaced by as many rows or more, are not noticed, so such a change takes a
-  // fresh ArtMap.
+  void Add(ArtRow row);
+  const std::vector<ArtRow>& rows() const { return rows_; }
+  // The first row whose key is `name`, or null.
   const ArtRow* Find(std::string_view name) const;
-  // Indexes the rows now, so that the look-ups that follow only read: several
-  // threads may then look up at once.
-  void Index() const { Find({}); }
 
  private:
   struct KeyHash {
     using is_transparent = void;
     size_t operator()(std::string_view key) const { return std::hash<std::string_view>{}(key); }
   };
+  std::vector<ArtRow> rows_;
   // Key -> index of its first row; keys are copies, since moving the rows moves
   // the characters of short strings.
-  mutable std::unordered_map<std::string, size_t, KeyHash, std::equal_to<>> firstRow_;
-  mutable size_t indexedRows_ = 0;
+  std::unordered_map<std::string, size_t, KeyHash, std::equal_to<>> firstRow_;
 };
 
 // The first row of the art map whose key equals `name` exactly, or null.

@@ -131,23 +131,27 @@ unsigned PartsFor(const ParseSplit& split) {
 }  // namespace
 
 int JDocument::Parse(InputFile& input, const ParseSplit& split) {
-  if (Parser::ParseInParts(*this, &input, {}, PartsFor(split), split.minPartBytes)) {
-    return kParseOk;
+  int status = kParseOk;
+  if (!Parser::ParseInParts(*this, &input, {}, PartsFor(split), split.minPartBytes)) {
+    values_.Own(input.Size(), true);  // values never outgrow the file
+    ParseSource source;
+    source.file = &input;
+    status = Parser(*this, source).Run();
   }
-  values_.Own(input.Size(), true);  // values never outgrow the file
-  ParseSource source;
-  source.file = &input;
-  return Parser(*this, source).Run();
+  IndexLargeObjects();
+  return status;
 }
 
 int JDocument::ParseText(std::string_view text, const ParseSplit& split) {
-  if (Parser::ParseInParts(*this, nullptr, text, PartsFor(split), split.minPartBytes)) {
-    return kParseOk;
+  int status = kParseOk;
+  if (!Parser::ParseInParts(*this, nullptr, text, PartsFor(split), split.minPartBytes)) {
+    values_.Own(text.size(), true);
+    ParseSource source;
+    source.text = text;
+    status = Parser(*this, source).Run();
   }
-  values_.Own(text.size(), true);
-  ParseSource source;
-  source.text = text;
-  return Parser(*this, source).Run();
+  IndexLargeObjects();
+  return status;
 }
 
 uint32_t JDocument::InternName(std::string_view name) {
@@ -187,7 +191,7 @@ uint32_t JDocument::LookUpName(std::string_view name) const {
   }
 }
 
-void JDocument::BuildIndex(ListId list) const {
+void JDocument::BuildIndex(ListId list) {
   const JList& header = lists_[list];
   if ((memberCount_ + header.count) * 2 > memberSlots_.size()) {
     size_t size = memberSlots_.empty() ? 1024 : memberSlots_.size();
@@ -251,8 +255,13 @@ NodeId JDocument::FindMember(NodeId id, std::string_view key) const {
     }
     return kNoNode;
   }
-  if (indexed_.size() < lists_.size()) indexed_.resize(lists_.size());
-  if (!indexed_[list]) BuildIndex(list);
+  if (list >= indexed_.size() || !indexed_[list]) {
+    // A tree whose read ended in an error has no index.
+    for (NodeId n : Items(list)) {
+      if (node(n).name == name) return n;
+    }
+    return kNoNode;
+  }
   size_t mask = memberSlots_.size() - 1;
   for (size_t i = HashMember(list, name) & mask;; i = (i + 1) & mask) {
     const MemberSlot& slot = memberSlots_[i];

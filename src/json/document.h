@@ -180,10 +180,6 @@ class JDocument : public ReportSink {
   // Hands `message` and the report of `line` to `sink`.
   static void ReportTo(ReportSink& sink, std::string_view message, uint32_t line);
 
-  // Indexes the members of every large object now rather than at its first look-up,
-  // so that cursors on several threads may then read the tree at once.
-  void IndexLargeObjects();
-
   // Frees the tree, printing a dot for every 1000 lists freed (a line feed after
   // every 40th dot). Done once; the destructor frees silently.
   void Free();
@@ -206,7 +202,10 @@ class JDocument : public ReportSink {
 
   uint32_t InternName(std::string_view name);
   uint32_t LookUpName(std::string_view name) const;
-  void BuildIndex(ListId list) const;
+  // Indexes the members of every large object, once the tree is read: from then on
+  // a look-up only reads, so cursors on several threads may read the tree at once.
+  void IndexLargeObjects();
+  void BuildIndex(ListId list);
 
   Console& console_;
   OutputFile* errorLog_;
@@ -227,9 +226,9 @@ class JDocument : public ReportSink {
     uint32_t name = 0;
     NodeId node = kNoNode;
   };
-  mutable std::vector<MemberSlot> memberSlots_;
-  mutable size_t memberCount_ = 0;
-  mutable std::vector<bool> indexed_;
+  std::vector<MemberSlot> memberSlots_;
+  size_t memberCount_ = 0;
+  std::vector<bool> indexed_;  // by list: its members are in memberSlots_
 };
 
 }  // namespace zanthor

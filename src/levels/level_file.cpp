@@ -362,10 +362,6 @@ std::string LevelFileName(int32_t id) {
 }  // namespace
 
 void ConvertLevels(const LevelRun& run, JReader& levels) {
-  // From here on the tree and the art map are only read, by all the levels at once.
-  levels.document().IndexLargeObjects();
-  run.artMap.Index();
-
   // The levels are converted side by side and written in their order, so that the
   // files, the console and the log are as if each came after the one before. Once a
   // level has run out of memory ahead of its turn, the rest are converted one by one.

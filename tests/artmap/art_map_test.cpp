@@ -63,14 +63,14 @@ TEST(ArtMapTest, SplitsLinesIntoQuotedStrings) {
   };
   for (const Case& c : cases) {
     Parsed parsed = Parse(c.text);
-    EXPECT_EQ(parsed.map.rows, c.rows) << c.description;
+    EXPECT_EQ(parsed.map.rows(), c.rows) << c.description;
     EXPECT_EQ(parsed.out, c.out) << c.description;
   }
 }
 
 TEST(ArtMapTest, PausesForEnterOnlyAtTheFirstSyntaxError) {
   Parsed parsed = Parse("\"one\n\"k\" \"v\"\n\"two\n");
-  EXPECT_EQ(parsed.map.rows, (Rows{{"k", "v"}}));
+  EXPECT_EQ(parsed.map.rows(), (Rows{{"k", "v"}}));
   EXPECT_EQ(parsed.out,
             "syntax error in string:\n\"one\n\nPress Enter -->"
             "syntax error in string:\n\"two\n\n");
@@ -105,7 +105,7 @@ TEST(ArtMapTest, ReadsLongLinesInPiecesOf998Bytes) {
   };
   for (const Case& c : cases) {
     Parsed parsed = Parse(c.text);
-    EXPECT_EQ(parsed.map.rows, c.rows) << c.description;
+    EXPECT_EQ(parsed.map.rows(), c.rows) << c.description;
     EXPECT_EQ(parsed.out, c.out) << c.description;
   }
 }
@@ -130,15 +130,15 @@ TEST(ArtMapTest, FindsTheFirstRowOfAKeyExactly) {
   }
 }
 
-TEST(ArtMapTest, LookupsFollowRowsChangedAfterAnEarlierLookup) {
+TEST(ArtMapTest, LookupsFollowRowsAddedAfterAnEarlierLookup) {
   ArtMap map;
-  map.rows.push_back({"a", "1"});
+  map.Add({"a", "1"});
   ASSERT_NE(FindArtRow(map, "a"), nullptr);
-  map.rows.push_back({"b", "2"});
-  map.rows.push_back({"a", "3"});
+  map.Add({"b", "2"});
+  map.Add({"a", "3"});
   ASSERT_NE(FindArtRow(map, "b"), nullptr);
   EXPECT_EQ((*FindArtRow(map, "a"))[1], "1");
-  map.rows.assign({{"c", "4"}});
+  map = ArtMap(std::vector<ArtRow>{{"c", "4"}});
   EXPECT_EQ(FindArtRow(map, "a"), nullptr);
   ASSERT_NE(FindArtRow(map, "c"), nullptr);
   EXPECT_EQ((*FindArtRow(map, "c"))[1], "4");
@@ -150,11 +150,11 @@ TEST(ArtMapTest, LoadReplacesTheConversionsMapFromTheFile) {
   std::string out;
   Console console(&out);
   ArtMap artMap;
-  artMap.rows.push_back({"old", "row"});
+  artMap.Add({"old", "row"});
   InputFile file;
   ASSERT_TRUE(file.Open(folder.prefix() + "QELTArtMap.txt"));
   LoadArtMap(file, artMap, console);
-  EXPECT_EQ(artMap.rows, (Rows{{"Stone - slot 1", "w.png"}, {"pic", "p.png"}}));
+  EXPECT_EQ(artMap.rows(), (Rows{{"Stone - slot 1", "w.png"}, {"pic", "p.png"}}));
   EXPECT_EQ(FindArtRow(artMap, "old"), nullptr);
   console.Flush();
   EXPECT_EQ(out, "");

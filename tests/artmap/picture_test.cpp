@@ -115,7 +115,7 @@ Written WriteOne(const PictureData& picture) {
   Written written;
   Console console(&written.out);
   ArtMap artMap;
-  artMap.rows = {{"Dragon", "dragon.png"}, {"KeyOnly"}, {"", "empty.png"}};
+  artMap = ArtMap({{"Dragon", "dragon.png"}, {"KeyOnly"}, {"", "empty.png"}});
   {
     OutputFile file;
     EXPECT_TRUE(file.Create(folder.prefix() + "p.txt", OutputFile::Mode::kRaw));

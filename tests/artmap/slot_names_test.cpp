@@ -144,7 +144,7 @@ TEST(SlotNamesTest, BackdropSlotIndexTreatsNoneAsEmpty) {
 
 ArtMap SetsMap() {
   ArtMap map;
-  map.rows = {
+  map = ArtMap({
       {"none", "never.png", "never.png", "never.png"},
       {"Stone - slot 1", "w1.png", "d1.png", "o1.png"},
       {"Stone - slot 1", "later.png", "later.png", "later.png"},
@@ -152,7 +152,7 @@ ArtMap SetsMap() {
       {"Sky", "sky.png", "sky_alt.png"},
       {"Bare"},
       {"Bare.png"},
-  };
+  });
   return map;
 }
 

@@ -107,7 +107,7 @@ TEST(EventHeaderTest, ReadsAndWritesEveryCommonKey) {
       "  \"text\": \"One\", \"text2\": \"\", \"text3\": \"Three\",\n"
       "  \"chained_event_id\": \"12\", \"timer\": \"9000000000\"}\n"
       "]}");
-  f.artMap.rows.push_back({"Tree", "tree.png"});
+  f.artMap.Add({"Tree", "tree.png"});
   IndexCells(f.level.cells, 10, 10, {{2, 9, 42}, {5, 1, 42}});
 
   GameEvent event;
@@ -277,7 +277,7 @@ TEST(EventHeaderTest, WritesEachOptionalMemberByItsRule) {
   };
   for (const Case& c : cases) {
     EventFixture f(OneEvent(""));
-    f.artMap.rows.push_back({"Tree", "tree.png"});
+    f.artMap.Add({"Tree", "tree.png"});
     GameEvent event;
     event.eventType = EventType::kAddToJournal;
     c.setup(event);

@@ -21,7 +21,7 @@ TEST(SpecialItemTest, TakesASpecialItemFromTheParty) {
       "   \"text\": \"The guard takes the pass.\", \"picture\": \"Guard\",\n"
       "   \"action\": \"take from party\"}}\n"
       "]}");
-  f.artMap.rows.push_back({"Guard", "guard.png"});
+  f.artMap.Add({"Guard", "guard.png"});
   EXPECT_EQ(f.Events(),
             "\"events\":[\n"
             "      {\n"

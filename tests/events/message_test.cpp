@@ -30,8 +30,8 @@ TEST(TextStatementTest, JoinsTheMessagesAfterTheEventTextAndTakesTheDetailsPictu
       "   \"force_backup_one_step\": \"1\", \"picture_distance\": \"FarAway\",\n"
       "   \"picture\": \"Sign\"}}\n"
       "]}");
-  f.artMap.rows.push_back({"Gate", "gate.png"});
-  f.artMap.rows.push_back({"Sign", "sign.png"});
+  f.artMap.Add({"Gate", "gate.png"});
+  f.artMap.Add({"Sign", "sign.png"});
   f.level.cells.Add(1, 3, 4);
   EXPECT_EQ(f.Events(),
             "\"events\":[\n"

@@ -78,7 +78,7 @@ TEST(NpcSaysTest, ItsThreeTextsAndItsPictureGoToGeneral) {
       R"("picture": "Brother Tomas", "sound": "chant.wav", "text_1_press_return": true, )"
       R"("text_1_highlight": 1, "text_1": "Peace be with you.", "text_2": "The chief keeps the key.", )"
       R"("text_3": "Go now."})"));
-  f.artMap.rows.push_back({"Brother Tomas", "pic_BrotherTomas.png"});
+  f.artMap.Add({"Brother Tomas", "pic_BrotherTomas.png"});
   EXPECT_EQ(f.Events(),
             "\"events\":[\n"
             "      {\n"
@@ -209,8 +209,8 @@ TEST(NpcEventsTest, TheDetailsPictureReplacesTheElementsWhenPresent) {
       EventFixture f(OneEvent(std::string(R"("id": 1, "type": ")") + type +
                               R"(", "trigger": "always", "picture": "Tree", "details": {)" +
                               c.details + "}"));
-      f.artMap.rows.push_back({"Priestess", "Priestess"});
-      f.artMap.rows.push_back({"Tree", "Tree"});
+      f.artMap.Add({"Priestess", "Priestess"});
+      f.artMap.Add({"Tree", "Tree"});
       std::string written = f.Events();
       EXPECT_EQ(written.find("\"picture1\"") != std::string::npos, c.picture)
           << type << " / " << c.details;

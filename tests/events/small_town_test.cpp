@@ -81,9 +81,12 @@ const char kFullTown[] =
 TEST(SmallTownTest, WritesEveryServiceBeforeTheTownThatChainsThem) {
   EventFixture f = Town(kFullTown);
   f.level.cells.Add(7, 2, 3);
-  f.artMap.rows = {
-      {"Gate", "gate.png"},        {"Bartender", "bar.png"},   {"Temple Priest", "priest.png"},
-      {"Arms Master", "arms.png"}, {"Shopkeeper", "shop.png"}, {"Camp 3", "inn.png"}};
+  f.artMap = ArtMap({{"Gate", "gate.png"},
+                     {"Bartender", "bar.png"},
+                     {"Temple Priest", "priest.png"},
+                     {"Arms Master", "arms.png"},
+                     {"Shopkeeper", "shop.png"},
+                     {"Camp 3", "inn.png"}});
   // The level's ids run to 7, so the services take 8 to 13 in the order they are
   // written; "chains" names them in an order of its own. "has_shop" "1" counts,
   // "can_thief_train" "yes" does not, and "can_mage_train" trains the magic-user.
@@ -233,7 +236,7 @@ TEST(SmallTownTest, ATownWithOnlyATempleTakesTheNextIdAndReportsItsMissingKeys) 
       " {\"id\": \"16\", \"type\": \"Small Town\", \"trigger\": \"always\",\n"
       "  \"details\": {\"has_temple\": \"true\"}}\n"
       "]}");
-  f.artMap.rows = {{"Temple Priest", "priest.png"}};
+  f.artMap = ArtMap(std::vector<ArtRow>{{"Temple Priest", "priest.png"}});
   EXPECT_EQ(f.Events(),
             "\"events\":[\n"
             "      {\n" +

@@ -161,7 +161,7 @@ TEST(TempleTest, ConvertsItsKeys) {
       R"("force_backup_one_step": "1", "allow_donations": "true", "cost_modifier": "normal",)"
       R"( "highest_spell_level_offered": "2", "chain_event_donation_trigger_platinum": "500",)"
       R"( "chain_event_donations": "-1", "text_1": "Shrine", "text_2": "Give", "picture": "Priest"})"));
-  f.artMap.rows.push_back({"Priest", "pic_Priest.png"});
+  f.artMap.Add({"Priest", "pic_Priest.png"});
   EXPECT_EQ(f.Events(),
             "\"events\":[\n"
             "      {\n"

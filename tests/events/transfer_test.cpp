@@ -23,7 +23,7 @@ TEST(TransferTest, TeleporterKeepsTheHeaderPictureAndTakesItsTextFromText1) {
       "   \"text_2\": \"Away!\", \"dest_event_execute\": \"true\", \"dest_level\": \"2\",\n"
       "   \"dest_x\": \"4\", \"dest_y\": \"6\", \"dest_facing\": \"south\"}}\n"
       "]}");
-  f.artMap.rows.push_back({"Gate", "gate.png"});
+  f.artMap.Add({"Gate", "gate.png"});
   f.level.levelIndex = 4;
   f.level.cells.Add(3, 2, 5);
   EXPECT_EQ(f.Events(),
@@ -182,8 +182,8 @@ std::string TransferWritten(const std::string& type, const std::string& header,
                             const std::string& details) {
   EventFixture f(OneEvent("\"id\": \"1\", \"type\": \"" + type + "\", \"trigger\": \"always\"" +
                           header + ", \"details\": {" + details + "}"));
-  f.artMap.rows.push_back({"Gate", "gate.png"});
-  f.artMap.rows.push_back({"Door", "door.png"});
+  f.artMap.Add({"Gate", "gate.png"});
+  f.artMap.Add({"Door", "door.png"});
   return f.Events();
 }
 

@@ -37,13 +37,13 @@ const std::string kSmallExport = Lines({
 });
 
 void AddSmallArtMap(ArtMap& artMap) {
-  artMap.rows = {
+  artMap = ArtMap({
       {"Stone - slot 1", "stone1.png", "stonedoor1.png", "stoneover1.png"},
       {"Stone - slot 2", "stone2.png"},
       {"Wood - slot 2", "wood2.png", "wooddoor2.png", "woodover2.png"},
       {"Sky", "sky.png", "sky_alt.png"},
       {"Fire", "campfire.png"},
-  };
+  });
 }
 
 std::string Picture(std::string_view indent, std::string_view key, std::string_view file) {

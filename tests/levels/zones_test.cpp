@@ -82,7 +82,7 @@ TEST(ZonesTest, ListedZonesComeBeforeTheEightDefaultZones) {
 
 TEST(ZonesTest, ZonePicturesAppearOnlyWhenTheLevelNamesThem) {
   ConfigFixture f(R"({"zones": [{"id": "2", "message": "m"}]})");
-  f.artMap.rows = {{"T", "t.png"}};
+  f.artMap = ArtMap(std::vector<ArtRow>{{"T", "t.png"}});
   LevelArt art;
   art.treasure = "T";
   std::string file = f.Write(
