@@ -40,7 +40,7 @@ constexpr size_t kMegabyte = size_t{1} << 20;
 // a run that grows much faster (or hangs) reaches it. It measures nothing.
 constexpr unsigned kTimeoutSeconds = 120;
 
-const std::string kBanner = "I am Zanthor version 1.0106\n";
+const std::string kBanner = "I am Zanthor version " ZANTHOR_VERSION "\n";
 const std::string kReading = "Reading QELT file.....";
 const std::string kLevel1 = "Converting level 1\n";
 const std::string kLevel2 = "Converting level 2\n";
