@@ -3,6 +3,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
+CONFIGURE = cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release $(CMAKE_FLAGS)
 
 .PHONY: all build demo test test-preview test-threads corpus format-check format bench fuzz windows test-windows dist clean \
   prerequisites
@@ -13,14 +14,18 @@ prerequisites:
 	@sh tools/check_prerequisites.sh
 
 build: prerequisites
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release $(CMAKE_FLAGS)
+	$(CONFIGURE)
 	cmake --build $(BUILD) -j $(JOBS)
 
-demo: build
+# The program only: the demo needs no GoogleTest.
+demo: prerequisites
+	$(CONFIGURE)
+	cmake --build $(BUILD) -j $(JOBS) --target zanthor
 	@sh tools/demo.sh $(BUILD)
 
+# A build folder configured without its tests fails here rather than passing with none.
 test: build
-	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) --no-tests=error
 
 # The sample design's preview page loaded in headless Chromium (installed when missing).
 test-preview: build
@@ -118,5 +123,8 @@ dist: build windows
 	cmake --build $(BUILD) --target dist
 	cmake --build $(WINDOWS_BUILD) --target dist
 
+# Every build folder of the Makefile, .ci/run, tools/ and bench/ (the benchmark's cached
+# designs too); dist/ keeps the release archives.
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(sort $(BUILD) build build-assert build-sanitize build-portable build-bench \
+	  $(FUZZ_BUILD) $(TSAN_BUILD) $(WINDOWS_BUILD))

@@ -29,8 +29,6 @@ namespace {
 void ConvertNullEvent(EventInput&, EventOutput&) { ReportNotImplemented(0xCD941); }
 void ConvertTourEvent(EventInput&, EventOutput&) { ReportNotImplemented(0x551); }
 
-// A row's converter is null until its family is converted; the type is then
-// reported as unknown.
 constexpr EventRoute kRoutes[] = {
     {"Text Statement", EventType::kTextStatement,
      &ConvertEvent<TextStatementEvent, ReadTextStatement, WriteTextStatement>},
@@ -109,7 +107,6 @@ void DispatchEvent(EventInput& in, EventOutput& out, std::string_view type,
                    std::span<const EventRoute> routes) {
   for (const EventRoute& route : routes) {
     if (route.inputType != type) continue;
-    if (route.converter == nullptr) break;
     in.type = route.targetType;
     in.variant = route.variant;
     route.converter(in, out);

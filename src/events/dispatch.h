@@ -9,8 +9,7 @@ namespace zanthor {
 
 // One row of the dispatch table: an input "type", the event type it becomes and
 // the converter that makes it, usually the frame ConvertEvent<Record, Read, Write>
-// (or ConvertBareEvent for the events without "general"). A row without a converter
-// is a type not yet converted, reported like an unknown one.
+// (or ConvertBareEvent for the events without "general"); every row has one.
 struct EventRoute {
   std::string_view inputType;
   EventType targetType;  // handed to the converter as EventInput::type

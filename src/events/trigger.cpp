@@ -1,7 +1,5 @@
 #include "events/trigger.h"
 
-#include <span>
-
 #include "events/event.h"
 #include "json/name_table.h"
 #include "json/reader.h"
@@ -162,9 +160,10 @@ void ReadTrigger(JReader& element, EventTrigger& trigger) {
   trigger.spellLevel = 0;
   element.ReadInt("spellLevel", trigger.spellLevel);
 
-  element.ReadBoolInt("vumoBinary", trigger.vumoBinary);
+  int32_t binary = 0;
+  element.ReadBoolInt("vumoBinary", binary);
   trigger.vumoData.clear();
-  if (trigger.vumoBinary != 0) {
+  if (binary != 0) {
     element.ReadBlob("vumoData");  // a binary script cannot be converted: ends the run
   }
   element.ReadString("vumoData", trigger.vumoData);
@@ -194,16 +193,7 @@ void WriteTrigger(JWriter& writer, const EventTrigger& trigger) {
   if (trigger.spellLevel != 0) {
     writer.WriteUnsigned("spellLevel", static_cast<uint32_t>(trigger.spellLevel));
   }
-  if (trigger.vumoBinary != 0) writer.WriteBool("vumoBinary", true);
-  if (!trigger.vumoData.empty()) {
-    if (trigger.vumoBinary != 0) {
-      // The script is a byte string; its bytes are written as they are stored.
-      const auto* bytes = reinterpret_cast<const uint8_t*>(trigger.vumoData.data());
-      writer.WriteHex("vumoBinary", std::span<const uint8_t>(bytes, trigger.vumoData.size()));
-    } else {
-      writer.WriteString("vumoData", trigger.vumoData);
-    }
-  }
+  writer.WriteStringIfNotEmpty("vumoData", trigger.vumoData);
   if (trigger.type == TriggerType::kGenderInParty ||
       trigger.type == TriggerType::kGenderNotInParty) {
     writer.WriteEnum("gender", trigger.gender, GenderNames);

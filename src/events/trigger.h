@@ -158,7 +158,6 @@ struct EventTrigger {
   int32_t spellClass = 0;
   int32_t spellLevel = 0;
   std::string vumoData;  // script text
-  int32_t vumoBinary = 0;
 };
 
 // When `text` begins with `prefix`, reads the decimal number that starts one

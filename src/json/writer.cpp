@@ -271,26 +271,4 @@ void JWriter::WriteFlags(std::string_view key, uint32_t bits, NameTable table) {
   pretty = true;
 }
 
-void JWriter::WriteHex(std::string_view key, std::span<const uint8_t> bytes) {
-  static constexpr char kDigits[] = "0123456789abcdef";
-  BeginList(key);
-  size_t at = 0;
-  while (at < bytes.size()) {
-    size_t remaining = bytes.size() - at;
-    // Chunks are 40 bytes; a tail of 41 to 79 bytes is split in halves rather than
-    // leaving a short last chunk.
-    size_t chunk = remaining >= 80 ? 40 : remaining > 40 ? remaining / 2 : remaining;
-    char digits[80];
-    for (size_t i = 0; i < chunk; ++i) {
-      uint8_t byte = bytes[at + i];
-      digits[2 * i] = kDigits[byte >> 4];
-      digits[2 * i + 1] = kDigits[byte & 0xF];
-    }
-    BeginElement();
-    WriteQuotedVerbatim({digits, 2 * chunk});
-    at += chunk;
-  }
-  EndList();
-}
-
 }  // namespace zanthor

@@ -95,8 +95,6 @@ class JWriter {
   void WriteIntArray(std::string_view key, std::span<const int32_t> values);  // bare, one line
   // A one-line list of the bare names of the set bits; leaves `pretty` set.
   void WriteFlags(std::string_view key, uint32_t bits, NameTable table);
-  // A list of quoted chunks of lower-case hexadecimal, at most 80 digits each.
-  void WriteHex(std::string_view key, std::span<const uint8_t> bytes);
 
   // The number of objects and lists open.
   size_t depth() const { return counters_.size() - 1; }
@@ -110,7 +108,7 @@ class JWriter {
   Scope Open(std::string_view key, bool element, Scope::Kind kind, bool oneLine);
   // A line feed and 3 blanks for each open level.
   void StartNewLine();
-  // Quotes text that needs no escape: numbers, hexadecimal digits.
+  // Quotes text that needs no escape: numbers.
   void WriteQuotedVerbatim(std::string_view text);
   void EndLevel(char close);
 

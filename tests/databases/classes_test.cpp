@@ -121,7 +121,7 @@ TEST(ClassesTest, WritesEachTemplatesItemsInOrder) {
       "HitDiceBaseclass = *Average*\r\nStrengthBonusDice = 1D100\r\n"
       "Starting Equipment = Ring Mail\r\nStarting Equipment = Spear\r\n"
       "Baseclass = fighter\r\n\\(END)\r\n\\(BEGIN)\r\nname = Cleric\r\n";
-  EXPECT_NE(file.find("// Zanthor version 1.0106\r\n" + fighter), std::string::npos);
+  EXPECT_NE(file.find("// Zanthor version " ZANTHOR_VERSION "\r\n" + fighter), std::string::npos);
   EXPECT_EQ(ValuesOf(file, "Starting Equipment"),
             (std::vector<std::string>{"Ring Mail", "Spear", "Helm", "Club", "Ring Mail", "Spear",
                                       "Club", "Ring Mail", "Spear", "Ring Mail", "Spear"}));

@@ -72,10 +72,17 @@ inline std::string WithCrLf(std::string_view text) {
 enum class LineEnds { kLf, kCrLf };
 
 // Compares every byte of a produced file with its expected fixture (SameBytes
-// leaves the expected bytes beside the produced file on a mismatch).
+// leaves the expected bytes beside the produced file on a mismatch). The fixtures
+// say @ZANTHOR_VERSION@ where the file holds the project's version.
 inline ::testing::AssertionResult MatchesFixture(const std::filesystem::path& produced,
                                                  std::string_view fixture, LineEnds ends) {
   std::string expected = ReadFile(FixturePath(fixture));
+  constexpr std::string_view kVersionMark = "@ZANTHOR_VERSION@";
+  constexpr std::string_view kVersion = ZANTHOR_VERSION;
+  for (size_t at = expected.find(kVersionMark); at != std::string::npos;
+       at = expected.find(kVersionMark, at + kVersion.size())) {
+    expected.replace(at, kVersionMark.size(), kVersion);
+  }
   if (ends == LineEnds::kCrLf) expected = WithCrLf(expected);
   return SameBytes(produced, expected);
 }

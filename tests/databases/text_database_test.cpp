@@ -107,24 +107,24 @@ TEST(TextDatabaseTest, WritesTheHeaderOfEachFile) {
        "// The line above **must** be the first line of the monsters file!!!\r\n"
        "\r\n"
        "// QELT Export Version May  6 2024:07:08:09\r\n"
-       "// Zanthr version 1.0106\r\n"},
+       "// Zanthr version " ZANTHOR_VERSION "\r\n"},
       {"spells.txt", kSpells, "spells",
        "// Spell database file\r\n"
        "// The line above **must** be the first line of the spells file!!!\r\n"
        "\r\n"
        "// QELT Export Version May  6 2024:07:08:09\r\n"
-       "// Zanthr version 1.0106\r\n"},
+       "// Zanthr version " ZANTHOR_VERSION "\r\n"},
       {"items.txt", kItems, "items",
        "// Item database file\r\n"
        "// The line above **must** be the first line of the items file!!!\r\n"
        "\r\n"
        "// QELT Export Version May  6 2024:07:08:09\r\n"
-       "// Zanthr version 1.0106\r\n"},
+       "// Zanthr version " ZANTHOR_VERSION "\r\n"},
       {"Classes.txt", kClasses, nullptr,
        "// Class database file\r\n"
        "// The line above **must** be the first line of the classes file!!!\r\n"
        "// QELT Export Version May  6 2024:07:08:09\r\n"
-       "// Zanthor version 1.0106\r\n"},
+       "// Zanthor version " ZANTHOR_VERSION "\r\n"},
   };
   for (const Case& c : cases) {
     DatabaseRun run;

@@ -7,10 +7,12 @@
 #include <unistd.h>
 
 #include <cassert>
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -40,7 +42,7 @@ constexpr size_t kMegabyte = size_t{1} << 20;
 // a run that grows much faster (or hangs) reaches it. It measures nothing.
 constexpr unsigned kTimeoutSeconds = 120;
 
-const std::string kBanner = "I am Zanthor version 1.0106\n";
+const std::string kBanner = "I am Zanthor version " ZANTHOR_VERSION "\n";
 const std::string kReading = "Reading QELT file.....";
 const std::string kLevel1 = "Converting level 1\n";
 const std::string kLevel2 = "Converting level 2\n";
@@ -225,7 +227,7 @@ const std::string kEventsOpen = "\"events\":[";
 const std::string kLevelDataHead = "\"prevZone\":\"???\"";
 const std::string kElementStart = "\n         {";  // an element of a list at depth 3
 
-[[maybe_unused]] std::vector<Row> Rows() {
+std::vector<Row> Rows() {
   const std::string prompt = kDone;
   const std::string cleanOut = kBanner + kReading + kLevel1 + kLevel2 + kDone;
   const std::string allLevels = kLevel1 + kLevel2;
@@ -619,59 +621,78 @@ const std::string kElementStart = "\n         {";  // an element of a list at de
   return rows;
 }
 
-TEST(BadInputTest, EveryFailureEndsAsItShouldAndKeepsWhatWasWritten) {
+// GoogleTest names each row by its description: every word begun with a capital,
+// everything but letters and digits dropped ("a Null event" is ANullEvent).
+std::string RowName(const ::testing::TestParamInfo<Row>& info) {
+  std::string name;
+  bool wordStart = true;
+  for (const char c : std::string_view(info.param.what)) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (std::isalnum(byte) == 0) {
+      wordStart = true;
+      continue;
+    }
+    name.push_back(wordStart ? static_cast<char>(std::toupper(byte)) : c);
+    wordStart = false;
+  }
+  return name;
+}
+
+// How GoogleTest shows a row in its messages.
+void PrintTo(const Row& row, std::ostream* out) { *out << '"' << row.what << '"'; }
+
+class BadInputTest : public ::testing::TestWithParam<Row> {};
+
+TEST_P(BadInputTest, EndsAsItShouldAndKeepsWhatWasWritten) {
 #ifdef _WIN32
   GTEST_SKIP() << "the table makes its failures with POSIX files (links to /dev/full, "
                   "folder permissions) and its exports of hundreds of megabytes would take "
                   "minutes under Wine; the converter's code is the same as on Linux, where "
                   "the table runs";
 #else
+  const Row& row = GetParam();
+  if (row.needsPermissions && ::geteuid() == 0) {
+    GTEST_SKIP() << "run as root, whom folder permissions do not stop";
+  }
   TempFolder clean;
   Write(clean, Export());
   const auto cleanRun = RunZanthor(clean.path(), {"design.json"});
   ASSERT_EQ(cleanRun.status, 0) << cleanRun.out << cleanRun.err;
-  const bool root = ::geteuid() == 0;
-  for (const Row& row : Rows()) {
-    SCOPED_TRACE(row.what);
-    if (row.needsPermissions && root) {
-      std::printf("[ SKIPPED  ] \"%s\": run as root, whom folder permissions do not stop\n",
-                  row.what);
-      continue;
-    }
-    TempFolder folder;
-    row.prepare(folder);
-    const auto run = RunZanthor(folder.path(), row.args, "", kTimeoutSeconds);
-    // A read-only folder is made writable again, so it can be removed.
-    fs::permissions(folder.path(), fs::perms::owner_all, fs::perm_options::add);
-    EXPECT_EQ(run.status, row.status);
-    EXPECT_EQ(run.err, row.err);
-    if (row.outTail) {
-      EXPECT_TRUE(run.out.size() >= row.out.size() &&
-                  run.out.compare(run.out.size() - row.out.size(), row.out.size(), row.out) == 0)
-          << "the console ends with\n"
-          << run.out.substr(
-                 run.out.size() > row.out.size() + 200 ? run.out.size() - row.out.size() - 200 : 0);
-    } else {
-      EXPECT_EQ(run.out, row.out);
-    }
-    for (const auto& name : row.complete) {
-      EXPECT_TRUE(SameBytes(folder.path() / name, clean.Read(name))) << name;
-    }
-    for (const Cut& cut : row.cuts) {
-      std::string whole = clean.Read(cut.file);
-      size_t end = whole.find(cut.through);
-      ASSERT_NE(end, std::string::npos) << cut.through;
-      EXPECT_TRUE(SameBytes(folder.path() / cut.file,
-                            whole.substr(0, end + cut.through.size()) + cut.rest));
-    }
-    for (const auto& name : row.absent) EXPECT_FALSE(folder.Exists(name)) << name;
-    if (row.log) {
-      EXPECT_EQ(folder.Read("JReaderErrors.txt"), *row.log);
-    }
-    if (row.check) row.check(folder, clean);
+  TempFolder folder;
+  row.prepare(folder);
+  const auto run = RunZanthor(folder.path(), row.args, "", kTimeoutSeconds);
+  // A read-only folder is made writable again, so it can be removed.
+  fs::permissions(folder.path(), fs::perms::owner_all, fs::perm_options::add);
+  EXPECT_EQ(run.status, row.status);
+  EXPECT_EQ(run.err, row.err);
+  if (row.outTail) {
+    EXPECT_TRUE(run.out.size() >= row.out.size() &&
+                run.out.compare(run.out.size() - row.out.size(), row.out.size(), row.out) == 0)
+        << "the console ends with\n"
+        << run.out.substr(
+               run.out.size() > row.out.size() + 200 ? run.out.size() - row.out.size() - 200 : 0);
+  } else {
+    EXPECT_EQ(run.out, row.out);
   }
+  for (const auto& name : row.complete) {
+    EXPECT_TRUE(SameBytes(folder.path() / name, clean.Read(name))) << name;
+  }
+  for (const Cut& cut : row.cuts) {
+    std::string whole = clean.Read(cut.file);
+    size_t end = whole.find(cut.through);
+    ASSERT_NE(end, std::string::npos) << cut.through;
+    EXPECT_TRUE(
+        SameBytes(folder.path() / cut.file, whole.substr(0, end + cut.through.size()) + cut.rest));
+  }
+  for (const auto& name : row.absent) EXPECT_FALSE(folder.Exists(name)) << name;
+  if (row.log) {
+    EXPECT_EQ(folder.Read("JReaderErrors.txt"), *row.log);
+  }
+  if (row.check) row.check(folder, clean);
 #endif
 }
+
+INSTANTIATE_TEST_SUITE_P(, BadInputTest, ::testing::ValuesIn(Rows()), RowName);
 
 }  // namespace
 }  // namespace zanthor

@@ -15,7 +15,7 @@ namespace {
 using testing::RunZanthor;
 using testing::TempFolder;
 
-constexpr const char* kBanner = "I am Zanthor version 1.0106\n";
+constexpr const char* kBanner = "I am Zanthor version " ZANTHOR_VERSION "\n";
 
 // An export whose sections are all present and empty; `extra` is added to the root.
 std::string Export(const std::string& extra = "", bool withMonsters = true) {
@@ -110,7 +110,7 @@ namespace {
 using testing::RunZanthor;
 using testing::TempFolder;
 
-constexpr const char* kBannerLine = "I am Zanthor version 1.0106\n";
+constexpr const char* kBannerLine = "I am Zanthor version " ZANTHOR_VERSION "\n";
 
 TEST(DriverTest, MissingBuildDateLeavesTheHeadersDateEmpty) {
   TempFolder folder;

@@ -48,7 +48,7 @@ TEST_F(SampleTest, ConvertsToTheEnd) {
   }
   EXPECT_NE(run_.out.find("Converting level 1\n"), std::string::npos);
   EXPECT_NE(run_.out.find("Converting level 2\n"), std::string::npos);
-  const std::string end = "I am Zanthor version 1.0106\nAll Done.  Press Enter -->";
+  const std::string end = "I am Zanthor version " ZANTHOR_VERSION "\nAll Done.  Press Enter -->";
   ASSERT_GE(run_.out.size(), end.size());
   EXPECT_EQ(run_.out.substr(run_.out.size() - end.size()), end);
 }

@@ -69,10 +69,8 @@ constexpr auto kProbe = &ConvertEvent<ProbeEvent, ReadProbe, WriteProbe>;
 
 constexpr EventRoute kTestRoutes[] = {
     {"Probe", EventType::kTextStatement, kProbe},
-    {"Later", EventType::kVault, nullptr},
     {"Probe Twice", EventType::kCombat, kProbe, EventVariant::kPickOne},
     {"Probe Twice", EventType::kShop, kProbe},  // never reached
-    {"Later", EventType::kVault, kProbe},       // never reached
     {"Wanderer", EventType::kNoEvent, &ConvertWanderer},
     {"Bare", EventType::kNoEvent, &ConvertBareEvent<BareRecord, ReadBare, WriteBare>},
     {"Twin", EventType::kChain, &ConvertTwin},
@@ -249,7 +247,7 @@ TEST(DispatchTest, LooksTypesUpExactlyAndInOrder) {
     const char* want;  // the particular's variant, or null when reported as unknown
   };
   const Case cases[] = {
-      {"Probe", "0"},      {"Probe Twice", "1"}, {"Later", nullptr}, {"probe", nullptr},
+      {"Probe", "0"},      {"Probe Twice", "1"}, {"probe", nullptr},
       {"Probe ", nullptr}, {"", nullptr},        {"Pro", nullptr},
   };
   for (const Case& c : cases) {
@@ -331,16 +329,6 @@ TEST(DispatchTest, NullAndTourEndTheRunWithTheirCodes) {
     }
     // Nothing of the event was read before the stop.
     EXPECT_EQ(f.Printed(), "") << c.type;
-  }
-}
-
-TEST(DispatchTest, RowsNotYetConvertedAreReportedAsUnknown) {
-  for (const EventRoute& route : EventRoutes()) {
-    if (route.converter != nullptr) continue;
-    EventFixture f(OneEvent(R"("id": "1")"));
-    EXPECT_EQ(Dispatched(f, route.inputType), "{}") << route.inputType;
-    EXPECT_EQ(f.Printed(), Report("Unknown event type '" + std::string(route.inputType) + "'", 1))
-        << route.inputType;
   }
 }
 

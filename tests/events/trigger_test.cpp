@@ -273,7 +273,6 @@ TEST(TriggerTest, ReadsSpellsAndTextScripts) {
          "vumoData": "x = 1")");
   EXPECT_EQ(r.trigger.spellClass, 2);
   EXPECT_EQ(r.trigger.spellLevel, 5);
-  EXPECT_EQ(r.trigger.vumoBinary, 0);
   EXPECT_EQ(r.trigger.vumoData, "x = 1");
   EXPECT_EQ(r.printed, "");
 
@@ -399,15 +398,6 @@ TEST(TriggerTest, WritesEachMemberOnlyWhenItsRuleSaysSo) {
        Control({R"("spellClass":"3")", R"("spellLevel":"4294967295")", kAnySide})},
       {"a text script", [](EventTrigger& t) { t.vumoData = "say \"hi\""; },
        Control({R"("vumoData":"say \"hi\"")", kAnySide})},
-      {"a binary script as hexadecimal",
-       [](EventTrigger& t) {
-         t.vumoBinary = 1;
-         t.vumoData = std::string("\x01\xab\x00", 3);
-       },
-       Control(
-           {R"("vumoBinary":"true")", "\"vumoBinary\":[\n         \"01ab00\"\n      ]", kAnySide})},
-      {"a binary flag without a script", [](EventTrigger& t) { t.vumoBinary = 7; },
-       Control({R"("vumoBinary":"true")", kAnySide})},
       {"gender with a gender trigger",
        [](EventTrigger& t) {
          t.type = TriggerType::kGenderInParty;
@@ -510,8 +500,7 @@ TEST(TriggerTest, WritesGenderAndPositionInTheirPlaces) {
   gender.type = TriggerType::kGenderNotInParty;
   gender.gender = 1;
   gender.spellClass = 1;
-  gender.vumoBinary = 1;
-  gender.vumoData = "\xff";
+  gender.vumoData = "wait";
   gender.quest = 0;
   gender.chance = 1;
   gender.facing = 4;
@@ -520,10 +509,7 @@ TEST(TriggerTest, WritesGenderAndPositionInTheirPlaces) {
             "   \"control\":{\n"
             "      \"eventTrigger\":\"Gender is NOT in Party\",\n"
             "      \"spellClass\":\"1\",\n"
-            "      \"vumoBinary\":\"true\",\n"
-            "      \"vumoBinary\":[\n"
-            "         \"ff\"\n"
-            "      ],\n"
+            "      \"vumoData\":\"wait\",\n"
             "      \"gender\":\"Female\",\n"
             "      \"quest\":\"0\",\n"
             "      \"chance\":\"1\",\n"

@@ -416,53 +416,7 @@ TEST(JWriterTest, FlagsAreFollowedByPrettyMembers) {
   EXPECT_TRUE(prettyAfter) << "WriteFlags switches pretty on when it ends";
 }
 
-TEST(JWriterTest, WritesHexAsQuotedLowerCaseChunks) {
-  const uint8_t kBytes[] = {0x00, 0x0F, 0xA5, 0xFF};
-  EXPECT_EQ(WrittenInRoot([&](JWriter& w) { w.WriteHex("h", kBytes); }),
-            "{\n   \"h\":[\n      \"000fa5ff\"\n   ]\n}");
-  EXPECT_EQ(WrittenInRoot([](JWriter& w) { w.WriteHex("h", {}); }), RootWith("\"h\":[]"));
-}
-
-TEST(JWriterTest, SplitsHexIntoChunksOfAtMostFortyBytes) {
-  struct Case {
-    size_t size;
-    std::vector<size_t> chunks;
-  };
-  const Case kCases[] = {
-      {1, {1}},
-      {40, {40}},
-      {41, {20, 21}},
-      {79, {39, 40}},
-      {80, {40, 40}},
-      {81, {40, 20, 21}},
-      {100, {40, 30, 30}},
-      {120, {40, 40, 40}},
-      {159, {40, 40, 39, 40}},
-  };
-  static constexpr char kDigits[] = "0123456789abcdef";
-  for (const Case& c : kCases) {
-    std::vector<uint8_t> bytes(c.size);
-    for (size_t i = 0; i < c.size; ++i) bytes[i] = static_cast<uint8_t>(i * 7 + 3);
-    std::string expected = "{\n   \"h\":[";
-    size_t at = 0;
-    for (size_t chunk : c.chunks) {
-      if (at > 0) expected += ",";
-      expected += "\n      \"";
-      for (size_t i = at; i < at + chunk; ++i) {
-        expected += kDigits[bytes[i] >> 4];
-        expected += kDigits[bytes[i] & 0xF];
-      }
-      expected += "\"";
-      at += chunk;
-    }
-    expected += "\n   ]\n}";
-    EXPECT_EQ(WrittenInRoot([&](JWriter& w) { w.WriteHex("h", bytes); }), expected)
-        << c.size << " bytes";
-  }
-}
-
 TEST(JWriterTest, AnEmptyKeyIsFatal) {
-  const uint8_t kByte[] = {1};
   struct Case {
     const char* description;
     WriteCalls calls;
@@ -478,7 +432,6 @@ TEST(JWriterTest, AnEmptyKeyIsFatal) {
       {"WriteEnum in range", [](JWriter& w) { w.WriteEnum("", 0, GenderNames); }},
       {"WriteIntArray", [](JWriter& w) { w.WriteIntArray("", {}); }},
       {"WriteFlags", [](JWriter& w) { w.WriteFlags("", 0, TakeWhatNames); }},
-      {"WriteHex", [&](JWriter& w) { w.WriteHex("", kByte); }},
       {"BeginList", [](JWriter& w) { w.BeginList(""); }},
   };
   for (const Case& c : kCases) {

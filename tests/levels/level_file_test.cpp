@@ -133,7 +133,8 @@ std::string SmallLevelFile() {
 
   return "{\n"
          "   \"QELTExport Version\":\"Jan  2 2024:10:11:12\",\n"
-         "   \"Zanthr Version\":\"1.0106\",\n"
+         "   \"Zanthr Version\":\"" ZANTHOR_VERSION
+         "\",\n"
          "   \"comment QELT json line number = \":\"3\",\n"
          "   \"level\":\"7\",\n"
          "   \"levelInfo\":{\n"
@@ -289,7 +290,7 @@ TEST(LevelFileTest, LevelFileReadsBackThroughTheExportReader) {
   EXPECT_EQ(out, "");
 
   const NodeId root = back.root();
-  EXPECT_EQ(back.Value(Member(back, root, "Zanthr Version")), "1.0106");
+  EXPECT_EQ(back.Value(Member(back, root, "Zanthr Version")), ZANTHOR_VERSION);
   EXPECT_EQ(back.Value(Member(back, root, "level")), "7");
   NodeId info = Member(back, root, "levelInfo");
   EXPECT_EQ(back.Value(Member(back, info, "name")), "Crypt");
@@ -370,7 +371,7 @@ TEST(LevelFileTest, MapLargerThan100StopsAfterTheSize) {
     EXPECT_EQ(run.File("Level003.txt"),
               std::string("{\n"
                           "   \"QELTExport Version\":\"Jan  2 2024:10:11:12\",\n"
-                          "   \"Zanthr Version\":\"1.0106\",\n"
+                          "   \"Zanthr Version\":\"" ZANTHOR_VERSION "\",\n"
                           "   \"comment QELT json line number = \":\"1\",\n"
                           "   \"level\":\"3\",\n"
                           "   \"levelInfo\":{\n"
