@@ -1,3 +1,4 @@
+// Reads QELTArtMap.txt into the art map, reporting bad lines, and looks rows up by name.
 #include "artmap/art_map.h"
 
 #include <algorithm>

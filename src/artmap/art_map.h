@@ -1,3 +1,4 @@
+// The art map: QELTArtMap.txt's rows of legacy names and target files, and pictures mapped by it.
 #pragma once
 
 #include <array>

@@ -1,3 +1,4 @@
+// Pictures of events and zones: read from the export, written with their files mapped.
 #include "artmap/art_map.h"
 #include "json/name_table.h"
 #include "json/reader.h"

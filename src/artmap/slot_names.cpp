@@ -1,3 +1,4 @@
+// Fills a level's slot names from its "art_slots", finds a cell's slot, looks up its files.
 #include "artmap/slot_names.h"
 
 #include <cstdio>

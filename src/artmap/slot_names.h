@@ -1,3 +1,4 @@
+// A level's wall and backdrop slot names, and the art map's files of each slot.
 #pragma once
 
 #include <array>

@@ -1,3 +1,4 @@
+// The design check: reads every design file, resolves its ids, names, files and places.
 #include "check/design_check.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The design check (--check): the problems of a design folder's references, and their report.
 #pragma once
 
 #include <cstdint>

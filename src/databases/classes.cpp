@@ -1,3 +1,4 @@
+// Classes: the six class templates with their starting kits, and the writing of Classes.txt.
 #include "databases/classes.h"
 
 #include <array>

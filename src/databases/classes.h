@@ -1,3 +1,4 @@
+// Classes: writes Classes.txt from the export's "global" object; each class's starting items.
 #pragma once
 
 #include <string_view>

@@ -1,3 +1,4 @@
+// Writes GlobalData.txt: the engine's defaults, special items and keys, the party's start.
 #include "databases/global_data.h"
 
 #include <array>

@@ -1,3 +1,4 @@
+// Global data: the table of converted levels and their entry points, and GlobalData.txt.
 #pragma once
 
 #include <cstdint>

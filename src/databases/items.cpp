@@ -1,3 +1,4 @@
+// Items: reads the export's "items" list, writes items.txt and fills the table of names.
 #include "databases/items.h"
 
 #include <array>

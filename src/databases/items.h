@@ -1,3 +1,4 @@
+// Items: items.txt, the table of item names it holds, and the texts of locations and dice.
 #pragma once
 
 #include <cstddef>

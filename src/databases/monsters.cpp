@@ -1,3 +1,4 @@
+// Monsters: reads the export's "monsters" list and writes monsters.txt.
 #include "databases/monsters.h"
 
 #include <array>

@@ -1,3 +1,4 @@
+// Monsters: the pass that writes monsters.txt from the export's "monsters" list.
 #pragma once
 
 namespace zanthor {

@@ -1,3 +1,4 @@
+// Spells: reads the export's "spells" list and writes spells.txt in the engine's words.
 #include "databases/spells.h"
 
 #include <charconv>

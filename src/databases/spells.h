@@ -1,3 +1,4 @@
+// Spells: the pass that writes spells.txt from the export's "spells" list.
 #pragma once
 
 namespace zanthor {

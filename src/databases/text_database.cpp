@@ -1,3 +1,4 @@
+// Writes the text databases' headers and settings on one line each, and reads records back.
 #include "databases/text_database.h"
 
 #include <algorithm>

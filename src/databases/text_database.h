@@ -1,3 +1,4 @@
+// The engine's text databases: header, settings and record markers, and a reader of records.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// What lasts a whole conversion: the console, the design folder, the art map and the tables.
 #pragma once
 
 #include <string_view>

@@ -1,3 +1,4 @@
+// The program's entry: the arguments, and the threads ZANTHOR_THREADS or the memory allow.
 #include <cstdlib>
 #include <string>
 #include <string_view>

@@ -1,3 +1,4 @@
+// A whole run: the options, the passes in their order, and the one path of every fatal error.
 #include "driver/run.h"
 
 #include <memory>

@@ -1,3 +1,4 @@
+// One whole run of the converter on its command-line arguments, to its exit status.
 #pragma once
 
 #include <string>

@@ -1,3 +1,4 @@
+// Who Tries, Who Pays and Utilities converted: the sixteen checks, prices and item targets.
 #include "events/check.h"
 
 #include <string>

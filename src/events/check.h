@@ -1,3 +1,4 @@
+// Events that test the party (Who Tries, Who Pays, Utilities) and the special item lists.
 #pragma once
 
 #include <array>

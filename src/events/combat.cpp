@@ -1,3 +1,4 @@
+// Combats and monsters converted: the kit's distance, surprise and monster kind words.
 #include "events/combat.h"
 
 #include <string>

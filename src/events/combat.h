@@ -1,3 +1,4 @@
+// Combats and monsters: the records of "Combat", "Pick One Combat" and "Monster" events.
 #pragma once
 
 #include <cstdint>

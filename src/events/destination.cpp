@@ -1,3 +1,4 @@
+// Destinations read from an event's keys (levels counted from 0, wrapping) and written.
 #include "events/destination.h"
 
 #include "events/event.h"

@@ -1,3 +1,4 @@
+// Where an event sends the party: the destination record, its reading and its writing.
 #pragma once
 
 #include <array>

@@ -1,3 +1,4 @@
+// The dispatch table, one row per input type in look-up order, and the look-up itself.
 #include "events/dispatch.h"
 
 #include <string>

@@ -1,3 +1,4 @@
+// The dispatch of events: the table of input types, target types and converters.
 #pragma once
 
 #include <span>

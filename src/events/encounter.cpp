@@ -1,3 +1,4 @@
+// Encounters converted: the kit's choice and distance words, and the five buttons.
 #include "events/encounter.h"
 
 #include <string>

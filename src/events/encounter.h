@@ -1,3 +1,4 @@
+// Encounters: monsters met at a distance, with five choices for the party.
 #pragma once
 
 #include <array>

@@ -1,3 +1,4 @@
+// The header every event shares, read and written as "general", and the index of event cells.
 #include "events/event.h"
 
 #include "json/name_table.h"

@@ -1,3 +1,4 @@
+// What every event shares: its type, header and cell, and the frame of each converter.
 #pragma once
 
 #include <array>

@@ -1,3 +1,4 @@
+// The name tables of the event converters' settings: distances, saves, actions, costs.
 #pragma once
 
 #include <array>

@@ -1,3 +1,4 @@
+// Writes a level's event section: the first free event id, then each event by the table.
 #include "events/event_section.h"
 
 #include <string>

@@ -1,3 +1,4 @@
+// The event section of a level file: "specialKeys" and the converted "events" list.
 #pragma once
 
 #include <span>

@@ -1,3 +1,4 @@
+// Chain, Random and Guided Tour converted: trigger conditions, chance slots and tour steps.
 #include "events/flow.h"
 
 #include <string>

@@ -1,3 +1,4 @@
+// Events that pass on to others: chains, random events and guided tours.
 #pragma once
 
 #include <array>

@@ -1,3 +1,4 @@
+// Special Items and TakePartyItems converted: the kit's item, key and quest prefixes.
 #include "events/item_events.h"
 
 #include <string>

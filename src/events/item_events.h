@@ -1,3 +1,4 @@
+// Events that give or take things: special items and keys, and the party's belongings.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// Text Statement and Sounds converted: five messages joined with their marks, ten sounds.
 #include "events/message.h"
 
 #include <array>

@@ -1,3 +1,4 @@
+// Texts and sounds: Text Statement with its messages joined into one text, and Sounds.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// Reads and writes money (coins, gems, jewels) and item lists; gem counts are capped.
 #include "events/money_items.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The money and item lists of treasures, monsters and shops, and their reading and writing.
 #pragma once
 
 #include <array>

@@ -1,3 +1,4 @@
+// Add NPC, Remove NPC and NPC Says converted, the picture read as a plain name.
 #include "events/npc.h"
 
 #include "events/event_names.h"

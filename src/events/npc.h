@@ -1,3 +1,4 @@
+// Characters who join, leave or speak: Add NPC, Remove NPC and NPC Says events.
 #pragma once
 
 #include <cstdint>

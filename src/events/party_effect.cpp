@@ -1,3 +1,4 @@
+// Gain Experience, Damage, HealParty and Pass Time converted, with the kit's target words.
 #include "events/party_effect.h"
 
 #include <span>

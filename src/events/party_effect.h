@@ -1,3 +1,4 @@
+// Events done to the party's members: experience, damage, healing and passing time.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// Quest Stage, Enter Password and Journal converted, and "special quest <n>" numbers.
 #include "events/quest.h"
 
 #include <span>

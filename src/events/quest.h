@@ -1,3 +1,4 @@
+// Quests, passwords and the journal: Quest Stage, Enter Password and Journal events.
 #pragma once
 
 #include <cstdint>

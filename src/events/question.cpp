@@ -1,3 +1,4 @@
+// Question Button, Question List and Question Yes No converted into the engine's answers.
 #include "events/question.h"
 
 #include <string_view>

@@ -1,3 +1,4 @@
+// Questions: button, list and yes-or-no questions, and the answers the engine keeps.
 #pragma once
 
 #include <array>

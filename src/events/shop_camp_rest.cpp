@@ -1,3 +1,4 @@
+// Shop, Camp and Rest converted: a shop's fixed prices, a bare "restEvent" object.
 #include "events/shop_camp_rest.h"
 
 #include "events/event_names.h"

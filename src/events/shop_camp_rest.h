@@ -1,3 +1,4 @@
+// Shops, camps and rest settings, which the small town's shop and inn reuse.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// Small Town converted: its services set up and written first, each with a new event id.
 #include "events/small_town.h"
 
 #include <iterator>

@@ -1,3 +1,4 @@
+// Small towns: one legacy event that becomes an event for each service and the town's own.
 #pragma once
 
 #include <array>

@@ -1,3 +1,4 @@
+// Tavern and Tavern Tales converted: the kit's numbered tale and drink slots.
 #include "events/tavern.h"
 
 #include <string>

@@ -1,3 +1,4 @@
+// Taverns and tavern tales: fights, drinks and the barkeeper's tales.
 #pragma once
 
 #include <array>

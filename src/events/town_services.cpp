@@ -1,3 +1,4 @@
+// Vault, Temple and Training Hall converted: the temple's spells, the classes trained.
 #include "events/town_services.h"
 
 #include <string_view>

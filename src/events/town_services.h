@@ -1,3 +1,4 @@
+// A town's services: vaults, temples with the spells they offer, and training halls.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// Teleporter, Stairs and Transfer Module read, each with its own keys, and written as one.
 #include "events/transfer.h"
 
 #include <string>

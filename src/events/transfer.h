@@ -1,3 +1,4 @@
+// Transfers of the party: Teleporter, Stairs and Transfer Module, all one engine event.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// Combat Treasure and Give Treasure converted: money and the eight item slots.
 #include "events/treasure.h"
 
 #include <string>

@@ -1,3 +1,4 @@
+// Treasures: what a combat leaves and what is given to the party.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// Triggers read from the kit's words and "trigger_data", and written as "control".
 #include "events/trigger.h"
 
 #include "events/event.h"

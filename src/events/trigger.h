@@ -1,3 +1,4 @@
+// Event triggers: the engine's conditions, chain modes, sides and genders, and the "control".
 #pragma once
 
 #include <array>

@@ -1,3 +1,4 @@
+// Scans for a few special bytes in long runs of ordinary ones, 16 or 8 bytes at a time.
 #pragma once
 
 #include <bit>

@@ -1,3 +1,4 @@
+// The design folder of a run: where its files go, and the export's stamp they repeat.
 #pragma once
 
 #include <string>

@@ -1,3 +1,4 @@
+// The reader of design files in the engine's grammar: a tree of nodes over the text.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// The parsed export's storage: its arenas, interned names, and members found by a hash index.
 #include "json/document.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The parsed export: its nodes, lists, names and values, and the sinks of its reports.
 #pragma once
 
 #include <cstdint>

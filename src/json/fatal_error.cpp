@@ -1,3 +1,4 @@
+// Raises the one exception: a fatal report, a code not implemented, a reader error.
 #include "json/fatal_error.h"
 
 #include <cstdio>

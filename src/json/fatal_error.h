@@ -1,3 +1,4 @@
+// The one exception of the program, and the calls that raise it.
 #pragma once
 
 #include <cstdint>

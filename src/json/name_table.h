@@ -1,3 +1,4 @@
+// Tables of display names, whose positions are their values, and the look-ups both ways.
 #pragma once
 
 #include <cstdint>

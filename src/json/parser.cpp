@@ -1,3 +1,4 @@
+// Parses the export without recursion into the document's tree, whole or in parts.
 #include "json/parser.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The parser of the export, whole or in parts side by side that are joined into one tree.
 #pragma once
 
 #include <cstddef>

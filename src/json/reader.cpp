@@ -1,3 +1,4 @@
+// The cursor's steps and reads: numbers as C reads them, booleans, names, bit sets.
 #include "json/reader.h"
 
 #include <algorithm>

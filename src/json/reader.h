@@ -1,3 +1,4 @@
+// The cursor on a parsed export: steps in and out, walks lists, reads values by key.
 #pragma once
 
 #include <cstdint>

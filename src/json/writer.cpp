@@ -1,3 +1,4 @@
+// Writes the engine's JSON into the file's buffer: indentation, quoting, numbers, names.
 #include "json/writer.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The writer of the engine's JSON design files: scopes, keys, and every kind of value.
 #pragma once
 
 #include <charconv>

@@ -1,3 +1,4 @@
+// Writes the level files in order, levels ahead of their turn converted on other threads.
 #include "levels/level_file.h"
 
 #include <algorithm>

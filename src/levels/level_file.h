@@ -1,3 +1,4 @@
+// The level pass: one Level%03d.txt per level of the export, and the table it fills.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// Reads a level's cells into the grid; writes "map_grid" and the wall and background sets.
 #include "levels/map_grid.h"
 
 #include <algorithm>

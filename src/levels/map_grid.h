@@ -1,3 +1,4 @@
+// A level's map: its cells read from "map_grid", and the grid, wall and background sets.
 #pragma once
 
 #include <array>

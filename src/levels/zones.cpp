@@ -1,3 +1,4 @@
+// Writes a level's "zones" (its own, then default zones 9 to 16) and its "stepEvents".
 #include "levels/zones.h"
 
 #include <cstdio>

@@ -1,3 +1,4 @@
+// A level's zones with their rest settings, and its step events.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// The console's buffer, printf-style printing, and the wait for Enter.
 #include "platform/console.h"
 
 #include <cstdarg>

@@ -1,3 +1,4 @@
+// The console: standard output through a buffer, standard input for the prompts.
 #pragma once
 
 #include <cstdio>

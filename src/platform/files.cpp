@@ -1,3 +1,4 @@
+// Opens, reads, seeks, writes and closes files, checking every write and close.
 #include "platform/files.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// Files read as raw bytes and files written through a buffer, and the run's write failures.
 #pragma once
 
 #include <cstddef>

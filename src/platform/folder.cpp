@@ -1,3 +1,4 @@
+// Lists the files of a folder in byte order, and tells whether a path is a folder.
 #include "platform/folder.h"
 
 #include <algorithm>

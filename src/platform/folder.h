@@ -1,3 +1,4 @@
+// Folders: the files directly in one, and whether a path names one.
 #pragma once
 
 #include <string>

@@ -1,3 +1,4 @@
+// Shows error boxes (Windows) or lines on standard error, or hands them to the sink.
 #include "platform/message_box.h"
 
 #include <atomic>

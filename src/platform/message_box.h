@@ -1,3 +1,4 @@
+// Fatal errors shown to the user: the error box, its detail lines, and the sink of tests.
 #pragma once
 
 #include <string_view>

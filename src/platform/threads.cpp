@@ -1,3 +1,4 @@
+// Worker threads with a small stack, the one shared heap, and the test for a memory bound.
 #include "platform/threads.h"
 
 #include <new>

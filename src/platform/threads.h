@@ -1,3 +1,4 @@
+// Threads of the run: a worker that hands back what it threw, one heap, a memory bound.
 #pragma once
 
 // Threads of the run: each starts with a small stack, is joined by its owner, and

@@ -1,3 +1,4 @@
+// Builds DesignPreview.html: its style sheet, and each level's drawing, legend and problems.
 #include "preview/design_preview.h"
 
 #include <algorithm>

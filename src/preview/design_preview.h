@@ -1,3 +1,4 @@
+// The design preview (--preview): DesignPreview.html, one drawn section per level file.
 #pragma once
 
 #include <string>

@@ -1,3 +1,4 @@
+// Reads a level file's cells, events and zones, and draws them as one SVG, cells merged in runs.
 #include "preview/level_picture.h"
 
 #include <cstdio>

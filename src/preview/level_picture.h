@@ -1,3 +1,4 @@
+// What the preview draws of a level file, its reading, and its drawing as one SVG.
 #pragma once
 
 #include <cstdint>

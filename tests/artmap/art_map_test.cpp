@@ -1,3 +1,4 @@
+// Tests of the art map: quoted strings, syntax errors, long lines, look-ups and loading.
 #include "artmap/art_map.h"
 
 #include <gtest/gtest.h>

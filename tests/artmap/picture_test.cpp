@@ -1,3 +1,4 @@
+// Tests of pictures: read by name or as an object, written with their file names mapped.
 #include <gtest/gtest.h>
 
 #include <string>

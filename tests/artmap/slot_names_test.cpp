@@ -1,3 +1,4 @@
+// Tests of slot names: wall and backdrop slots, a cell's slot, the files of each slot.
 #include "artmap/slot_names.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// Tests of the design check: a clean design, planted problems, their counts, file names.
 #include "check/design_check.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// Tests of Classes.txt: the fixture database and the starting equipment of each level.
 #include "databases/classes.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// What the database tests share: a conversion in a fresh folder, fixtures, expected reports.
 #pragma once
 
 #include <gtest/gtest.h>

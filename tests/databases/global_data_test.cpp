@@ -1,3 +1,4 @@
+// Tests of GlobalData.txt: the fixture file, the start position, missing keys, no file.
 #include "databases/global_data.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// Tests of items.txt: the fixture database, the table of names, locations, dice, duplicates.
 #include "databases/items.h"
 
 #include <gtest/gtest.h>

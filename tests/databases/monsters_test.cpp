@@ -1,3 +1,4 @@
+// Tests of monsters.txt: the fixture database, attacks, equipment, and sizes of icons.
 #include "databases/monsters.h"
 
 #include <gtest/gtest.h>

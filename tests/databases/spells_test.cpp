@@ -1,3 +1,4 @@
+// Tests of spells.txt: the fixture database, the engine's words, the level formulas.
 #include "databases/spells.h"
 
 #include <gtest/gtest.h>

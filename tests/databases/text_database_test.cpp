@@ -1,3 +1,4 @@
+// Tests of the text databases: setting lines, headers, files that fail, records read back.
 #include "databases/text_database.h"
 
 #include <gtest/gtest.h>

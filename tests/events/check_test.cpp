@@ -1,3 +1,4 @@
+// Tests of Who Tries, Who Pays and Utilities, of item targets and special item lists.
 #include "events/check.h"
 
 #include <gtest/gtest.h>

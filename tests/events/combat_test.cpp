@@ -1,3 +1,4 @@
+// Tests of Combat, Pick One Combat and Monster events: mappings, groups, defaults.
 #include "events/combat.h"
 
 #include <gtest/gtest.h>

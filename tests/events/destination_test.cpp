@@ -1,3 +1,4 @@
+// Tests of destinations: every field read, what is reported, the object written.
 #include "events/destination.h"
 
 #include <gtest/gtest.h>

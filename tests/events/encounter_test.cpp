@@ -1,3 +1,4 @@
+// Tests of encounters: the present buttons, missing keys, action texts and distances.
 #include "events/encounter.h"
 
 #include <gtest/gtest.h>

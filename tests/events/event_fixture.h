@@ -1,3 +1,4 @@
+// What the event tests share: one level's document, art map, items and state, and its output.
 #pragma once
 
 #include <gtest/gtest.h>

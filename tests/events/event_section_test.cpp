@@ -1,3 +1,4 @@
+// Tests of the event section and the dispatch: free ids, each event's object, look-ups.
 #include "events/event_section.h"
 
 #include <gtest/gtest.h>

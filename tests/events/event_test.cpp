@@ -1,3 +1,4 @@
+// Tests of what every event shares: the index of event cells and the header, read and written.
 #include "events/event.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// Tests of Chain, Random and Guided Tour: trigger conditions, chance slots, tour steps.
 #include "events/flow.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// Tests of Special Items and TakePartyItems: selectors, vaults, which keys are reported.
 #include "events/item_events.h"
 
 #include <gtest/gtest.h>

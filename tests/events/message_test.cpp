@@ -1,3 +1,4 @@
+// Tests of Text Statement and Sounds: messages joined with their marks, sounds in order.
 #include "events/message.h"
 
 #include <gtest/gtest.h>

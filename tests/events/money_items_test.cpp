@@ -1,3 +1,4 @@
+// Tests of money and item lists: pieces numbered, coins, gem limits, item names extended.
 #include "events/money_items.h"
 
 #include <gtest/gtest.h>

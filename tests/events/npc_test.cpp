@@ -1,3 +1,4 @@
+// Tests of Add NPC, Remove NPC and NPC Says: their keys, distances, pictures, defaults.
 #include "events/npc.h"
 
 #include <gtest/gtest.h>

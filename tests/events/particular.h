@@ -1,3 +1,4 @@
+// Helpers of the event tests: the "particular" object written, one event on known lines.
 #pragma once
 
 #include <string>

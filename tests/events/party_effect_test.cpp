@@ -1,3 +1,4 @@
+// Tests of Gain Experience, Damage, HealParty and Pass Time: keys, words, low bits.
 #include "events/party_effect.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// Tests of Quest Stage, Enter Password and Journal: quest numbers, actions, destinations.
 #include "events/quest.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// Tests of Question Button, Question List and Question Yes No: buttons, answers, chains.
 #include "events/question.h"
 
 #include <gtest/gtest.h>

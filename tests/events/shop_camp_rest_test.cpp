@@ -1,3 +1,4 @@
+// Tests of Shop, Camp, Rest and Null events: fixed services, reported keys, rest settings.
 #include "events/shop_camp_rest.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// Tests of small towns: services written before the town, their ids, fees and defaults.
 #include "events/small_town.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// Tests of Tavern and Tavern Tales: settings, tales and drinks by number, tale order.
 #include "events/tavern.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// Tests of Vault, Temple and Training Hall: keys, the temple's spells, the classes trained.
 #include "events/town_services.h"
 
 #include <gtest/gtest.h>

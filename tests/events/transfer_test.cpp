@@ -1,3 +1,4 @@
+// Tests of Teleporter, Stairs and Transfer Module: their keys, texts, pictures, flags.
 #include "events/transfer.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// Tests of Combat Treasure and Give Treasure: item slots, money keys, huge gem counts.
 #include "events/treasure.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// Tests of triggers: every trigger text, facings, quest and item numbers, the "control".
 #include "events/trigger.h"
 
 #include <gtest/gtest.h>

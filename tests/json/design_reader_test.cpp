@@ -1,3 +1,4 @@
+// Tests of the reader of design files: what the writer writes, grammar errors, look-ups.
 #include "json/design_reader.h"
 
 #include <gtest/gtest.h>

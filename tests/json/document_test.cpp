@@ -1,3 +1,4 @@
+// Tests of the parsed export: the tree, lenient forms, quiet stops, errors, lines, progress.
 #include "json/document.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// Tests of name tables: values inside the table only, exact names, odd spellings kept.
 #include "json/name_table.h"
 
 #include <gtest/gtest.h>

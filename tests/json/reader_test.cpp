@@ -1,3 +1,4 @@
+// Tests of the export's cursor: numbers as C reads them, missing keys, walks, typed reads.
 #include "json/reader.h"
 
 #include <gtest/gtest.h>

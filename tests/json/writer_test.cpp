@@ -1,3 +1,4 @@
+// Tests of the writer of the engine's JSON: exact bytes of every kind of value.
 #include "json/writer.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// Tests of the level pass: a small level byte for byte, file names, levels converted at once.
 #include "levels/level_file.h"
 
 #include <gtest/gtest.h>

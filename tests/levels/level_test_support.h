@@ -1,3 +1,4 @@
+// What the level tests share: numbered lines, and one run of the level pass in a folder.
 #pragma once
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// Tests of the map grid: blockage names, overland backdrops, cells read and laid out.
 #include "levels/map_grid.h"
 
 #include <gtest/gtest.h>

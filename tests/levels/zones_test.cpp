@@ -1,3 +1,4 @@
+// Tests of zones and step events: listed and default zones, pictures, rest settings.
 #include "levels/zones.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// Tests of output files: a failed write reported once, a file written whole.
 #include "platform/files.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// Tests of error boxes: an installed sink takes them, the one replaced comes back.
 #include "platform/message_box.h"
 
 #include <gtest/gtest.h>

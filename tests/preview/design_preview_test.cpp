@@ -1,3 +1,4 @@
+// Tests of the design preview: a section per level file, problems, the page and status.
 #include "preview/design_preview.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// Tests of a level's picture: sides, zones, events, marks, scale, escaped texts.
 #include "preview/level_picture.h"
 
 #include <gtest/gtest.h>

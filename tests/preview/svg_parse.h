@@ -1,3 +1,4 @@
+// A reader of the preview's SVG for the tests: elements, attributes, and path segments.
 #pragma once
 
 // A reader of the SVG the preview writes, for the tests: its elements with their

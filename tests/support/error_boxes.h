@@ -1,3 +1,4 @@
+// The recorder of error boxes, which keeps their texts so that no test opens a window.
 #pragma once
 
 #include <string>

@@ -1,3 +1,4 @@
+// Runs a program with redirected streams: CreateProcess on Windows, a shell elsewhere.
 #include "support/run_program.h"
 
 #ifdef _WIN32

@@ -1,3 +1,4 @@
+// Runs a program in a folder with its standard streams in files, within a time limit.
 #pragma once
 
 #include <filesystem>

@@ -1,3 +1,4 @@
+// Temporary folders, whole files read and written, the real binary run, bytes compared.
 #include "support/test_support.h"
 
 #include <unistd.h>

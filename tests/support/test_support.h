@@ -1,3 +1,4 @@
+// What the tests share: temporary folders, whole files, runs of the real binary, byte checks.
 #pragma once
 
 #include <gtest/gtest.h>
