@@ -303,7 +303,8 @@ TEST(MapGridTest, ReadCellTakesEachKeyFromTheFirstMemberOfItsName) {
     cell.eventId = 4;  // left by an earlier element of the same cell
     cell.zone = 11;
     JDocument doc(console, nullptr);
-    ASSERT_EQ(doc.ParseText("{\"map_grid\": [\n" + c.cell + "]}"), kParseOk) << c.description;
+    ASSERT_EQ(doc.ParseText("{\"map_grid\": [\n" + c.cell + "]}"), ParseStatus::kOk)
+        << c.description;
     JReader cursor(doc);
     ASSERT_TRUE(cursor.EnterList("map_grid"));
     ASSERT_TRUE(cursor.NextElement());
