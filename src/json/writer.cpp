@@ -45,7 +45,7 @@ JWriter::Scope::~Scope() {
   if (std::uncaught_exceptions() != exceptions_) return;
   if (kind_ == Kind::kObject) writer_.EndObject();
   if (kind_ == Kind::kList) writer_.EndList();
-  if (oneLine_) writer_.pretty = true;
+  if (oneLine_) writer_.pretty_ = true;
 }
 
 JWriter::Scope JWriter::Open(std::string_view key, bool element, Scope::Kind kind, bool oneLine) {
@@ -55,12 +55,12 @@ JWriter::Scope JWriter::Open(std::string_view key, bool element, Scope::Kind kin
   } else {
     BeginList(key);
   }
-  if (oneLine) pretty = false;
+  if (oneLine) pretty_ = false;
   return Scope(*this, kind, oneLine);
 }
 
 JWriter::Scope JWriter::OneLine() {
-  pretty = false;
+  pretty_ = false;
   return Scope(*this, Scope::Kind::kOneLine, true);
 }
 
@@ -122,7 +122,7 @@ void JWriter::EndLevel(char close) {
   if (counters_.size() > 1) {
     size_t written = counters_.back();
     counters_.pop_back();
-    if (pretty && written > 0) StartNewLine();
+    if (pretty_ && written > 0) StartNewLine();
   }
   out_.Put(close);
 }
@@ -133,7 +133,7 @@ void JWriter::EndList() { EndLevel(']'); }
 
 void JWriter::BeginElement() {
   if (counters_.back()++ > 0) out_.Put(',');
-  if (pretty) StartNewLine();
+  if (pretty_) StartNewLine();
 }
 
 void JWriter::WriteKey(std::string_view key) {
@@ -259,7 +259,7 @@ void JWriter::WriteIntArray(std::string_view key, std::span<const int32_t> value
 
 void JWriter::WriteFlags(std::string_view key, uint32_t bits, NameTable table) {
   BeginList(key);
-  pretty = false;
+  pretty_ = false;
   size_t n = std::min<size_t>(table.size(), 32);
   for (size_t i = 0; i < n; ++i) {
     if ((bits >> i) & 1u) {
@@ -268,7 +268,7 @@ void JWriter::WriteFlags(std::string_view key, uint32_t bits, NameTable table) {
     }
   }
   EndList();
-  pretty = true;
+  pretty_ = true;
 }
 
 }  // namespace zanthor

@@ -24,9 +24,9 @@ class JWriter {
  public:
   explicit JWriter(OutputFile& out);
 
-  // When set, members and elements start on a new line, indented 3 blanks a level.
-  // Outside a one-line scope it is set.
-  bool pretty = true;
+  // Whether members and elements start on a new line, indented 3 blanks a level.
+  // Outside a one-line scope they do; the scopes are how a caller switches it.
+  bool pretty() const { return pretty_; }
 
   // Closes what it opened when it ends (pretty on again for a one-line scope). A
   // scope left by a fatal error closes nothing, so that a file cut short by the
@@ -113,6 +113,7 @@ class JWriter {
   void EndLevel(char close);
 
   OutputFile& out_;
+  bool pretty_ = true;
   // One counter per open level, the outermost (depth 0, outside the root) first: how
   // many members or elements have been written at that level.
   std::vector<size_t> counters_;

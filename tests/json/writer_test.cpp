@@ -73,7 +73,7 @@ TEST(JWriterTest, WritesNestedObjectsAndListsInThePrettyLayout) {
 
 TEST(JWriterTest, WritesNoLineFeedsOrIndentationWithPrettyOff) {
   std::string bytes = Written([](JWriter& w) {
-    w.pretty = false;
+    auto line = w.OneLine();
     w.BeginObject();
     w.WriteString("a", "x");
     w.BeginList("b");
@@ -92,9 +92,10 @@ TEST(JWriterTest, WritesNoLineFeedsOrIndentationWithPrettyOff) {
 
 TEST(JWriterTest, SwitchingPrettyMidObjectKeepsTheCompactMemberOnTheBraceLine) {
   std::string bytes = WrittenInRoot([](JWriter& w) {
-    w.pretty = false;
-    w.WriteString("a", "x");
-    w.pretty = true;
+    {
+      auto line = w.OneLine();
+      w.WriteString("a", "x");
+    }
     w.WriteString("b", "y");
   });
   EXPECT_EQ(bytes, "{\"a\":\"x\",\n   \"b\":\"y\"\n}");
@@ -173,9 +174,9 @@ TEST(JWriterTest, OneLineScopeKeepsItsMembersOnTheLineBeingWritten) {
     {
       auto line = w.OneLine();
       w.WriteInt("n", 1);
-      EXPECT_FALSE(w.pretty);
+      EXPECT_FALSE(w.pretty());
     }
-    EXPECT_TRUE(w.pretty);
+    EXPECT_TRUE(w.pretty());
     w.WriteInt("m", 2);
   });
   EXPECT_EQ(bytes, "{\n   \"general\":{\"n\":\"1\",\n      \"m\":\"2\"\n   }\n}");
@@ -192,7 +193,7 @@ TEST(JWriterTest, ScopesLeftByAFatalErrorCloseNothing) {
       ReportFatal("stop");
     } catch (const FatalError&) {
     }
-    EXPECT_FALSE(w.pretty);
+    EXPECT_FALSE(w.pretty());
   });
   EXPECT_EQ(bytes, "{\n   \"l\":[\"a\"");
 }
@@ -403,9 +404,9 @@ TEST(JWriterTest, FlagsAreFollowedByPrettyMembers) {
   std::string bytes = WrittenInRoot([&](JWriter& w) {
     w.WriteFlags("picType", 1u | 4u, PicTypeNames);
     w.WriteString("b", "y");
-    w.pretty = false;
+    auto line = w.OneLine();
     w.WriteFlags("picType", 1024u, PicTypeNames);
-    prettyAfter = w.pretty;
+    prettyAfter = w.pretty();
   });
   EXPECT_EQ(bytes,
             "{\n"
@@ -502,7 +503,7 @@ TEST(JWriterTest, PlacesLaidOutElementsLikeAnyElementAndCountsTheOpenLevels) {
 TEST(JWriterTest, WritesManyElementsWithOneCommaBetweenEach) {
   constexpr int kCount = 5000;
   std::string bytes = Written([](JWriter& w) {
-    w.pretty = false;
+    auto line = w.OneLine();
     w.BeginObject();
     w.BeginList("l");
     for (int i = 0; i < kCount; ++i) {
