@@ -74,18 +74,19 @@ ValueLayout::ValueLayout(size_t depth) : memberLine_("\n" + std::string(3 * (dep
 void ValueLayout::Start(size_t room) {
   if (buffer_.size() < room) buffer_.resize(room);
   p_ = buffer_.data();
+  end_ = p_ + room;
 }
 
 void ValueLayout::Quoted(std::string_view text) {
-  *p_++ = '"';
+  Put('"');
   for (char c : text) {
     if (c == '"' || c == '\\' || c == '\n') {
-      *p_++ = '\\';
+      Put('\\');
       c = c == '\n' ? 'n' : c;
     }
-    *p_++ = c;
+    Put(c);
   }
-  *p_++ = '"';
+  Put('"');
 }
 
 void JWriter::StartNewLine() {

@@ -500,6 +500,39 @@ TEST(JWriterTest, PlacesLaidOutElementsLikeAnyElementAndCountsTheOpenLevels) {
   EXPECT_EQ(depths, (std::vector<size_t>{0, 1, 2, 1, 0}));
 }
 
+#ifndef NDEBUG
+// With assert() on, each write of a ValueLayout is checked against the room given to
+// Start, not against the buffer, which an earlier, larger value left bigger: a write
+// that just fits goes through, one byte less room stops the program at it.
+TEST(ValueLayoutDeathTest, AWritePastTheRoomGivenToStartStops) {
+  struct Case {
+    const char* description;
+    std::function<void(ValueLayout&)> write;
+    std::string_view laidOut;  // all the write takes, so exactly its room
+  };
+  const Case kCases[] = {
+      {"Append", [](ValueLayout& l) { l.Append("{\"v\":"); }, "{\"v\":"},
+      {"Put", [](ValueLayout& l) { l.Put('}'); }, "}"},
+      {"Int, shortest", [](ValueLayout& l) { l.Int(7); }, "7"},
+      {"Int, longest", [](ValueLayout& l) { l.Int(-2147483647 - 1); }, "-2147483648"},
+      {"QuotedInt", [](ValueLayout& l) { l.QuotedInt(-5); }, "\"-5\""},
+      {"Quoted, every escape", [](ValueLayout& l) { l.Quoted("a\"\\\n"); }, "\"a\\\"\\\\\\n\""},
+      {"MemberLine", [](ValueLayout& l) { l.MemberLine(); }, "\n      "},
+      {"ClosingLine", [](ValueLayout& l) { l.ClosingLine(); }, "\n   "},
+  };
+  for (const Case& c : kCases) {
+    ValueLayout layout(1);
+    layout.Start(64);
+    layout.Start(c.laidOut.size());
+    c.write(layout);
+    EXPECT_EQ(layout.text(), c.laidOut) << c.description;
+    layout.Start(64);
+    layout.Start(c.laidOut.size() - 1);
+    EXPECT_DEATH(c.write(layout), "past the room given to Start") << c.description;
+  }
+}
+#endif
+
 TEST(JWriterTest, WritesManyElementsWithOneCommaBetweenEach) {
   constexpr int kCount = 5000;
   std::string bytes = Written([](JWriter& w) {
