@@ -31,8 +31,9 @@ std::string Read(std::string_view text, const zanthor::ParseSplit& split, bool w
   zanthor::JDocument doc(console, nullptr);
   std::string tree;
   try {
-    int status = doc.ParseText(text, split);
-    tree = std::to_string(status) + " " + std::to_string(status ? doc.errorLine() : 0) + " ";
+    zanthor::ParseStatus status = doc.ParseText(text, split);
+    tree = std::to_string(static_cast<int>(status)) + " " +
+           std::to_string(status != zanthor::ParseStatus::kOk ? doc.errorLine() : 0) + " ";
     Dump(doc, doc.root(), tree);
     zanthor::JReader cursor(doc);
     cursor.Silent();

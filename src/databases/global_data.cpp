@@ -132,14 +132,10 @@ void WriteCursorArt(JWriter& writer) {
 void WriteCoins(JWriter& writer) {
   writer.BeginList("coins");
   for (const Coin& coin : kCoins) {
-    writer.BeginElement();
-    writer.BeginObject();
-    writer.pretty = false;
+    auto element = writer.OneLineElementObject();
     writer.WriteString("name", coin.name);
     writer.WriteDouble("rate", coin.rate);
     writer.WriteInt("isBase", coin.isBase);
-    writer.EndObject();
-    writer.pretty = true;
   }
   writer.EndList();
 }

@@ -54,10 +54,22 @@ constexpr std::string_view kUsage =
     "With --check: 0 when nothing was found, 1 otherwise. With --preview: 0 when the\n"
     "page was written with every level drawn, 1 otherwise.\n";
 
-// The texts of a parse that stopped early, by status.
-constexpr std::string_view kStopReasons[] = {
-    "", "the file ends too early", "unexpected punctuation",
-    "a member name is not followed by a colon", "a quoted string runs into a line end"};
+// Why a parse stopped early; empty for a parse that read the whole export.
+std::string_view StopReason(ParseStatus status) {
+  switch (status) {
+    case ParseStatus::kOk:
+      return {};
+    case ParseStatus::kEndOfInput:
+      return "the file ends too early";
+    case ParseStatus::kUnexpectedToken:
+      return "unexpected punctuation";
+    case ParseStatus::kMissingColon:
+      return "a member name is not followed by a colon";
+    case ParseStatus::kLineFeedInString:
+      return "a quoted string runs into a line end";
+  }
+  return {};
+}
 
 void ShowFatal(Console& console, std::string_view message) {
   console.Write(kBanner);
@@ -211,11 +223,11 @@ int ConvertDesign(const std::vector<std::string>& args, Console& console, unsign
     document = std::make_unique<JDocument>(console, &conversion.errorLog);
 
     console.Write("Reading QELT file.....");
-    int status = document->Parse(exportFile, ParseSplit{threads});
+    ParseStatus status = document->Parse(exportFile, ParseSplit{threads});
     exportFile.Close();
-    if (status >= 1 && status <= 4) {
+    if (status != ParseStatus::kOk) {
       std::string message = "Export file not fully read: ";
-      message.append(kStopReasons[status]);
+      message.append(StopReason(status));
       document->ReportError(message, document->errorLine());
     }
 

@@ -98,7 +98,7 @@ void JDocument::Clear() {
   indexed_.clear();
   JNode none[2] = {{0, 0, 0, 0}, {0, 1, 0, 0}};  // index 0 stands for "no node", 1 is the root
   AddNodes(none, 2);
-  status_ = kParseOk;
+  status_ = ParseStatus::kOk;
   errorLine_ = 0;
   keptLists_ = 0;
 }
@@ -131,8 +131,8 @@ unsigned PartsFor(const ParseSplit& split) {
 
 }  // namespace
 
-int JDocument::Parse(InputFile& input, const ParseSplit& split) {
-  int status = kParseOk;
+ParseStatus JDocument::Parse(InputFile& input, const ParseSplit& split) {
+  ParseStatus status = ParseStatus::kOk;
   if (!Parser::ParseInParts(*this, &input, {}, PartsFor(split), split.minPartBytes)) {
     values_.Own(input.Size(), true);  // values never outgrow the file
     ParseSource source;
@@ -143,8 +143,8 @@ int JDocument::Parse(InputFile& input, const ParseSplit& split) {
   return status;
 }
 
-int JDocument::ParseText(std::string_view text, const ParseSplit& split) {
-  int status = kParseOk;
+ParseStatus JDocument::ParseText(std::string_view text, const ParseSplit& split) {
+  ParseStatus status = ParseStatus::kOk;
   if (!Parser::ParseInParts(*this, nullptr, text, PartsFor(split), split.minPartBytes)) {
     values_.Own(text.size(), true);
     ParseSource source;

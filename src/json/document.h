@@ -95,13 +95,13 @@ class ValueArena {
   bool growing_ = false;
 };
 
-// Parser status codes.
-enum ParseStatus : int {
-  kParseOk = 0,
-  kParseEndOfInput = 1,
-  kParseUnexpectedToken = 2,
-  kParseMissingColon = 3,
-  kParseLineFeedInString = 4,
+// How a parse ended: read whole, or stopped quietly with the tree read so far.
+enum class ParseStatus : int {
+  kOk = 0,
+  kEndOfInput = 1,        // the input ended while a character was wanted
+  kUnexpectedToken = 2,   // a token that the grammar does not allow here
+  kMissingColon = 3,      // a member name not followed by a colon
+  kLineFeedInString = 4,  // a line feed inside a quoted string
 };
 
 // How the export may be read in parts side by side, one thread each: at most
@@ -132,13 +132,13 @@ class JDocument : public ReportSink {
   JDocument& operator=(const JDocument&) = delete;
   ~JDocument();
 
-  // Reads the whole input into the tree and returns the status (0 on success).
-  // Syntax errors that end the run raise a reader error.
-  int Parse(InputFile& input, const ParseSplit& split = {});
+  // Reads the whole input into the tree and returns how the parse ended. Syntax
+  // errors that end the run raise a reader error.
+  ParseStatus Parse(InputFile& input, const ParseSplit& split = {});
   // The same on text in memory, read whole unless said otherwise.
-  int ParseText(std::string_view text, const ParseSplit& split = {1});
+  ParseStatus ParseText(std::string_view text, const ParseSplit& split = {1});
 
-  int status() const { return status_; }
+  ParseStatus status() const { return status_; }
   uint32_t errorLine() const { return errorLine_; }
 
   NodeId root() const { return kRoot; }
@@ -210,7 +210,7 @@ class JDocument : public ReportSink {
 
   Console& console_;
   OutputFile* errorLog_;
-  int status_ = kParseOk;
+  ParseStatus status_ = ParseStatus::kOk;
   uint32_t errorLine_ = 0;
   bool freed_ = false;
   uint32_t keptLists_ = 0;  // lists reachable from the root

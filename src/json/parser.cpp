@@ -20,7 +20,7 @@ namespace {
 
 // Token types of the export grammar.
 enum Token : int {
-  kEndOfTokens = -1,  // the status is no longer 0
+  kEndOfTokens = -1,  // the status is no longer kOk
   kValue = 0,
   kColon = 1,
   kOpenBrace = 2,
@@ -146,7 +146,7 @@ int Parser::Get() {
     return c;
   }
   if (p_ == end_ && !Refill()) {
-    SetStatus(kParseEndOfInput);
+    SetStatus(ParseStatus::kEndOfInput);
     return -1;
   }
   unsigned char c = static_cast<unsigned char>(*p_++);
@@ -155,7 +155,7 @@ int Parser::Get() {
 }
 
 [[noreturn]] void Parser::Raise(const char* message) {
-  SetStatus(kParseUnexpectedToken);
+  SetStatus(ParseStatus::kUnexpectedToken);
   KeepReachableLists();
   RaiseReaderError(message, line_);
 }
@@ -200,7 +200,7 @@ int Parser::NextToken(Text& text, std::string_view* view) {
       if (p == end_) {
         p_ = p;
         if (!Refill()) {
-          SetStatus(kParseEndOfInput);
+          SetStatus(ParseStatus::kEndOfInput);
           cleanEnd_ = true;
           return kEndOfTokens;
         }
@@ -270,7 +270,7 @@ int Parser::QuotedString(Text& text) {
     p_ = s;
     if (p_ == end_) {
       if (!Refill()) {
-        SetStatus(kParseEndOfInput);
+        SetStatus(ParseStatus::kEndOfInput);
         return kEndOfTokens;
       }
       continue;
@@ -279,7 +279,7 @@ int Parser::QuotedString(Text& text) {
     if (c == '"') return kValue;
     if (c == '\n') {
       NewLine();
-      SetStatus(kParseLineFeedInString);
+      SetStatus(ParseStatus::kLineFeedInString);
       return kEndOfTokens;
     }
     int escaped = Get();
@@ -383,7 +383,7 @@ void Parser::KeepReachableLists() {
   doc_.keptLists_ = (frames_.size() > 1 ? rootMemberMark_ : all) - 1;
 }
 
-int Parser::Run() {
+ParseStatus Parser::Run() {
   if (inPart_) {
     frames_.push_back(Frame{kNoList, 0, kUnknownKind, true});
   } else {
@@ -392,7 +392,7 @@ int Parser::Run() {
     OpenList(doc_.MutableNode(doc_.root()), false);
   }
 
-  while (status_ == kParseOk) {
+  while (status_ == ParseStatus::kOk) {
     Frame& frame = frames_.back();
     if (frame.kind == kUnknownKind) {
       if (!StepInOuterFrame()) break;
@@ -427,7 +427,7 @@ int Parser::Run() {
       if (token == kEndOfTokens) break;
       if (token != closer) {
         if (token != kValue) {
-          SetStatus(kParseUnexpectedToken);
+          SetStatus(ParseStatus::kUnexpectedToken);
           break;
         }
         midItem_ = true;
@@ -436,7 +436,7 @@ int Parser::Run() {
         token = NextPunctuation(':', name_);
         if (token == kEndOfTokens) break;
         if (token != kColon) {
-          SetStatus(kParseMissingColon);
+          SetStatus(ParseStatus::kMissingColon);
           break;
         }
         size_t start = values_.size();
@@ -454,14 +454,14 @@ int Parser::Run() {
     CloseList();
     if (frames_.empty()) {
       doc_.keptLists_ = static_cast<ListId>(doc_.lists_.size()) - 1;
-      return kParseOk;
+      return ParseStatus::kOk;
     }
     Append(frames_.back(), line_);
     atItemStart_ = false;
   }
   if (quiet_) {
     // A part: it goes on in the next one, or the whole export is read again.
-    resumable_ = status_ == kParseEndOfInput && cleanEnd_ && !midItem_;
+    resumable_ = status_ == ParseStatus::kEndOfInput && cleanEnd_ && !midItem_;
     return status_;
   }
   KeepReachableLists();
@@ -500,7 +500,7 @@ bool Parser::StepInOuterFrame() {
     return true;
   }
   if (!atItemStart_ || token == kComma || token == kColon) {
-    SetStatus(kParseUnexpectedToken);
+    SetStatus(ParseStatus::kUnexpectedToken);
     return false;
   }
   if (token != kValue) {  // an object or list can only be an element
@@ -534,7 +534,7 @@ bool Parser::StepInOuterFrame() {
   } else if (token == kCloseBracket) {
     CloseOuterFrame(kElements);
   } else {
-    SetStatus(kParseUnexpectedToken);
+    SetStatus(ParseStatus::kUnexpectedToken);
     return false;
   }
   return true;
@@ -685,7 +685,7 @@ bool Parser::JoinParts(JDocument& doc, InputFile* file, std::string_view text,
   bool joined = true;
   bool rootClosed = false;
   try {
-    rootClosed = main.Run() == kParseOk && main.frames_.empty();
+    rootClosed = main.Run() == ParseStatus::kOk && main.frames_.empty();
   } catch (...) {
     joined = false;
   }

@@ -35,9 +35,9 @@ class Parser {
   enum class Reading { kWhole, kFirstPart, kLaterPart };
   Parser(JDocument& doc, const ParseSource& source, Reading reading = Reading::kWhole);
 
-  // Reads to the end of the source and returns the status (0 on success). Syntax
-  // errors that end the run raise a reader error.
-  int Run();
+  // Reads to the end of the source and returns how the read ended. Syntax errors
+  // that end the run raise a reader error.
+  ParseStatus Run();
 
   // True when the read stopped at the end of a limited source between two items,
   // so that the next part can go on from there.
@@ -78,7 +78,7 @@ class Parser {
 
   bool Refill();
   void NewLine();
-  void SetStatus(int status) {
+  void SetStatus(ParseStatus status) {
     status_ = status;
     errorLine_ = line_;
   }
@@ -132,7 +132,7 @@ class Parser {
   const char* end_ = nullptr;
   int pushed_ = -1;
   uint32_t line_;
-  int status_ = kParseOk;
+  ParseStatus status_ = ParseStatus::kOk;
   uint32_t errorLine_ = 0;
   std::vector<Frame> frames_;
   std::vector<JNode> pending_;  // items of the lists still open, outermost first

@@ -46,7 +46,7 @@ JWriter::Scope::~Scope() {
   if (std::uncaught_exceptions() != exceptions_) return;
   if (kind_ == Kind::kObject) writer_.EndObject();
   if (kind_ == Kind::kList) writer_.EndList();
-  if (oneLine_) writer_.pretty = true;
+  if (oneLine_) writer_.pretty_ = true;
 }
 
 JWriter::Scope JWriter::Open(std::string_view key, bool element, Scope::Kind kind, bool oneLine) {
@@ -56,12 +56,12 @@ JWriter::Scope JWriter::Open(std::string_view key, bool element, Scope::Kind kin
   } else {
     BeginList(key);
   }
-  if (oneLine) pretty = false;
+  if (oneLine) pretty_ = false;
   return Scope(*this, kind, oneLine);
 }
 
 JWriter::Scope JWriter::OneLine() {
-  pretty = false;
+  pretty_ = false;
   return Scope(*this, Scope::Kind::kOneLine, true);
 }
 
@@ -75,18 +75,19 @@ ValueLayout::ValueLayout(size_t depth) : memberLine_("\n" + std::string(3 * (dep
 void ValueLayout::Start(size_t room) {
   if (buffer_.size() < room) buffer_.resize(room);
   p_ = buffer_.data();
+  end_ = p_ + room;
 }
 
 void ValueLayout::Quoted(std::string_view text) {
-  *p_++ = '"';
+  Put('"');
   for (char c : text) {
     if (c == '"' || c == '\\' || c == '\n') {
-      *p_++ = '\\';
+      Put('\\');
       c = c == '\n' ? 'n' : c;
     }
-    *p_++ = c;
+    Put(c);
   }
-  *p_++ = '"';
+  Put('"');
 }
 
 void JWriter::StartNewLine() {
@@ -123,7 +124,7 @@ void JWriter::EndLevel(char close) {
   if (counters_.size() > 1) {
     size_t written = counters_.back();
     counters_.pop_back();
-    if (pretty && written > 0) StartNewLine();
+    if (pretty_ && written > 0) StartNewLine();
   }
   out_.Put(close);
 }
@@ -134,7 +135,7 @@ void JWriter::EndList() { EndLevel(']'); }
 
 void JWriter::BeginElement() {
   if (counters_.back()++ > 0) out_.Put(',');
-  if (pretty) StartNewLine();
+  if (pretty_) StartNewLine();
 }
 
 void JWriter::WriteKey(std::string_view key) {
@@ -260,7 +261,7 @@ void JWriter::WriteIntArray(std::string_view key, std::span<const int32_t> value
 
 void JWriter::WriteFlags(std::string_view key, uint32_t bits, NameTable table) {
   BeginList(key);
-  pretty = false;
+  pretty_ = false;
   size_t n = std::min<size_t>(table.size(), 32);
   for (size_t i = 0; i < n; ++i) {
     if ((bits >> i) & 1u) {
@@ -269,7 +270,7 @@ void JWriter::WriteFlags(std::string_view key, uint32_t bits, NameTable table) {
     }
   }
   EndList();
-  pretty = true;
+  pretty_ = true;
 }
 
 }  // namespace zanthor

@@ -1,6 +1,7 @@
 // The writer of the engine's JSON design files: scopes, keys, and every kind of value.
 #pragma once
 
+#include <cassert>
 #include <charconv>
 #include <cstddef>
 #include <cstdint>
@@ -8,6 +9,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 #include "json/name_table.h"
@@ -25,9 +27,9 @@ class JWriter {
  public:
   explicit JWriter(OutputFile& out);
 
-  // When set, members and elements start on a new line, indented 3 blanks a level.
-  // Outside a one-line scope it is set.
-  bool pretty = true;
+  // Whether members and elements start on a new line, indented 3 blanks a level.
+  // Outside a one-line scope they do; the scopes are how a caller switches it.
+  bool pretty() const { return pretty_; }
 
   // Closes what it opened when it ends (pretty on again for a one-line scope). A
   // scope left by a fatal error closes nothing, so that a file cut short by the
@@ -114,6 +116,7 @@ class JWriter {
   void EndLevel(char close);
 
   OutputFile& out_;
+  bool pretty_ = true;
   // One counter per open level, the outermost (depth 0, outside the root) first: how
   // many members or elements have been written at that level.
   std::vector<size_t> counters_;
@@ -128,22 +131,32 @@ class ValueLayout {
   // `depth` is the depth of the list that will hold the values.
   explicit ValueLayout(size_t depth);
 
-  // Starts a new value; `room` bounds the bytes it will take (see Room()).
+  // Starts a new value; `room` bounds the bytes it will take (see Room()). A debug
+  // build stops at a write that would go past it.
   void Start(size_t room);
   // The bytes a text takes at most once quoted and escaped.
   static size_t Room(std::string_view text) { return 2 * text.size() + 2; }
   static constexpr size_t kIntRoom = 11;  // "-2147483648"
 
   void Append(std::string_view text) {
+    CheckRoom(text.size());
     std::memcpy(p_, text.data(), text.size());
     p_ += text.size();
   }
-  void Put(char c) { *p_++ = c; }
-  void Int(int32_t value) { p_ = std::to_chars(p_, p_ + kIntRoom, value).ptr; }
+  void Put(char c) {
+    CheckRoom(1);
+    *p_++ = c;
+  }
+  void Int(int32_t value) {
+    // to_chars writes nothing past `end_`; it says so when the number does not fit.
+    auto result = std::to_chars(p_, end_, value);
+    CheckFits(result.ec == std::errc());
+    p_ = result.ptr;
+  }
   void QuotedInt(int32_t value) {
-    *p_++ = '"';
+    Put('"');
     Int(value);
-    *p_++ = '"';
+    Put('"');
   }
   // Quoted as the writer quotes: a double quote, a backslash and a line feed escaped.
   void Quoted(std::string_view text);
@@ -158,9 +171,17 @@ class ValueLayout {
   }
 
  private:
+  // The room given to Start is a sum worked out by the caller: a debug build checks
+  // every write against it, a release build trusts it.
+  static void CheckFits([[maybe_unused]] bool fits) {
+    assert(fits && "a ValueLayout write past the room given to Start");
+  }
+  void CheckRoom(size_t bytes) const { CheckFits(bytes <= static_cast<size_t>(end_ - p_)); }
+
   std::string memberLine_;
   std::vector<char> buffer_;
   char* p_ = nullptr;
+  char* end_ = nullptr;  // the end of the room given to Start
 };
 
 }  // namespace zanthor

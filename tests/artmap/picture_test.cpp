@@ -19,7 +19,7 @@ struct Doc {
   std::string out;
   Console console{&out};
   JDocument doc{console, nullptr};
-  explicit Doc(std::string_view text) { EXPECT_EQ(doc.ParseText(text), kParseOk); }
+  explicit Doc(std::string_view text) { EXPECT_EQ(doc.ParseText(text), ParseStatus::kOk); }
   std::string Output() {
     console.Flush();
     return out;

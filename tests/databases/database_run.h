@@ -36,7 +36,7 @@ struct DatabaseRun {
   LevelTable levels;
   JDocument document{console, nullptr};
 
-  void Parse(std::string_view text) { EXPECT_EQ(document.ParseText(text), kParseOk); }
+  void Parse(std::string_view text) { EXPECT_EQ(document.ParseText(text), ParseStatus::kOk); }
   void ParseFixture(std::string_view name) { Parse(ReadFile(FixturePath(name))); }
 
   // A cursor inside the root's list or object `key`, as the driver hands it over.

@@ -61,7 +61,7 @@ TEST_F(SampleTest, LevelFilesReadBackWithTheirMembers) {
     std::string out;
     Console console(&out);
     JDocument doc(console, nullptr);
-    ASSERT_EQ(doc.ParseText(text), kParseOk) << name;
+    ASSERT_EQ(doc.ParseText(text), ParseStatus::kOk) << name;
     console.Flush();
     // Only the reader's progress lines, no report.
     std::string progress;
@@ -106,7 +106,7 @@ TEST_F(SampleTest, GlobalDataReadsBack) {
   std::string out;
   Console console(&out);
   JDocument doc(console, nullptr);
-  ASSERT_EQ(doc.ParseText(folder_.Read("GlobalData.txt")), kParseOk);
+  ASSERT_EQ(doc.ParseText(folder_.Read("GlobalData.txt")), ParseStatus::kOk);
   EXPECT_EQ(MemberNames(doc, doc.root()).size(), 68u);
 }
 
@@ -119,7 +119,7 @@ TEST_F(SampleTest, TheMarketTownsServicesStandBeforeItInItsLevel) {
   std::string out;
   Console console(&out);
   JDocument doc(console, nullptr);
-  ASSERT_EQ(doc.ParseText(folder_.Read("Level004.txt")), kParseOk);
+  ASSERT_EQ(doc.ParseText(folder_.Read("Level004.txt")), ParseStatus::kOk);
   NodeId data = doc.FindMember(doc.root(), "levelData");
   ListId events = doc.Elements(doc.FindMember(data, "events"));
   ASSERT_NE(events, kNoList);

@@ -40,7 +40,7 @@ struct EventFixture {
   ItemTable items;
   LevelEvents level;
 
-  explicit EventFixture(std::string_view text) { EXPECT_EQ(doc.ParseText(text), kParseOk); }
+  explicit EventFixture(std::string_view text) { EXPECT_EQ(doc.ParseText(text), ParseStatus::kOk); }
   // The console writes into `out`, a member: a fixture stays where it was made.
   EventFixture(const EventFixture&) = delete;
   EventFixture& operator=(const EventFixture&) = delete;

@@ -51,9 +51,9 @@ TEST(CorpusTest, EveryParsingFileIsReadWithoutCrashing) {
       Console console(&out);
       JDocument doc(console, nullptr);
       try {
-        int status = doc.ParseText(input);
-        EXPECT_GE(status, 0) << entry.path();
-        EXPECT_LE(status, 4) << entry.path();
+        int status = static_cast<int>(doc.ParseText(input));
+        EXPECT_GE(status, static_cast<int>(ParseStatus::kOk)) << entry.path();
+        EXPECT_LE(status, static_cast<int>(ParseStatus::kLineFeedInString)) << entry.path();
         JReader cursor(doc);
         WalkAll(cursor, 0);
       } catch (const FatalError& e) {

@@ -19,7 +19,7 @@ struct Parsed {
   std::string out;
   Console console{&out};
   JDocument doc{console, nullptr};
-  int status = 0;
+  ParseStatus status = ParseStatus::kOk;
   explicit Parsed(std::string_view text) {
     status = doc.ParseText(text);
     console.Flush();
@@ -50,7 +50,7 @@ using Items = std::vector<std::string>;
 
 TEST(JDocumentTest, BuildsTheTreeInFileOrder) {
   Parsed p(R"({"a": "x", "b": [1, {"n": 5}, []], "c": {}, "a": "second"})");
-  ASSERT_EQ(p.status, kParseOk);
+  ASSERT_EQ(p.status, ParseStatus::kOk);
   EXPECT_EQ(p.Children(p.doc.root()), (Items{"a=x", "b[", "c{", "a=second"}));
   NodeId b = p.Member(p.doc.root(), "b");
   EXPECT_EQ(p.Children(b), (Items{"=1", "{", "["}));
@@ -79,14 +79,14 @@ TEST(JDocumentTest, AcceptsTheLenientForms) {
   };
   for (const auto& c : cases) {
     Parsed p(c.text);
-    EXPECT_EQ(p.status, kParseOk) << c.text;
+    EXPECT_EQ(p.status, ParseStatus::kOk) << c.text;
     EXPECT_EQ(p.Children(p.doc.root()), c.root) << c.text;
   }
 }
 
 TEST(JDocumentTest, ListElementsTakePunctuationAsEmptyValues) {
   Parsed p(R"({"a": [,], "b": [}]})");
-  ASSERT_EQ(p.status, kParseOk);
+  ASSERT_EQ(p.status, ParseStatus::kOk);
   EXPECT_EQ(p.Children(p.Member(p.doc.root(), "a")), Items{"="});
   EXPECT_EQ(p.Children(p.Member(p.doc.root(), "b")), Items{"="});
 }
@@ -94,22 +94,22 @@ TEST(JDocumentTest, ListElementsTakePunctuationAsEmptyValues) {
 TEST(JDocumentTest, StopsQuietlyAndKeepsWhatWasRead) {
   struct Case {
     const char* text;
-    int status;
+    ParseStatus status;
     uint32_t errorLine;
     Items root;
   };
   const Case cases[] = {
-      {"{\"a\": 1, \"b\" 2}", kParseMissingColon, 1, {"a=1"}},
-      {"{\"a\": 1,\n\"b\": \"x\ny\"}", kParseLineFeedInString, 3, {"a=1"}},
-      {"{\"a\": 1,", kParseEndOfInput, 1, {"a=1"}},
-      {"{\"a\": 1, \"b\": [1, 2", kParseEndOfInput, 1, {"a=1"}},
-      {"{\"a\": 1, \"b\": {\"c\": \"d", kParseEndOfInput, 1, {"a=1"}},
-      {"{\"a\": 1, :}", kParseUnexpectedToken, 1, {"a=1"}},
-      {"{\"a\": {\"b\": 1, ]}}", kParseUnexpectedToken, 1, {}},
+      {"{\"a\": 1, \"b\" 2}", ParseStatus::kMissingColon, 1, {"a=1"}},
+      {"{\"a\": 1,\n\"b\": \"x\ny\"}", ParseStatus::kLineFeedInString, 3, {"a=1"}},
+      {"{\"a\": 1,", ParseStatus::kEndOfInput, 1, {"a=1"}},
+      {"{\"a\": 1, \"b\": [1, 2", ParseStatus::kEndOfInput, 1, {"a=1"}},
+      {"{\"a\": 1, \"b\": {\"c\": \"d", ParseStatus::kEndOfInput, 1, {"a=1"}},
+      {"{\"a\": 1, :}", ParseStatus::kUnexpectedToken, 1, {"a=1"}},
+      {"{\"a\": {\"b\": 1, ]}}", ParseStatus::kUnexpectedToken, 1, {}},
       // A CR LF in a quoted string ends it as a LF does.
-      {"{\"a\": 1,\r\n\"b\": \"x\r\ny\"}", kParseLineFeedInString, 3, {"a=1"}},
+      {"{\"a\": 1,\r\n\"b\": \"x\r\ny\"}", ParseStatus::kLineFeedInString, 3, {"a=1"}},
       // A lone CR is no white space: it starts a name, which has no colon here.
-      {"{\"a\": 1,\r \"b\": 2}", kParseMissingColon, 1, {"a=1"}},
+      {"{\"a\": 1,\r \"b\": 2}", ParseStatus::kMissingColon, 1, {"a=1"}},
   };
   for (const auto& c : cases) {
     Parsed p(c.text);
@@ -138,7 +138,7 @@ TEST(JDocumentTest, ReadsTheLineEndsAndByteOrderMarkOfOtherEditors) {
   };
   for (const auto& c : cases) {
     Parsed p(c.text);
-    EXPECT_EQ(p.status, kParseOk) << c.text;
+    EXPECT_EQ(p.status, ParseStatus::kOk) << c.text;
     EXPECT_EQ(p.Children(p.doc.root()), c.root) << c.text;
   }
   // The pair counts as one line end: the list opens on line 2, its element ends on
@@ -186,7 +186,7 @@ TEST(JDocumentTest, BoundsTheNestingDepth) {
   // The root object is depth 1, so 998 brackets inside it reach depth 999.
   std::string deepest = "{\"a\": " + std::string(998, '[') + std::string(998, ']') + "}";
   Parsed ok(deepest);
-  EXPECT_EQ(ok.status, kParseOk);
+  EXPECT_EQ(ok.status, ParseStatus::kOk);
   std::string tooDeep = "{\"a\": " + std::string(999, '[');  // never closed
   std::string out;
   Console console(&out);
@@ -196,7 +196,7 @@ TEST(JDocumentTest, BoundsTheNestingDepth) {
 
 TEST(JDocumentTest, RecordsLinesOfNodesAndLists) {
   Parsed p("{\n\"x\":\n{\n\"n\": \"1\",\n\"m\": 7\n}\n}");
-  ASSERT_EQ(p.status, kParseOk);
+  ASSERT_EQ(p.status, ParseStatus::kOk);
   NodeId x = p.Member(p.doc.root(), "x");
   EXPECT_EQ(p.doc.list(p.doc.Members(x)).line, 3u);  // the opening brace
   EXPECT_EQ(p.doc.Line(x), 6u);                      // the closing brace
@@ -209,7 +209,7 @@ TEST(JDocumentTest, RecordsLinesOfNodesAndLists) {
 
 TEST(JDocumentTest, PrintsProgressEveryThousandLines) {
   Parsed p("{\"a\": 1" + std::string(2500, '\n') + "}");
-  EXPECT_EQ(p.status, kParseOk);
+  EXPECT_EQ(p.status, ParseStatus::kOk);
   EXPECT_EQ(p.out, "1000 lines\n2000 lines\n");
 }
 
@@ -239,7 +239,7 @@ TEST(JDocumentTest, FreeingSkipsTheListsOfADroppedMember) {
   text += "], \"b\": [";
   for (int i = 0; i < 2000; ++i) text += "{},";  // dropped: the input ends inside
   Parsed p(text);
-  EXPECT_EQ(p.status, kParseEndOfInput);
+  EXPECT_EQ(p.status, ParseStatus::kEndOfInput);
   p.out.clear();
   p.doc.Free();
   p.console.Flush();
@@ -251,7 +251,7 @@ TEST(JDocumentTest, FindsMembersOfLargeObjects) {
   for (int i = 0; i < 50; ++i) text += "\"k" + std::to_string(i) + "\": " + std::to_string(i) + ",";
   text += "\"k7\": 700, \"\": 9}";
   Parsed p(text);
-  ASSERT_EQ(p.status, kParseOk);
+  ASSERT_EQ(p.status, ParseStatus::kOk);
   for (int i = 0; i < 50; ++i) {
     NodeId n = p.Member(p.doc.root(), "k" + std::to_string(i));
     ASSERT_NE(n, kNoNode) << i;
@@ -300,8 +300,8 @@ TEST(JDocumentTest, ReadingAFileGivesTheTreeOfItsText) {
     Console console(&out);
     JDocument fromFile(console, nullptr);
     JDocument fromText(console, nullptr);
-    ASSERT_EQ(fromFile.Parse(file), kParseOk) << shift;
-    ASSERT_EQ(fromText.ParseText(text), kParseOk) << shift;
+    ASSERT_EQ(fromFile.Parse(file), ParseStatus::kOk) << shift;
+    ASSERT_EQ(fromText.ParseText(text), ParseStatus::kOk) << shift;
     ASSERT_EQ(Dump(fromFile, fromFile.root()), Dump(fromText, fromText.root())) << shift;
     EXPECT_EQ(fromFile.Value(fromFile.FindMember(fromFile.root(), "q")), "x\"y\\z");
     EXPECT_EQ(fromFile.Value(fromFile.FindMember(fromFile.root(), "w")), "word");
@@ -311,12 +311,12 @@ TEST(JDocumentTest, ReadingAFileGivesTheTreeOfItsText) {
   // A CR as the file's last byte is a lone one; a byte order mark opens a file too.
   struct Small {
     const char* text;
-    int status;
+    ParseStatus status;
     const char* a;
   };
-  const Small smalls[] = {{"{\"a\": x\r", kParseEndOfInput, nullptr},
-                          {"{\"a\": x\r,}\r", kParseOk, "x\r"},
-                          {"\xEF\xBB\xBF{\"a\": x}", kParseOk, "x"}};
+  const Small smalls[] = {{"{\"a\": x\r", ParseStatus::kEndOfInput, nullptr},
+                          {"{\"a\": x\r,}\r", ParseStatus::kOk, "x\r"},
+                          {"\xEF\xBB\xBF{\"a\": x}", ParseStatus::kOk, "x"}};
   for (const auto& c : smalls) {
     folder.Write("e.json", c.text);
     InputFile file;

@@ -33,9 +33,9 @@ void DumpNode(const JDocument& doc, NodeId id, std::string& out, int depth) {
 }
 
 // Everything a reader of the tree can see, and what the parse and the freeing print.
-std::string Dump(JDocument& doc, int status, std::string& printed, Console& console) {
-  std::string out = "status " + std::to_string(status) + " line " +
-                    std::to_string(status ? doc.errorLine() : 0) + "\n";
+std::string Dump(JDocument& doc, ParseStatus status, std::string& printed, Console& console) {
+  std::string out = "status " + std::to_string(static_cast<int>(status)) + " line " +
+                    std::to_string(status != ParseStatus::kOk ? doc.errorLine() : 0) + "\n";
   DumpNode(doc, doc.root(), out, 0);
   doc.Free();
   console.Flush();
@@ -47,7 +47,7 @@ std::string ReadText(std::string_view text, const ParseSplit& split) {
   Console console(&printed);
   JDocument doc(console, nullptr);
   try {
-    int status = doc.ParseText(text, split);
+    ParseStatus status = doc.ParseText(text, split);
     return Dump(doc, status, printed, console);
   } catch (const FatalError& e) {
     doc.Free();
@@ -63,7 +63,7 @@ std::string JoinParts(std::string_view text, unsigned parts, bool& joined) {
   JDocument doc(console, nullptr);
   joined = Parser::ParseInParts(doc, nullptr, text, parts, 1);
   if (!joined) return printed;
-  return Dump(doc, kParseOk, printed, console);
+  return Dump(doc, ParseStatus::kOk, printed, console);
 }
 
 struct Random {
@@ -219,7 +219,7 @@ TEST(PartsTest, ReadingAFileInPartsGivesTheTreeOfAWholeRead) {
       std::string printed;
       Console console(&printed);
       JDocument doc(console, nullptr);
-      int status = doc.Parse(file, {parts, 1});
+      ParseStatus status = doc.Parse(file, {parts, 1});
       results[parts == 1 ? 0 : 1] = Dump(doc, status, printed, console);
     }
     EXPECT_NE(results[0].find("000 lines\n"), std::string::npos);

@@ -23,7 +23,7 @@ struct Fixture {
   std::string out;
   Console console{&out};
   JDocument doc{console, nullptr};
-  explicit Fixture(std::string_view text) { EXPECT_EQ(doc.ParseText(text), kParseOk); }
+  explicit Fixture(std::string_view text) { EXPECT_EQ(doc.ParseText(text), ParseStatus::kOk); }
   std::string Output() {
     console.Flush();
     return out;
@@ -160,7 +160,7 @@ TEST(JReaderTest, ReportsMissingKeysWithTheLineOfTheObjectsBrace) {
   OutputFile log;
   ASSERT_TRUE(log.Create(folder.prefix() + "log.txt", OutputFile::Mode::kText));
   JDocument doc(console, &log);
-  ASSERT_EQ(doc.ParseText("{\n\"a\": 1,\n\"obj\":\n {\n\"x\": 2\n}\n}"), kParseOk);
+  ASSERT_EQ(doc.ParseText("{\n\"a\": 1,\n\"obj\":\n {\n\"x\": 2\n}\n}"), ParseStatus::kOk);
   JReader r(doc);
   r.GetInt("Name");
   r.EnterObject("obj");

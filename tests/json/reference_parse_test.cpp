@@ -19,6 +19,12 @@
 namespace zanthor {
 namespace {
 
+// How a parse ended, and where when it stopped early.
+std::string StatusLine(ParseStatus status, uint32_t errorLine) {
+  return "status " + std::to_string(static_cast<int>(status)) + " at " +
+         std::to_string(status != ParseStatus::kOk ? errorLine : 0) + "\n";
+}
+
 // The grammar read one character at a time, as simply as it can be written.
 class ReferenceParser {
  public:
@@ -38,8 +44,7 @@ class ReferenceParser {
         Open(root, false, 1);
       } catch (const Quiet&) {
       }
-      std::string out = "status " + std::to_string(status_) + " at " +
-                        std::to_string(status_ ? errorLine_ : 0) + "\n";
+      std::string out = StatusLine(status_, errorLine_);
       Dump(root, out, 0);
       return out + progress_;
     } catch (const Raised& e) {
@@ -66,7 +71,7 @@ class ReferenceParser {
     uint32_t line;
   };
 
-  void Stop(int status) {
+  void Stop(ParseStatus status) {
     status_ = status;
     errorLine_ = line_;
   }
@@ -79,7 +84,7 @@ class ReferenceParser {
       return c;
     }
     if (pos_ == text_.size()) {
-      Stop(1);
+      Stop(ParseStatus::kEndOfInput);
       throw Quiet{};
     }
     // A CR right before a LF is part of the line end.
@@ -119,7 +124,7 @@ class ReferenceParser {
         for (;;) {
           c = Get();
           if (c == '\n') {
-            Stop(4);
+            Stop(ParseStatus::kLineFeedInString);
             throw Quiet{};
           }
           if (c == '\\') {
@@ -155,12 +160,12 @@ class ReferenceParser {
       auto child = std::make_unique<Node>();
       if (!isList) {
         if (t.type != kValue) {
-          Stop(2);
+          Stop(ParseStatus::kUnexpectedToken);
           throw Quiet{};
         }
         child->name = t.text;
         if (Read().type != kColon) {
-          Stop(3);
+          Stop(ParseStatus::kMissingColon);
           throw Quiet{};
         }
         t = Read();
@@ -175,7 +180,7 @@ class ReferenceParser {
         continue;
       }
       if (t.type == (isList ? kCloseList : kClose)) return;
-      Stop(2);
+      Stop(ParseStatus::kUnexpectedToken);
       Raise(isList ? "Array not properly terminated" : "List not properly terminated");
     }
   }
@@ -195,15 +200,14 @@ class ReferenceParser {
   size_t pos_ = 0;
   int pushed_ = -1;
   uint32_t line_ = 1;
-  int status_ = 0;
+  ParseStatus status_ = ParseStatus::kOk;
   uint32_t errorLine_ = 0;
   std::string progress_;
 };
 
 // The same text from the reader under test.
-std::string ReaderDump(const JDocument& doc, int status, const std::string& progress) {
-  std::string out = "status " + std::to_string(status) + " at " +
-                    std::to_string(status ? doc.errorLine() : 0) + "\n";
+std::string ReaderDump(const JDocument& doc, ParseStatus status, const std::string& progress) {
+  std::string out = StatusLine(status, doc.errorLine());
   struct Walk {
     const JDocument& doc;
     void operator()(NodeId id, std::string& text, int depth) const {
@@ -227,7 +231,7 @@ std::string ParseWithReader(std::string_view text) {
   Console console(&progress);
   JDocument doc(console, nullptr);
   try {
-    int status = doc.ParseText(text);
+    ParseStatus status = doc.ParseText(text);
     console.Flush();
     return ReaderDump(doc, status, progress);
   } catch (const FatalError& e) {
@@ -323,7 +327,7 @@ TEST(ReferenceParseTest, ReadingFromAFileAgreesToo) {
     JDocument doc(console, nullptr);
     std::string got;
     try {
-      int status = doc.Parse(file);
+      ParseStatus status = doc.Parse(file);
       console.Flush();
       got = ReaderDump(doc, status, progress);
     } catch (const FatalError& e) {

@@ -74,7 +74,7 @@ TEST(JWriterTest, WritesNestedObjectsAndListsInThePrettyLayout) {
 
 TEST(JWriterTest, WritesNoLineFeedsOrIndentationWithPrettyOff) {
   std::string bytes = Written([](JWriter& w) {
-    w.pretty = false;
+    auto line = w.OneLine();
     w.BeginObject();
     w.WriteString("a", "x");
     w.BeginList("b");
@@ -93,9 +93,10 @@ TEST(JWriterTest, WritesNoLineFeedsOrIndentationWithPrettyOff) {
 
 TEST(JWriterTest, SwitchingPrettyMidObjectKeepsTheCompactMemberOnTheBraceLine) {
   std::string bytes = WrittenInRoot([](JWriter& w) {
-    w.pretty = false;
-    w.WriteString("a", "x");
-    w.pretty = true;
+    {
+      auto line = w.OneLine();
+      w.WriteString("a", "x");
+    }
     w.WriteString("b", "y");
   });
   EXPECT_EQ(bytes, "{\"a\":\"x\",\n   \"b\":\"y\"\n}");
@@ -174,9 +175,9 @@ TEST(JWriterTest, OneLineScopeKeepsItsMembersOnTheLineBeingWritten) {
     {
       auto line = w.OneLine();
       w.WriteInt("n", 1);
-      EXPECT_FALSE(w.pretty);
+      EXPECT_FALSE(w.pretty());
     }
-    EXPECT_TRUE(w.pretty);
+    EXPECT_TRUE(w.pretty());
     w.WriteInt("m", 2);
   });
   EXPECT_EQ(bytes, "{\n   \"general\":{\"n\":\"1\",\n      \"m\":\"2\"\n   }\n}");
@@ -193,7 +194,7 @@ TEST(JWriterTest, ScopesLeftByAFatalErrorCloseNothing) {
       ReportFatal("stop");
     } catch (const FatalError&) {
     }
-    EXPECT_FALSE(w.pretty);
+    EXPECT_FALSE(w.pretty());
   });
   EXPECT_EQ(bytes, "{\n   \"l\":[\"a\"");
 }
@@ -404,9 +405,9 @@ TEST(JWriterTest, FlagsAreFollowedByPrettyMembers) {
   std::string bytes = WrittenInRoot([&](JWriter& w) {
     w.WriteFlags("picType", 1u | 4u, PicTypeNames);
     w.WriteString("b", "y");
-    w.pretty = false;
+    auto line = w.OneLine();
     w.WriteFlags("picType", 1024u, PicTypeNames);
-    prettyAfter = w.pretty;
+    prettyAfter = w.pretty();
   });
   EXPECT_EQ(bytes,
             "{\n"
@@ -500,10 +501,43 @@ TEST(JWriterTest, PlacesLaidOutElementsLikeAnyElementAndCountsTheOpenLevels) {
   EXPECT_EQ(depths, (std::vector<size_t>{0, 1, 2, 1, 0}));
 }
 
+#ifndef NDEBUG
+// With assert() on, each write of a ValueLayout is checked against the room given to
+// Start, not against the buffer, which an earlier, larger value left bigger: a write
+// that just fits goes through, one byte less room stops the program at it.
+TEST(ValueLayoutDeathTest, AWritePastTheRoomGivenToStartStops) {
+  struct Case {
+    const char* description;
+    std::function<void(ValueLayout&)> write;
+    std::string_view laidOut;  // all the write takes, so exactly its room
+  };
+  const Case kCases[] = {
+      {"Append", [](ValueLayout& l) { l.Append("{\"v\":"); }, "{\"v\":"},
+      {"Put", [](ValueLayout& l) { l.Put('}'); }, "}"},
+      {"Int, shortest", [](ValueLayout& l) { l.Int(7); }, "7"},
+      {"Int, longest", [](ValueLayout& l) { l.Int(-2147483647 - 1); }, "-2147483648"},
+      {"QuotedInt", [](ValueLayout& l) { l.QuotedInt(-5); }, "\"-5\""},
+      {"Quoted, every escape", [](ValueLayout& l) { l.Quoted("a\"\\\n"); }, "\"a\\\"\\\\\\n\""},
+      {"MemberLine", [](ValueLayout& l) { l.MemberLine(); }, "\n      "},
+      {"ClosingLine", [](ValueLayout& l) { l.ClosingLine(); }, "\n   "},
+  };
+  for (const Case& c : kCases) {
+    ValueLayout layout(1);
+    layout.Start(64);
+    layout.Start(c.laidOut.size());
+    c.write(layout);
+    EXPECT_EQ(layout.text(), c.laidOut) << c.description;
+    layout.Start(64);
+    layout.Start(c.laidOut.size() - 1);
+    EXPECT_DEATH(c.write(layout), "past the room given to Start") << c.description;
+  }
+}
+#endif
+
 TEST(JWriterTest, WritesManyElementsWithOneCommaBetweenEach) {
   constexpr int kCount = 5000;
   std::string bytes = Written([](JWriter& w) {
-    w.pretty = false;
+    auto line = w.OneLine();
     w.BeginObject();
     w.BeginList("l");
     for (int i = 0; i < kCount; ++i) {

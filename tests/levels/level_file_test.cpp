@@ -286,7 +286,7 @@ TEST(LevelFileTest, LevelFileReadsBackThroughTheExportReader) {
   std::string out;
   Console console(&out);
   JDocument back(console, nullptr);
-  EXPECT_EQ(back.ParseText(run.File("Level007.txt")), kParseOk);
+  EXPECT_EQ(back.ParseText(run.File("Level007.txt")), ParseStatus::kOk);
   console.Flush();
   EXPECT_EQ(out, "");
 
@@ -389,7 +389,7 @@ TEST(LevelFileTest, MapOf100By100Converts) {
   std::string out;
   Console console(&out);
   JDocument back(console, nullptr);
-  ASSERT_EQ(back.ParseText(file), kParseOk);
+  ASSERT_EQ(back.ParseText(file), ParseStatus::kOk);
   NodeId data = back.FindMember(back.root(), "levelData");
   ASSERT_NE(data, kNoNode);
   EXPECT_EQ(ElementCount(back, back.FindMember(data, "map_grid")), 10000u);

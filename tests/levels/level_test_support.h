@@ -39,7 +39,7 @@ struct LevelPassRun {
 
   // Parses `exportText` and converts its "levels" list.
   void Convert(std::string_view exportText) {
-    ASSERT_EQ(doc.ParseText(exportText), kParseOk);
+    ASSERT_EQ(doc.ParseText(exportText), ParseStatus::kOk);
     JReader levels(doc);
     levels.EnterList("levels");
     ConvertLevels(zanthor::LevelRun{design, console, artMap, items, levelTable}, levels);

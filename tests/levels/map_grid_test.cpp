@@ -304,7 +304,8 @@ TEST(MapGridTest, ReadCellTakesEachKeyFromTheFirstMemberOfItsName) {
     cell.eventId = 4;  // left by an earlier element of the same cell
     cell.zone = 11;
     JDocument doc(console, nullptr);
-    ASSERT_EQ(doc.ParseText("{\"map_grid\": [\n" + c.cell + "]}"), kParseOk) << c.description;
+    ASSERT_EQ(doc.ParseText("{\"map_grid\": [\n" + c.cell + "]}"), ParseStatus::kOk)
+        << c.description;
     JReader cursor(doc);
     ASSERT_TRUE(cursor.EnterList("map_grid"));
     ASSERT_TRUE(cursor.NextElement());
@@ -399,39 +400,36 @@ TEST(MapGridTest, WritesEachCellOnSevenLines) {
             "{\n   \"map_grid\":[]\n}");
 }
 
-// The cell layout as the writer's calls make it, switching `pretty` line by line.
+// The cell layout as the writer's calls make it, with a one-line scope for each
+// line that holds more than one member.
 void WriteGridCallByCall(const LevelMap& map, JWriter& writer) {
   static const char* const kLetters[4] = {"N", "E", "S", "W"};
-  writer.BeginList("map_grid");
+  auto list = writer.List("map_grid");
   for (int32_t y = 0; y < map.height; ++y) {
     for (int32_t x = 0; x < map.width; ++x) {
       const MapCell& cell = map.grid.cells[x][y];
-      writer.BeginElement();
-      writer.BeginObject();
-      writer.pretty = false;
-      writer.WriteInt("comment QELT json line number = ", cell.line);
-      const int32_t xy[2] = {cell.x, cell.y};
-      writer.WriteIntArray("xy", xy);
-      writer.WriteStringIfNotEmpty("backdrop", cell.backdrop);
-      writer.pretty = true;
+      auto element = writer.ElementObject();
+      {
+        auto line = writer.OneLine();
+        writer.WriteInt("comment QELT json line number = ", cell.line);
+        const int32_t xy[2] = {cell.x, cell.y};
+        writer.WriteIntArray("xy", xy);
+        writer.WriteStringIfNotEmpty("backdrop", cell.backdrop);
+      }
       writer.WriteInt("zone", cell.zone);
-      writer.pretty = false;
-      writer.WriteBool("eventExists", cell.eventId != 0);
-      if (cell.eventId != 0) writer.WriteInt("comment EventID = ", cell.eventId);
+      {
+        auto line = writer.OneLine();
+        writer.WriteBool("eventExists", cell.eventId != 0);
+        if (cell.eventId != 0) writer.WriteInt("comment EventID = ", cell.eventId);
+      }
       for (int side = 0; side < 4; ++side) {
-        writer.pretty = true;
-        writer.BeginObject(kLetters[side]);
-        writer.pretty = false;
+        auto sideObject = writer.OneLineObject(kLetters[side]);
         writer.WriteInt("wall", cell.wall[side]);
         writer.WriteString("block", cell.blockage[side]);
         writer.WriteString("background", cell.backdrop);
-        writer.EndObject();
       }
-      writer.pretty = true;
-      writer.EndObject();
     }
   }
-  writer.EndList();
 }
 
 TEST(MapGridTest, CellLayoutIsTheWritersAtEveryDepth) {

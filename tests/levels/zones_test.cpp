@@ -22,7 +22,9 @@ struct ConfigFixture {
   Console console{&out};
   ArtMap artMap;
   JDocument doc{console, nullptr};
-  explicit ConfigFixture(std::string_view config) { EXPECT_EQ(doc.ParseText(config), kParseOk); }
+  explicit ConfigFixture(std::string_view config) {
+    EXPECT_EQ(doc.ParseText(config), ParseStatus::kOk);
+  }
   // Runs `write` inside a root object and returns the file's bytes.
   std::string Write(const std::function<void(JWriter&)>& write) {
     {
@@ -46,7 +48,7 @@ std::vector<std::string> ZoneIds(const std::string& file) {
   std::string out;
   Console console(&out);
   JDocument doc(console, nullptr);
-  EXPECT_EQ(doc.ParseText(file), kParseOk);
+  EXPECT_EQ(doc.ParseText(file), ParseStatus::kOk);
   std::vector<std::string> ids;
   NodeId zones = doc.FindMember(doc.root(), "zones");
   if (zones == kNoNode || doc.Elements(zones) == kNoList) return ids;
