@@ -6,9 +6,37 @@
 
 namespace zanthor {
 
-void ReadPictureName(JReader& cursor, std::string_view key, PictureData& picture) {
-  picture.filename = cursor.Silent().GetString(key);
+bool ReadPictureName(JReader& cursor, std::string_view key, Missing missing, PictureData& picture) {
+  std::string name;
+  bool found = cursor.ReadString(key, missing, name);
+  picture.filename = std::move(name);
   picture.picType = picture.filename.empty() ? 0 : kSmallPicDib;
+  return found;
+}
+
+void ReadPictureName(JReader& cursor, std::string_view key, PictureData& picture) {
+  ReadPictureName(cursor.Silent(), key, Missing::kQuiet, picture);
+}
+
+bool ReadPictureObject(JReader& cursor, std::string_view key, Missing missing,
+                       PictureData& picture) {
+  if (!cursor.EnterObject(key, missing)) return false;
+  // Every member may be left out, and keeps the value the record already had; the
+  // booleans alone read as false when absent.
+  cursor.ReadFlags("picType", Missing::kQuiet, picture.picType, PicTypeNames);
+  cursor.ReadString("filename", Missing::kQuiet, picture.filename);
+  cursor.ReadInt("timeDelay", Missing::kQuiet, picture.timeDelay);
+  cursor.ReadInt("numFrame", Missing::kQuiet, picture.numFrame);
+  cursor.ReadInt("width", Missing::kQuiet, picture.width);
+  cursor.ReadInt("height", Missing::kQuiet, picture.height);
+  cursor.ReadInt("flags", Missing::kQuiet, picture.flags);
+  cursor.ReadInt("maxLoops", Missing::kQuiet, picture.maxLoops);
+  cursor.ReadInt("style", Missing::kQuiet, picture.style);
+  picture.allowCentering = cursor.GetBool("allowCentering", Missing::kQuiet);
+  picture.useAlpha = cursor.GetBool("useAlpha", Missing::kQuiet);
+  cursor.ReadShort("alpha", Missing::kQuiet, picture.alpha);
+  cursor.Leave();
+  return true;
 }
 
 void ReadPictureObject(JReader& cursor, std::string_view key, PictureData& picture) {

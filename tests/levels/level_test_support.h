@@ -40,7 +40,7 @@ struct LevelPassRun {
   void Convert(std::string_view exportText) {
     ASSERT_EQ(doc.ParseText(exportText), kParseOk);
     JReader levels(doc);
-    levels.EnterList("levels");
+    levels.EnterList("levels", Missing::kReport);
     ConvertLevels(zanthor::LevelRun{design, console, artMap, items, levelTable}, levels);
   }
 
