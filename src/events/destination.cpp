@@ -25,23 +25,31 @@ int32_t AddWrapped(int32_t value, int32_t delta) {
 
 }  // namespace
 
-void ReadDestination(const LevelEvents& level, JReader& details, const DestinationKeys& keys,
-                     Destination& destination) {
-  details.ReadBoolInt(keys.execute, destination.executeEvent);
+bool ReadDestination(const LevelEvents& level, JReader& details, const DestinationKeys& keys,
+                     Missing missing, Destination& destination) {
+  destination.executeEvent = 0;
+  bool found = details.ReadBoolInt(keys.execute, missing, destination.executeEvent);
 
-  details.Silent();
   destination.entryPoint = -1;
-  details.ReadInt("dest_entry_point", destination.entryPoint);
-  details.ReadInt("dest_entry", destination.entryPoint);
+  details.ReadInt("dest_entry_point", Missing::kQuiet, destination.entryPoint);
+  details.ReadInt("dest_entry", Missing::kQuiet, destination.entryPoint);
 
-  destination.level = AddWrapped(details.GetInt("dest_level"), -1);
+  destination.level = AddWrapped(details.GetInt("dest_level", Missing::kQuiet), -1);
   if (destination.level < 0) destination.level = level.levelIndex;
 
-  destination.x = details.GetInt(keys.x);
-  destination.y = details.GetInt(keys.y);
+  destination.x = details.GetInt(keys.x, Missing::kQuiet);
+  destination.y = details.GetInt(keys.y, Missing::kQuiet);
 
   destination.facing = 4;
-  ReadWord(details, keys.facing, kFacingWords, destination.facing);
+  ReadWord(details, keys.facing, Missing::kQuiet, kFacingWords, destination.facing);
+  return found;
+}
+
+void ReadDestination(const LevelEvents& level, JReader& details, const DestinationKeys& keys,
+                     Destination& destination) {
+  ReadDestination(level, details, keys, details.silent() ? Missing::kQuiet : Missing::kReport,
+                  destination);
+  details.Silent();
 }
 
 void WriteDestination(JWriter& writer, std::string_view name, const Destination& destination) {

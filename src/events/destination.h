@@ -14,6 +14,7 @@ inline constexpr std::array<std::string_view, 5> FacingNames{
 struct LevelEvents;
 class JReader;
 class JWriter;
+enum class Missing : uint8_t;
 
 // A place an event sends the party to.
 struct Destination {
@@ -34,11 +35,15 @@ struct DestinationKeys {
   std::string_view facing;
 };
 
-// Reads a destination from the "details" object that `details` stands in. The
-// execute key is read in the cursor's current mode; the cursor is then silent, so
-// every later key is too, and it stays silent. A "dest_level" of 0 or below, or none,
-// sends the party to a cell of the level being converted; only the smallest
-// 32-bit value, which wraps when 1 is taken from it, names a level instead.
+// Reads a destination from the "details" object that `details` stands in; every
+// field is set, an absent execute key giving false. `missing` says whether an absent
+// execute key is reported; the other keys never are. A "dest_level" of 0 or below,
+// or none, sends the party to a cell of the level being converted; only the
+// smallest 32-bit value, which wraps when 1 is taken from it, names a level instead.
+// False when the execute key is absent.
+bool ReadDestination(const LevelEvents& level, JReader& details, const DestinationKeys& keys,
+                     Missing missing, Destination& destination);
+// The same with the execute key in the cursor's mode, leaving the cursor silent.
 void ReadDestination(const LevelEvents& level, JReader& details, const DestinationKeys& keys,
                      Destination& destination);
 

@@ -80,10 +80,10 @@ void ReadNumberAt(std::string_view text, size_t position, int32_t& number) {
 void ReadTriggerData(JReader& element, EventTrigger& trigger) {
   switch (trigger.type) {
     case TriggerType::kRandomChance:
-      element.ReadInt("trigger_data", trigger.chance);
+      element.ReadInt("trigger_data", Missing::kQuiet, trigger.chance);
       break;
     case TriggerType::kFacingOnArrival: {
-      if (!ReadWord(element, "trigger_data", kFacingWords, trigger.facing)) {
+      if (!ReadWord(element, "trigger_data", Missing::kQuiet, kFacingWords, trigger.facing)) {
         element.ReportError("Unrecognized trigger facing direction");
       }
       break;
@@ -91,7 +91,7 @@ void ReadTriggerData(JReader& element, EventTrigger& trigger) {
     case TriggerType::kQuestComplete:
     case TriggerType::kQuestFailed:
     case TriggerType::kQuestInProgress: {
-      std::string data = element.GetString("trigger_data");
+      std::string data = element.GetString("trigger_data", Missing::kQuiet);
       if (std::string_view(data).starts_with(kQuestPrefix)) {
         ReadNumberAt(data, kQuestPrefix.size(), trigger.quest);
       } else {
@@ -100,14 +100,14 @@ void ReadTriggerData(JReader& element, EventTrigger& trigger) {
       break;
     }
     case TriggerType::kClassInParty:
-      trigger.className = element.GetString("trigger_data");
+      trigger.className = element.GetString("trigger_data", Missing::kQuiet);
       break;
     case TriggerType::kRaceInParty:
-      trigger.race = element.GetString("trigger_data");
+      trigger.race = element.GetString("trigger_data", Missing::kQuiet);
       break;
     case TriggerType::kPartyHasSpecialItem:
     case TriggerType::kPartyNotHaveSpecialItem: {
-      std::string data = element.GetString("trigger_data");
+      std::string data = element.GetString("trigger_data", Missing::kQuiet);
       if (!ReadNumberAfterPrefix(data, "special key", trigger.specialKey) &&
           !ReadNumberAfterPrefix(data, "special item", trigger.specialItem)) {
         ReadNumberAfterPrefix(data, "special quest", trigger.quest);
@@ -130,11 +130,11 @@ bool ReadNumberAfterPrefix(std::string_view text, std::string_view prefix, int32
 }
 
 void ReadTrigger(JReader& element, EventTrigger& trigger) {
-  element.Silent();
-  element.ReadBoolInt("do_only_once", trigger.onceOnly);
+  trigger.onceOnly = 0;
+  element.ReadBoolInt("do_only_once", Missing::kQuiet, trigger.onceOnly);
 
   trigger.chainMode = ChainMode::kAlways;
-  std::string follow = element.GetString("chained_event_follow");
+  std::string follow = element.GetString("chained_event_follow", Missing::kQuiet);
   for (const ChainWord& word : kChainWords) {
     if (word.text == follow) {
       trigger.chainMode = word.mode;
@@ -143,7 +143,7 @@ void ReadTrigger(JReader& element, EventTrigger& trigger) {
   }
 
   trigger.type = TriggerType::kAlways;
-  std::string condition = element.GetString("trigger");
+  std::string condition = element.GetString("trigger", Missing::kQuiet);
   bool known = false;
   for (const TriggerWord& word : kTriggerWords) {
     if (word.text == condition) {
@@ -158,16 +158,17 @@ void ReadTrigger(JReader& element, EventTrigger& trigger) {
   ReadTriggerData(element, trigger);
 
   trigger.spellClass = 0;
-  element.ReadInt("spellClass", trigger.spellClass);
+  element.ReadInt("spellClass", Missing::kQuiet, trigger.spellClass);
   trigger.spellLevel = 0;
-  element.ReadInt("spellLevel", trigger.spellLevel);
+  element.ReadInt("spellLevel", Missing::kQuiet, trigger.spellLevel);
 
-  element.ReadBoolInt("vumoBinary", trigger.vumoBinary);
+  trigger.vumoBinary = 0;
+  element.ReadBoolInt("vumoBinary", Missing::kQuiet, trigger.vumoBinary);
   trigger.vumoData.clear();
   if (trigger.vumoBinary != 0) {
     element.ReadBlob("vumoData");  // a binary script cannot be converted: ends the run
   }
-  element.ReadString("vumoData", trigger.vumoData);
+  element.ReadString("vumoData", Missing::kQuiet, trigger.vumoData);
 }
 
 void WriteTrigger(JWriter& writer, const EventTrigger& trigger) {

@@ -167,9 +167,9 @@ struct EventTrigger {
 bool ReadNumberAfterPrefix(std::string_view text, std::string_view prefix, int32_t& number);
 
 // Reads the trigger keys of the event element that `element` stands in. No key
-// is reported as missing (the cursor is left silent), but a trigger text that cannot be mapped is
-// reported on `element`, an absent "trigger" or "trigger_data" counting as an empty text. A binary
-// script ends the run.
+// is reported as missing, but a trigger text that cannot be mapped is reported on
+// `element`, an absent "trigger" or "trigger_data" counting as an empty text. A
+// binary script ends the run.
 void ReadTrigger(JReader& element, EventTrigger& trigger);
 
 // Writes the object "control".

@@ -24,19 +24,19 @@ struct ReadResult {
   std::string printed;
 };
 
-// Reads a destination from a details object holding `members`, on a strict
-// cursor, while the level of index `currentLevel` is being converted.
+// Reads a destination from a details object holding `members`, reporting an
+// absent execute key, while the level of index `currentLevel` is being converted.
 ReadResult ReadFrom(std::string_view members, int32_t currentLevel,
                     const DestinationKeys& keys = kTransferKeys) {
   EventFixture f(OneEvent(members));
   f.level.levelIndex = currentLevel;
   JReader element(f.doc);
   EnterFirstEvent(element);
-  JReader details(element);  // a copy starts strict, as a details cursor does
+  JReader details(element);
   ReadResult result;
   // Fields that the read must set whatever they held.
   result.destination = Destination{9, 9, 9, 9, 9, 9};
-  ReadDestination(f.level, details, keys, result.destination);
+  ReadDestination(f.level, details, keys, Missing::kReport, result.destination);
   result.printed = f.Printed();
   return result;
 }
