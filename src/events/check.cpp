@@ -142,10 +142,10 @@ ItemTarget ParseItemTarget(std::string_view text) {
 }
 
 void ReadWhoTries(EventInput& in, WhoTriesEvent& tries) {
-  // Nothing here makes the cursor silent: every key is reported when missing.
-  JReader& details = in.details.Reported();
+  // Every key is reported when missing.
+  JReader& details = in.details;
   tries.check = -1;
-  std::string operation = details.GetString("check_operation");
+  std::string operation = details.GetString("check_operation", Missing::kReport);
   for (size_t i = 0; i < kChecks.size(); ++i) {
     if (kChecks[i].operation == operation) {
       tries.check = static_cast<int32_t>(i);
@@ -153,18 +153,18 @@ void ReadWhoTries(EventInput& in, WhoTriesEvent& tries) {
     }
   }
   if (tries.check < 0) details.ReportError("Cannot determine WHO TRIES operation");
-  details.ReadByte("check_value", tries.strBonus);
+  details.ReadByte("check_value", Missing::kReport, tries.strBonus);
   tries.compareToDie = 1;
   tries.dieSides = 12;
-  details.ReadInt("num_attempts_allowed", tries.numberOfTries);
-  details.ReadEnum("success_action", tries.success.action, OutcomeActionNames);
-  details.ReadInt("success_event", tries.success.chain);
-  details.ReadEnum("fail_action", tries.failure.action, OutcomeActionNames);
-  details.ReadInt("fail_event", tries.failure.chain);
-  details.ReadString("text", tries.text);
-  details.ReadString("success_text", tries.text2);
-  details.ReadString("fail_text", tries.text3);
-  ReadDetailsPicture(details, tries.picture1);
+  details.ReadInt("num_attempts_allowed", Missing::kReport, tries.numberOfTries);
+  details.ReadEnum("success_action", Missing::kReport, tries.success.action, OutcomeActionNames);
+  details.ReadInt("success_event", Missing::kReport, tries.success.chain);
+  details.ReadEnum("fail_action", Missing::kReport, tries.failure.action, OutcomeActionNames);
+  details.ReadInt("fail_event", Missing::kReport, tries.failure.chain);
+  details.ReadString("text", Missing::kReport, tries.text);
+  details.ReadString("success_text", Missing::kReport, tries.text2);
+  details.ReadString("fail_text", Missing::kReport, tries.text3);
+  ReadDetailsPicture(details, Missing::kReport, tries.picture1);
   // The kit gives no destination; the engine's stay in the level, where they are.
   tries.success.destination.level = in.level.levelIndex;
   tries.failure.destination.level = in.level.levelIndex;
@@ -188,21 +188,22 @@ void WriteWhoTries(EventOutput& out, const WhoTriesEvent& tries) {
 }
 
 void ReadWhoPays(EventInput& in, WhoPaysEvent& pays) {
-  JReader& details = in.details.Reported();
+  JReader& details = in.details;
   pays.impossible = 0;
-  details.ReadInt("success_event", pays.success.chain);
-  details.ReadEnum("success_action", pays.success.action, OutcomeActionNames);
+  details.ReadInt("success_event", Missing::kReport, pays.success.chain);
+  details.ReadEnum("success_action", Missing::kReport, pays.success.action, OutcomeActionNames);
   // Both destinations have the same cell and facing; only their execute flags differ.
   ReadDestination(in.level, details,
                   {"teleport_dest_event_execute", "dest_x", "dest_y", "dest_facing"},
-                  pays.success.destination);
-  // Silent from here on.
-  details.ReadInt("fail_event", pays.failure.chain);
-  details.ReadEnum("fail_action", pays.failure.action, OutcomeActionNames);
+                  Missing::kReport, pays.success.destination);
+  // Only the keys up to the success destination's execute flag are reported: the
+  // failure and the price may be left out.
+  details.ReadInt("fail_event", Missing::kQuiet, pays.failure.chain);
+  details.ReadEnum("fail_action", Missing::kQuiet, pays.failure.action, OutcomeActionNames);
   ReadDestination(in.level, details, {"dest_event_execute", "dest_x", "dest_y", "dest_facing"},
-                  pays.failure.destination);
-  std::string kind = details.GetString("success_check");
-  int32_t amount = details.GetInt("success_amount");
+                  Missing::kQuiet, pays.failure.destination);
+  std::string kind = details.GetString("success_check", Missing::kQuiet);
+  int32_t amount = details.GetInt("success_amount", Missing::kQuiet);
   pays.gems = 0;
   pays.jewels = 0;
   pays.platinum = 0;
@@ -215,10 +216,10 @@ void ReadWhoPays(EventInput& in, WhoPaysEvent& pays) {
   } else if (kind == "sufficient platinum") {
     pays.platinum = amount;
   }
-  details.ReadString("text", pays.text);
-  details.ReadString("fail_text", pays.text3);
-  details.ReadString("success_text", pays.text2);
-  ReadDetailsPicture(details, pays.picture1);
+  details.ReadString("text", Missing::kQuiet, pays.text);
+  details.ReadString("fail_text", Missing::kQuiet, pays.text3);
+  details.ReadString("success_text", Missing::kQuiet, pays.text2);
+  ReadDetailsPicture(details, Missing::kQuiet, pays.picture1);
 }
 
 void WriteWhoPays(EventOutput& out, const WhoPaysEvent& pays) {
@@ -242,9 +243,9 @@ void WriteWhoPays(EventOutput& out, const WhoPaysEvent& pays) {
 }
 
 void ReadUtilities(EventInput& in, UtilitiesEvent& utilities) {
-  // Every key is read before anything makes the cursor silent.
-  JReader& details = in.details.Reported();
-  std::string operation = details.GetString("single_item_operation");
+  // Every key is reported when missing.
+  JReader& details = in.details;
+  std::string operation = details.GetString("single_item_operation", Missing::kReport);
   utilities.operation = 0;
   for (const OperationWord& word : kOperationWords) {
     if (word.text == operation) {
@@ -252,9 +253,9 @@ void ReadUtilities(EventInput& in, UtilitiesEvent& utilities) {
       break;
     }
   }
-  details.ReadBoolInt("force_game_exit", utilities.endPlay);
-  std::string check = details.GetString("multi_item_check");
-  details.ReadShort("single_item_operand", utilities.mathAmount);
+  details.ReadBoolInt("force_game_exit", Missing::kReport, utilities.endPlay);
+  std::string check = details.GetString("multi_item_check", Missing::kReport);
+  details.ReadShort("single_item_operand", Missing::kReport, utilities.mathAmount);
   for (const ItemCheckWord& word : kItemCheckWords) {
     if (word.text == check) {
       utilities.itemCheck = word.itemCheck;
@@ -264,11 +265,10 @@ void ReadUtilities(EventInput& in, UtilitiesEvent& utilities) {
   // One buffer for both targets: without a single item target of its own, the math
   // item is the multi item target too.
   std::string target;
-  details.ReadString("multi_item_target", target);
+  details.ReadString("multi_item_target", Missing::kReport, target);
   utilities.resultItem = ParseItemTarget(target);
-  details.ReadString("single_item_target", target);
+  details.ReadString("single_item_target", Missing::kReport, target);
   utilities.mathItem = ParseItemTarget(target);
-  details.Silent();
   utilities.specialItems.assign(kUtilitiesSpecialItems, SpecialItemEntry{});
 }
 

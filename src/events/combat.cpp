@@ -55,11 +55,9 @@ uint32_t MapText(const std::string& text, const TextValue (&table)[N], uint32_t 
   return fallback;
 }
 
-// The key's text, empty when it is absent.
+// The key's text, empty when it is absent; an absent key is not reported.
 std::string TextOf(JReader& cursor, std::string_view key) {
-  std::string text;
-  cursor.ReadString(key, text);
-  return text;
+  return cursor.GetString(key, Missing::kQuiet);
 }
 
 constexpr TextValue kDistances[] = {{"nearby", 1}, {"far away", 2}};
@@ -78,34 +76,35 @@ std::string UpperCase(std::string text) {
 }  // namespace
 
 void ReadCombat(EventInput& in, CombatEvent& combat) {
-  JReader& d = in.details.Silent();
-  d.ReadString("deathSound", combat.deathSound);
-  d.ReadString("moveSound", combat.moveSound);
-  d.ReadString("turnUdeadSound", combat.turnUndeadSound);
+  // Every key of a combat may be left out: none is reported.
+  JReader& d = in.details;
+  d.ReadString("deathSound", Missing::kQuiet, combat.deathSound);
+  d.ReadString("moveSound", Missing::kQuiet, combat.moveSound);
+  d.ReadString("turnUdeadSound", Missing::kQuiet, combat.turnUndeadSound);
   combat.text = TextOf(d, "text");
   combat.distance = MapText(TextOf(d, "start_distance"), kDistances, 0);
   combat.direction = kInFrontOf;
   combat.surprise = MapText(TextOf(d, "surprise"), kSurprises, 0);
-  d.ReadBoolInt("auto_approach", combat.autoApproach);
+  d.ReadBoolInt("auto_approach", Missing::kQuiet, combat.autoApproach);
   combat.outdoors = static_cast<int32_t>(MapText(TextOf(d, "location"), kLocations, 0));
 
   int32_t noTreasure = 0;
-  d.ReadBoolInt("no_treasure_from_monsters", noTreasure);
+  d.ReadBoolInt("no_treasure_from_monsters", Missing::kQuiet, noTreasure);
   combat.monsterTreasure = noTreasure == 0 ? 1 : 0;
-  d.ReadBoolInt("party_never_dies", combat.partyNeverDies);
+  d.ReadBoolInt("party_never_dies", Missing::kQuiet, combat.partyNeverDies);
 
   // Without either key magic is off.
   int32_t magic = 0;
-  if (d.ReadBoolInt("magic_allowed", magic)) {
+  if (d.ReadBoolInt("magic_allowed", Missing::kQuiet, magic)) {
     combat.noMagic = magic == 0 ? 1 : 0;
-  } else if (d.ReadBoolInt("magic_disabled", magic)) {
+  } else if (d.ReadBoolInt("magic_disabled", Missing::kQuiet, magic)) {
     combat.noMagic = magic;
   } else {
     combat.noMagic = 1;
   }
 
-  if (!d.ReadInt("monster_morale_modifier", combat.monsterMorale)) {
-    d.ReadInt("monster_morale_modifier_pcnt", combat.monsterMorale);
+  if (!d.ReadInt("monster_morale_modifier", Missing::kQuiet, combat.monsterMorale)) {
+    d.ReadInt("monster_morale_modifier_pcnt", Missing::kQuiet, combat.monsterMorale);
   }
   combat.turnModifier = MapText(TextOf(d, "turn_modifier"), kTurnModifiers, 0);
   combat.noExperience = 0;
@@ -115,15 +114,15 @@ void ReadCombat(EventInput& in, CombatEvent& combat) {
   for (int slot = 1; slot <= kMonsterSlots; ++slot) {
     std::string prefix = "monster_" + std::to_string(slot) + "_";
     MonsterEntry monster;
-    d.ReadString(prefix + "type", monster.typeText);
+    d.ReadString(prefix + "type", Missing::kQuiet, monster.typeText);
     monster.name = UpperCase(monster.typeText);
     monster.typeCode = MonsterTypeCode::kMonster;
-    d.ReadInt(prefix + "friendly", monster.friendly);
-    d.ReadInt(prefix + countKey, monster.number);
+    d.ReadInt(prefix + "friendly", Missing::kQuiet, monster.friendly);
+    d.ReadInt(prefix + countKey, Missing::kQuiet, monster.number);
     monster.fixedNumber = 1;
     combat.monsters.push_back(std::move(monster));
   }
-  ReadPictureName(d, "picture", combat.picture1);
+  ReadPictureName(d, "picture", Missing::kQuiet, combat.picture1);
 }
 
 void WriteCombat(EventOutput& out, const CombatEvent& combat) {
@@ -162,22 +161,22 @@ void WriteCombat(EventOutput& out, const CombatEvent& combat) {
 }
 
 void ReadMonsterEntry(JReader& cursor, const ItemTable& items, MonsterEntry& monster) {
-  JReader& m = cursor.Silent();
-  m.ReadInt("number", monster.number);
+  // Every key of a monster may be left out: none is reported.
+  cursor.ReadInt("number", Missing::kQuiet, monster.number);
   std::string type;
-  m.ReadString("type", type);
+  cursor.ReadString("type", Missing::kQuiet, type);
   monster.typeCode = MonsterTypeOfName(type);
-  m.ReadString("name", monster.name);
-  m.ReadBoolInt("friendly", monster.friendly);
-  m.ReadInt("moraleAdjustment", monster.moraleAdjustment);
-  m.ReadInt("diceSides", monster.diceSides);
-  m.ReadInt("diceNumber", monster.diceNumber);
-  m.ReadInt("diceBonus", monster.diceBonus);
+  cursor.ReadString("name", Missing::kQuiet, monster.name);
+  cursor.ReadBoolInt("friendly", Missing::kQuiet, monster.friendly);
+  cursor.ReadInt("moraleAdjustment", Missing::kQuiet, monster.moraleAdjustment);
+  cursor.ReadInt("diceSides", Missing::kQuiet, monster.diceSides);
+  cursor.ReadInt("diceNumber", Missing::kQuiet, monster.diceNumber);
+  cursor.ReadInt("diceBonus", Missing::kQuiet, monster.diceBonus);
   int32_t fixed = 0;
-  m.ReadBoolInt("fixedNumberOfMonsters", fixed);
+  cursor.ReadBoolInt("fixedNumberOfMonsters", Missing::kQuiet, fixed);
   monster.fixedNumber = fixed == 0 ? 1 : 0;
-  ReadMoney(m, monster.money);
-  ReadItemList(m, "possessions", items, monster.possessions);
+  ReadMoney(cursor, Missing::kQuiet, monster.money);
+  ReadItemList(cursor, "possessions", Missing::kQuiet, items, monster.possessions);
 }
 
 void WriteMonsterEntry(JWriter& writer, const MonsterEntry& monster) {

@@ -66,7 +66,7 @@ struct CombatEvent : GameEvent {
   CombatSounds sounds;
 };
 
-// Silent: every key of a combat may be absent.
+// No key is reported when absent: every key of a combat may be left out.
 void ReadCombat(EventInput& in, CombatEvent& combat);
 void WriteCombat(EventOutput& out, const CombatEvent& combat);
 
@@ -75,7 +75,7 @@ void WriteCombat(EventOutput& out, const CombatEvent& combat);
 void ReadMonsterEvent(EventInput& in, MonsterEntry& monster);
 void WriteMonsterEvent(EventOutput& out, const MonsterEntry& monster);
 
-// Reads the monster of the object `cursor` stands in; silent, and leaves it silent.
+// Reads the monster of the object `cursor` stands in; no key is reported when absent.
 void ReadMonsterEntry(JReader& cursor, const ItemTable& items, MonsterEntry& monster);
 // Writes the members of `monster` into the writer's open object.
 void WriteMonsterEntry(JWriter& writer, const MonsterEntry& monster);
