@@ -35,7 +35,7 @@ constexpr TextValue kDistances[] = {{"close", 0}, {"nearby", 1}, {"far away", 2}
 template <size_t N>
 uint32_t ReadMapped(JReader& details, std::string_view key, const TextValue (&table)[N]) {
   std::string text;
-  details.ReadString(key, text);
+  details.ReadString(key, Missing::kReport, text);
   for (const TextValue& entry : table) {
     if (entry.text == text) return entry.value;
   }
@@ -45,25 +45,25 @@ uint32_t ReadMapped(JReader& details, std::string_view key, const TextValue (&ta
 }  // namespace
 
 void ReadEncounter(EventInput& in, EncounterEvent& encounter) {
-  JReader& d = in.details.Reported();
+  // Every key is reported when missing.
+  JReader& d = in.details;
   encounter.distance = ReadMapped(d, "picture_distance", kDistances);
-  d.ReadInt("monster_speed", encounter.monsterSpeed);
+  d.ReadInt("monster_speed", Missing::kReport, encounter.monsterSpeed);
   encounter.zeroRangeResult = ReadMapped(d, "action_if_range_zero", kActions);
-  d.ReadInt("combat_event", encounter.combatChain);
-  d.ReadInt("talk_event", encounter.talkChain);
-  d.ReadInt("escape_event", encounter.escapeChain);
-  d.ReadString("picture", encounter.picture1.filename);
-  encounter.picture1.picType = encounter.picture1.filename.empty() ? 0 : kSmallPicDib;
-  d.ReadString("text", encounter.text);
+  d.ReadInt("combat_event", Missing::kReport, encounter.combatChain);
+  d.ReadInt("talk_event", Missing::kReport, encounter.talkChain);
+  d.ReadInt("escape_event", Missing::kReport, encounter.escapeChain);
+  ReadDetailsPicture(d, Missing::kReport, encounter.picture1);
+  d.ReadString("text", Missing::kReport, encounter.text);
 
   int number = 0;
   for (EncounterButton& button : encounter.buttons) {
     std::string prefix = "button_" + std::to_string(++number) + "_";
     button.optionResult = ReadMapped(d, prefix + "action", kActions);
-    d.ReadBoolInt(prefix + "present", button.present);
-    d.ReadBoolInt(prefix + "allow_close", button.allowUpClose);
-    d.ReadBoolInt(prefix + "allow_only_close", button.onlyUpClose);
-    d.ReadString(prefix + "label", button.label);
+    d.ReadBoolInt(prefix + "present", Missing::kReport, button.present);
+    d.ReadBoolInt(prefix + "allow_close", Missing::kReport, button.allowUpClose);
+    d.ReadBoolInt(prefix + "allow_only_close", Missing::kReport, button.onlyUpClose);
+    d.ReadString(prefix + "label", Missing::kReport, button.label);
     button.chain = 0;
   }
 }

@@ -62,23 +62,26 @@ std::string ComposeMessages(std::span<const StatementMessage> messages, std::str
 
 void ReadTextStatement(EventInput& in, TextStatementEvent& statement) {
   // The messages and their settings are reported when missing, every text first.
-  JReader& details = in.details.Reported();
+  JReader& details = in.details;
   std::array<StatementMessage, kMessageCount> messages;
   for (int n = 0; n < kMessageCount; ++n) {
-    messages[static_cast<size_t>(n)].text = details.GetString(MessageKey(n + 1, "text"));
+    messages[static_cast<size_t>(n)].text =
+        details.GetString(MessageKey(n + 1, "text"), Missing::kReport);
   }
   for (int n = 0; n < kMessageCount; ++n) {
-    messages[static_cast<size_t>(n)].hitReturn = details.GetBool(MessageKey(n + 1, "hit_return"));
+    messages[static_cast<size_t>(n)].hitReturn =
+        details.GetBool(MessageKey(n + 1, "hit_return"), Missing::kReport);
   }
   for (int n = 0; n < kMessageCount; ++n) {
-    messages[static_cast<size_t>(n)].highlight = details.GetBool(MessageKey(n + 1, "highlight"));
+    messages[static_cast<size_t>(n)].highlight =
+        details.GetBool(MessageKey(n + 1, "highlight"), Missing::kReport);
   }
   statement.text = ComposeMessages(messages, std::move(statement.text));
 
   statement.picture1 = PictureData{};
-  details.ReadBoolInt("force_backup_one_step", statement.forceBackup);
-  std::string distance = details.GetString("picture_distance");
-  ReadPictureName(details, "picture", statement.picture1);
+  details.ReadBoolInt("force_backup_one_step", Missing::kReport, statement.forceBackup);
+  std::string distance = details.GetString("picture_distance", Missing::kReport);
+  ReadPictureName(details, "picture", Missing::kQuiet, statement.picture1);
 
   statement.distance = 0;
   bool known = false;
@@ -102,10 +105,12 @@ void WriteTextStatement(EventOutput& out, const TextStatementEvent& statement) {
 
 void ReadSounds(EventInput& in, SoundsEvent& sounds) {
   // Every missing number is reported; the sounds present close up their gaps.
-  JReader& details = in.details.Reported();
+  JReader& details = in.details;
   for (int n = 1; n <= kSoundCount; ++n) {
     std::string name;
-    if (details.ReadString(SoundKey(n), name)) sounds.sounds.push_back(std::move(name));
+    if (details.ReadString(SoundKey(n), Missing::kReport, name)) {
+      sounds.sounds.push_back(std::move(name));
+    }
   }
 }
 

@@ -52,18 +52,19 @@ int32_t QuestNumberOf(std::string_view text) {
 }
 
 void ReadQuestStage(EventInput& in, QuestStageEvent& event) {
-  JReader& details = in.details.Reported();
-  ReadWord(details, "quest_accepted_on", kAcceptWords, event.acceptType);
-  details.ReadBoolInt("quest_fails_on_reject", event.failOnReject);
-  details.ReadBoolInt("quest_completes_on_accept", event.completeOnAccept);
+  // Every key is reported when missing.
+  JReader& details = in.details;
+  ReadWord(details, "quest_accepted_on", Missing::kReport, kAcceptWords, event.acceptType);
+  details.ReadBoolInt("quest_fails_on_reject", Missing::kReport, event.failOnReject);
+  details.ReadBoolInt("quest_completes_on_accept", Missing::kReport, event.completeOnAccept);
   std::string quest;
-  details.ReadString("special_item_key_quest", quest);
+  details.ReadString("special_item_key_quest", Missing::kReport, quest);
   event.questNum = QuestNumberOf(quest);
-  details.ReadInt("accept_event", event.acceptChain);
-  details.ReadInt("reject_event", event.rejectChain);
-  details.ReadShort("stage", event.questStage);
-  details.ReadString("text", event.text);
-  ReadDetailsPicture(details, event.picture1);
+  details.ReadInt("accept_event", Missing::kReport, event.acceptChain);
+  details.ReadInt("reject_event", Missing::kReport, event.rejectChain);
+  details.ReadShort("stage", Missing::kReport, event.questStage);
+  details.ReadString("text", Missing::kReport, event.text);
+  ReadDetailsPicture(details, Missing::kReport, event.picture1);
 }
 
 void WriteQuestStage(EventOutput& out, const QuestStageEvent& event) {
@@ -78,26 +79,25 @@ void WriteQuestStage(EventOutput& out, const QuestStageEvent& event) {
 }
 
 void ReadPassword(EventInput& in, PasswordEvent& event) {
-  JReader& details = in.details.Reported();
-  details.ReadString("password", event.password);
-  details.ReadInt("num_attempts_allowed", event.numberOfTries);
-  details.ReadInt("success_event", event.successChain);
-  details.ReadInt("fail_event", event.failChain);
+  JReader& details = in.details;
+  details.ReadString("password", Missing::kReport, event.password);
+  details.ReadInt("num_attempts_allowed", Missing::kReport, event.numberOfTries);
+  details.ReadInt("success_event", Missing::kReport, event.successChain);
+  details.ReadInt("fail_event", Missing::kReport, event.failChain);
   event.successAction = 0;
-  ReadWord(details, "success_action", kSuccessActionWords, event.successAction);
-  details.ReadEnum("fail_action", event.failAction, OutcomeActionNames);
-  details.ReadString("text", event.text);
-  details.ReadString("success_text", event.text2);
-  details.ReadString("fail_text", event.text3);
-  ReadDetailsPicture(details, event.picture1);
-  // Only the first destination's execute key is reported: the cursor is silent
-  // after it.
+  ReadWord(details, "success_action", Missing::kReport, kSuccessActionWords, event.successAction);
+  details.ReadEnum("fail_action", Missing::kReport, event.failAction, OutcomeActionNames);
+  details.ReadString("text", Missing::kReport, event.text);
+  details.ReadString("success_text", Missing::kReport, event.text2);
+  details.ReadString("fail_text", Missing::kReport, event.text3);
+  ReadDetailsPicture(details, Missing::kReport, event.picture1);
+  // Of the destinations only the first one's execute key is reported when missing.
   ReadDestination(
       in.level, details,
       {"teleport_dest_event_execute", "teleport_x", "teleport_y", "teleport_dest_facing"},
-      event.successDestination);
+      Missing::kReport, event.successDestination);
   ReadDestination(in.level, details, {"dest_event_execute", "dest_x", "dest_y", "dest_facing"},
-                  event.failDestination);
+                  Missing::kQuiet, event.failDestination);
 }
 
 void WritePassword(EventOutput& out, const PasswordEvent& event) {
@@ -114,7 +114,7 @@ void WritePassword(EventOutput& out, const PasswordEvent& event) {
 }
 
 void ReadJournal(EventInput& in, JournalEvent& event) {
-  in.details.Reported().ReadInt("journalEntry", event.journalEntry);
+  in.details.ReadInt("journalEntry", Missing::kReport, event.journalEntry);
 }
 
 void WriteJournal(EventOutput& out, const JournalEvent& event) {
