@@ -14,10 +14,6 @@ bool ReadPictureName(JReader& cursor, std::string_view key, Missing missing, Pic
   return found;
 }
 
-void ReadPictureName(JReader& cursor, std::string_view key, PictureData& picture) {
-  ReadPictureName(cursor.Silent(), key, Missing::kQuiet, picture);
-}
-
 bool ReadPictureObject(JReader& cursor, std::string_view key, Missing missing,
                        PictureData& picture) {
   if (!cursor.EnterObject(key, missing)) return false;
@@ -37,28 +33,6 @@ bool ReadPictureObject(JReader& cursor, std::string_view key, Missing missing,
   cursor.ReadShort("alpha", Missing::kQuiet, picture.alpha);
   cursor.Leave();
   return true;
-}
-
-void ReadPictureObject(JReader& cursor, std::string_view key, PictureData& picture) {
-  if (!cursor.EnterObject(key)) return;
-  // A bit-set read clears its target when the key is absent, but an absent
-  // member of a picture keeps the value the record already had.
-  bool hasPicType = cursor.document().FindMember(cursor.currentNode(), "picType") != kNoNode;
-  uint32_t picType = picture.picType;
-  cursor.ReadFlags("picType", picType, PicTypeNames);
-  if (hasPicType) picture.picType = picType;
-  cursor.ReadString("filename", picture.filename);
-  cursor.ReadInt("timeDelay", picture.timeDelay);
-  cursor.ReadInt("numFrame", picture.numFrame);
-  cursor.ReadInt("width", picture.width);
-  cursor.ReadInt("height", picture.height);
-  cursor.ReadInt("flags", picture.flags);
-  cursor.ReadInt("maxLoops", picture.maxLoops);
-  cursor.ReadInt("style", picture.style);
-  picture.allowCentering = cursor.GetBool("allowCentering");
-  picture.useAlpha = cursor.GetBool("useAlpha");
-  cursor.ReadShort("alpha", picture.alpha);
-  cursor.Leave();
 }
 
 void WritePicture(const ArtMap& artMap, Console& console, JWriter& writer, std::string_view key,

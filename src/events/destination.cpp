@@ -45,13 +45,6 @@ bool ReadDestination(const LevelEvents& level, JReader& details, const Destinati
   return found;
 }
 
-void ReadDestination(const LevelEvents& level, JReader& details, const DestinationKeys& keys,
-                     Destination& destination) {
-  ReadDestination(level, details, keys, details.silent() ? Missing::kQuiet : Missing::kReport,
-                  destination);
-  details.Silent();
-}
-
 void WriteDestination(JWriter& writer, std::string_view name, const Destination& destination) {
   writer.BeginObject(name);
   writer.WriteBool("executeEventAtDestination", destination.executeEvent != 0);

@@ -43,9 +43,6 @@ struct DestinationKeys {
 // False when the execute key is absent.
 bool ReadDestination(const LevelEvents& level, JReader& details, const DestinationKeys& keys,
                      Missing missing, Destination& destination);
-// The same with the execute key in the cursor's mode, leaving the cursor silent.
-void ReadDestination(const LevelEvents& level, JReader& details, const DestinationKeys& keys,
-                     Destination& destination);
 
 // Writes `destination` as the object `name`.
 void WriteDestination(JWriter& writer, std::string_view name, const Destination& destination);

@@ -59,15 +59,6 @@ bool ReadDetailsPicture(JReader& details, Missing missing, PictureData& picture)
   return found;
 }
 
-void ReadDetailsPicture(JReader& details, PictureData& picture) {
-  ReadDetailsPicture(details, details.silent() ? Missing::kQuiet : Missing::kReport, picture);
-}
-
-bool ReadWord(JReader& cursor, std::string_view key, std::span<const WordCode> words,
-              uint32_t& target) {
-  return ReadWord(cursor, key, cursor.silent() ? Missing::kQuiet : Missing::kReport, words, target);
-}
-
 bool ReadWord(JReader& cursor, std::string_view key, Missing missing,
               std::span<const WordCode> words, uint32_t& target) {
   std::string text;

@@ -215,8 +215,6 @@ void ReadEventHeader(EventInput& in, GameEvent& event);
 // header's when present: a small picture, or none for an empty name. False when
 // the key is absent.
 bool ReadDetailsPicture(JReader& details, Missing missing, PictureData& picture);
-// The same in the cursor's mode.
-void ReadDetailsPicture(JReader& details, PictureData& picture);
 
 // A word of the kit and the code it stands for.
 struct WordCode {
@@ -229,9 +227,6 @@ struct WordCode {
 // Words are compared exactly.
 bool ReadWord(JReader& cursor, std::string_view key, Missing missing,
               std::span<const WordCode> words, uint32_t& target);
-// The same in the cursor's mode.
-bool ReadWord(JReader& cursor, std::string_view key, std::span<const WordCode> words,
-              uint32_t& target);
 
 // Writes the object "general".
 void WriteEventHeader(EventOutput& out, const GameEvent& event);

@@ -56,12 +56,6 @@ bool ReadMoney(JReader& cursor, Missing missing, Money& money) {
   return true;
 }
 
-void ReadMoney(JReader& cursor, Money& money) {
-  if (ReadMoney(cursor, cursor.silent() ? Missing::kQuiet : Missing::kReport, money)) {
-    cursor.Silent();
-  }
-}
-
 void WriteMoney(JWriter& writer, const Money& money) {
   auto object = writer.Object("money");
   if (std::any_of(money.coins.begin(), money.coins.end(), [](int32_t c) { return c != 0; })) {
@@ -90,10 +84,6 @@ bool ReadItemList(JReader& cursor, std::string_view name, Missing missing, const
     item.key = ++number;
     list.push_back(std::move(item));
   });
-}
-
-void ReadItemList(JReader& cursor, std::string_view name, const ItemTable& items, ItemList& list) {
-  ReadItemList(cursor.Silent(), name, Missing::kQuiet, items, list);
 }
 
 void WriteItemList(JWriter& writer, std::string_view name, const ItemList& list) {

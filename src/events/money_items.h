@@ -52,8 +52,6 @@ int32_t LimitGemCount(JReader& cursor, int32_t count);
 // Without "money" (reported as `missing` says) `money` stays as it is, and the
 // result is false.
 bool ReadMoney(JReader& cursor, Missing missing, Money& money);
-// The same in the cursor's mode, leaving the cursor silent when "money" is there.
-void ReadMoney(JReader& cursor, Money& money);
 
 // Writes the object "money": "coins" when some coin is not 0, then the lists "gems"
 // and "jewels", each piece of an entry as a one-line element of value 1 numbered
@@ -67,8 +65,6 @@ void WriteMoney(JWriter& writer, const Money& money);
 // is, and the result is false.
 bool ReadItemList(JReader& cursor, std::string_view name, Missing missing, const ItemTable& items,
                   ItemList& list);
-// The same, silent, leaving the cursor silent.
-void ReadItemList(JReader& cursor, std::string_view name, const ItemTable& items, ItemList& list);
 
 // Writes `list` as the list member `name`, even when it is empty.
 void WriteItemList(JWriter& writer, std::string_view name, const ItemList& list);

@@ -54,23 +54,6 @@ double ParseDouble(std::string_view text) {
 JReader::JReader(JDocument& document)
     : doc_(&document), sink_(&document), current_(document.root()) {}
 
-JReader::JReader(const JReader& other)
-    : doc_(other.doc_),
-      sink_(other.sink_),
-      current_(other.current_),
-      element_(other.element_),
-      stack_(other.stack_) {}
-
-JReader& JReader::operator=(const JReader& other) {
-  doc_ = other.doc_;
-  sink_ = other.sink_;
-  current_ = other.current_;
-  element_ = other.element_;
-  stack_ = other.stack_;
-  silent_ = false;
-  return *this;
-}
-
 void JReader::ResetToRoot() {
   current_ = doc_->root();
   element_ = kNoNode;

@@ -30,20 +30,6 @@ enum class Missing : uint8_t {
 class JReader {
  public:
   explicit JReader(JDocument& document);  // at the root
-  JReader(const JReader& other);
-  JReader& operator=(const JReader& other);
-
-  // The old way of saying whether missing keys are reported: a mode of the cursor,
-  // used by the reads that take no Missing argument.
-  JReader& Reported() {
-    silent_ = false;
-    return *this;
-  }
-  JReader& Silent() {
-    silent_ = true;
-    return *this;
-  }
-  bool silent() const { return silent_; }
 
   JDocument& document() const { return *doc_; }
   NodeId currentNode() const { return current_; }
@@ -74,11 +60,7 @@ class JReader {
   // cursor on the element (not entered).
   template <typename Visit>
   void ForEachElement(Visit&& visit) {
-    for (;;) {
-      silent_ = true;
-      if (!NextElement(Missing::kQuiet)) return;
-      visit();
-    }
+    while (NextElement(Missing::kQuiet)) visit();
   }
   // The same, entering each element (an object) before `visit()` and leaving it after.
   template <typename Visit>
@@ -153,59 +135,9 @@ class JReader {
     return bits.has_value();
   }
 
-  // The reads of the old way, in the cursor's mode; on a miss ReadBoolInt,
-  // ReadBoolByte and ReadEnum set their target to 0, and ReadFlags leaves the
-  // cursor silent.
-  NodeId FindMember(std::string_view key) { return FindMember(key, Mode()); }
-  bool EnterObject(std::string_view key) { return EnterObject(key, Mode()); }
-  bool EnterList(std::string_view key) { return EnterList(key, Mode()); }
-  bool NextElement() { return NextElement(Mode()); }
-  template <typename Visit>
-  bool ForEachObjectIn(std::string_view key, Visit&& visit) {
-    return ForEachObjectIn(key, Mode(), visit);
-  }
-  std::string GetString(std::string_view key) { return GetString(key, Mode()); }
-  bool ReadString(std::string_view key, std::string& target) {
-    return ReadString(key, Mode(), target);
-  }
-  std::string GetYesNo(std::string_view key) { return GetYesNo(key, Mode()); }
-  int32_t GetInt(std::string_view key) { return GetInt(key, Mode()); }
-  bool ReadInt(std::string_view key, int32_t& target) { return ReadInt(key, Mode(), target); }
-  bool ReadInt(std::string_view key, uint32_t& target) { return ReadInt(key, Mode(), target); }
-  bool ReadShort(std::string_view key, int16_t& target) { return ReadShort(key, Mode(), target); }
-  bool ReadShort(std::string_view key, uint16_t& target) { return ReadShort(key, Mode(), target); }
-  bool ReadByte(std::string_view key, int8_t& target) { return ReadByte(key, Mode(), target); }
-  bool ReadByte(std::string_view key, uint8_t& target) { return ReadByte(key, Mode(), target); }
-  bool ReadInt64(std::string_view key, int64_t& target) { return ReadInt64(key, Mode(), target); }
-  double GetDouble(std::string_view key) { return GetDouble(key, Mode()); }
-  bool GetBool(std::string_view key) { return GetBool(key, Mode()); }
-  bool ReadBoolInt(std::string_view key, int32_t& target) {
-    target = 0;
-    return ReadBoolInt(key, Mode(), target);
-  }
-  bool ReadBoolByte(std::string_view key, uint8_t& target) {
-    target = 0;
-    return ReadBoolByte(key, Mode(), target);
-  }
-  bool ReadIntArray(std::string_view key, std::span<int32_t> target) {
-    return ReadIntArray(key, Mode(), target);
-  }
-  template <typename Target>
-  bool ReadEnum(std::string_view key, Target& target, NameTable table) {
-    target = 0;
-    return ReadEnum(key, Mode(), target, table);
-  }
-  template <typename Target>
-  bool ReadFlags(std::string_view key, Target& target, NameTable table) {
-    target = 0;
-    ReadFlags(key, Mode(), target, table);
-    silent_ = true;
-    return true;
-  }
   [[noreturn]] void ReadBlob(std::string_view key);
 
  private:
-  Missing Mode() const { return silent_ ? Missing::kQuiet : Missing::kReport; }
   void Push(NodeId node);
   // The member named `key` after `after` (from the first when kNoNode), or kNoNode.
   NodeId NextMemberNamed(std::string_view key, NodeId after) const;
@@ -220,7 +152,6 @@ class JReader {
 
   JDocument* doc_;
   ReportSink* sink_;
-  bool silent_ = false;
   NodeId current_;
   NodeId element_ = kNoNode;
   std::vector<NodeId> stack_;
