@@ -1,10 +1,12 @@
 #include "events/check.h"
 
+#include <iterator>
 #include <string>
 
 #include "artmap/art_map.h"
 #include "events/event_names.h"
 #include "events/trigger.h"
+#include "events/word_table.h"
 #include "json/reader.h"
 #include "json/writer.h"
 
@@ -12,43 +14,40 @@ namespace zanthor {
 
 namespace {
 
-struct CheckWord {
-  std::string_view operation;  // the kit's "check_operation"
-  std::string_view flag;       // the engine's key
+// The kit's "check_operation".
+constexpr WordCase<Check> kCheckWords[] = {
+    {"always succeed", Check::kAlwaysSucceed},
+    {"always fail", Check::kAlwaysFail},
+    {"compare strength", Check::kStrength},
+    {"compare intelligence", Check::kIntelligence},
+    {"compare wisdom", Check::kWisdom},
+    {"compare dexterity", Check::kDexterity},
+    {"compare constitution", Check::kConstitution},
+    {"compare charisma", Check::kCharisma},
+    {"compare thief pick pocket", Check::kPickPocket},
+    {"compare thief open lock", Check::kOpenLock},
+    {"compare thief find remove trap", Check::kFindRemoveTrap},
+    {"compare thief move silently", Check::kMoveSilently},
+    {"compare thief hide in shadow", Check::kHideInShadow},
+    {"compare thief hear noise", Check::kHearNoise},
+    {"compare thief climb wall", Check::kClimbWall},
+    {"compare thief read language", Check::kReadLanguage},
 };
 
-// In the order the engine's flags are written. The engine spells the constitution
-// flag "cedckCon".
-constexpr std::array<CheckWord, 16> kChecks{{
-    {"always succeed", "alwaysSucceeds"},
-    {"always fail", "alwaysFails"},
-    {"compare strength", "checkStr"},
-    {"compare intelligence", "checkInt"},
-    {"compare wisdom", "checkWis"},
-    {"compare dexterity", "checkDex"},
-    {"compare constitution", "cedckCon"},
-    {"compare charisma", "checkCha"},
-    {"compare thief pick pocket", "checkPP"},
-    {"compare thief open lock", "checkOL"},
-    {"compare thief find remove trap", "checkFT"},
-    {"compare thief move silently", "checkMS"},
-    {"compare thief hide in shadow", "checkHS"},
-    {"compare thief hear noise", "checkHN"},
-    {"compare thief climb wall", "checkCW"},
-    {"compare thief read language", "checkRL"},
-}};
-
-constexpr uint32_t kTeleportAction = 2;  // "Teleport" in OutcomeActionNames
+// The engine's flag of each check, by Check, in the order they are written. The
+// engine spells the constitution flag "cedckCon".
+constexpr std::string_view kCheckFlags[] = {
+    "alwaysSucceeds", "alwaysFails", "checkStr", "checkInt", "checkWis", "checkDex",
+    "cedckCon",       "checkCha",    "checkPP",  "checkOL",  "checkFT",  "checkMS",
+    "checkHS",        "checkHN",     "checkCW",  "checkRL",
+};
+static_assert(std::size(kCheckFlags) == static_cast<size_t>(Check::kReadLanguage) + 1,
+              "a flag for every check");
 
 // A price that no party can pay.
 constexpr int32_t kImpossiblePrice = 99999999;
 
-struct TargetPrefix {
-  std::string_view text;
-  ItemTarget::Kind kind;
-};
-
-constexpr TargetPrefix kTargetPrefixes[] = {
+constexpr WordCase<ItemTarget::Kind> kTargetPrefixes[] = {
     {"special key", ItemTarget::Kind::kKey},
     {"special item", ItemTarget::Kind::kItem},
     {"special quest", ItemTarget::Kind::kQuest},
@@ -68,20 +67,17 @@ std::string_view KindName(ItemTarget::Kind kind) {
   return "";
 }
 
-struct OperationWord {
-  std::string_view text;
-  uint32_t operation;  // index into OperationNames
+constexpr WordCase<MathOperation> kOperationWords[] = {
+    {"store in", MathOperation::kStoredIn},
+    {"add to", MathOperation::kAddedTo},
+    {"subtract from", MathOperation::kSubtractedFrom},
 };
 
-constexpr OperationWord kOperationWords[] = {{"store in", 1}, {"add to", 2}, {"subtract from", 3}};
-
-struct ItemCheckWord {
-  std::string_view text;
-  uint32_t itemCheck;  // index into ItemCheckNames
+constexpr WordCase<ItemCheck> kItemCheckWords[] = {
+    {"none", ItemCheck::kNoCheck},
+    {"all present", ItemCheck::kAllItems},
+    {"one or more present", ItemCheck::kAtLeastOneItem},
 };
-
-constexpr ItemCheckWord kItemCheckWords[] = {
-    {"none", 0}, {"all present", 1}, {"one or more present", 2}};
 
 // The Utilities event of the kit has no keys for its special items; the engine
 // still wants its six entries.
@@ -132,11 +128,9 @@ void WriteSpecialItems(JWriter& writer, std::span<const SpecialItemEntry> entrie
 
 ItemTarget ParseItemTarget(std::string_view text) {
   ItemTarget target;
-  for (const TargetPrefix& prefix : kTargetPrefixes) {
-    if (ReadNumberAfterPrefix(text, prefix.text, target.index)) {
-      target.kind = prefix.kind;
-      break;
-    }
+  if (const WordCase<ItemTarget::Kind>* prefix = RowOfPrefix(kTargetPrefixes, text)) {
+    target.kind = prefix->code;
+    ReadNumberAfterPrefix(text, prefix->word, target.index);
   }
   return target;
 }
@@ -144,15 +138,10 @@ ItemTarget ParseItemTarget(std::string_view text) {
 void ReadWhoTries(EventInput& in, WhoTriesEvent& tries) {
   // Every key is reported when missing.
   JReader& details = in.details;
-  tries.check = -1;
-  std::string operation = details.GetString("check_operation", Missing::kReport);
-  for (size_t i = 0; i < kChecks.size(); ++i) {
-    if (kChecks[i].operation == operation) {
-      tries.check = static_cast<int32_t>(i);
-      break;
-    }
+  tries.check = Check::kNone;
+  if (!ReadWord(details, "check_operation", Missing::kReport, kCheckWords, tries.check)) {
+    details.ReportError("Cannot determine WHO TRIES operation");
   }
-  if (tries.check < 0) details.ReportError("Cannot determine WHO TRIES operation");
   details.ReadByte("check_value", Missing::kReport, tries.strBonus);
   tries.compareToDie = 1;
   tries.dieSides = 12;
@@ -172,8 +161,8 @@ void ReadWhoTries(EventInput& in, WhoTriesEvent& tries) {
 
 void WriteWhoTries(EventOutput& out, const WhoTriesEvent& tries) {
   JWriter& w = out.writer;
-  for (size_t i = 0; i < kChecks.size(); ++i) {
-    w.WriteBool(kChecks[i].flag, static_cast<int32_t>(i) == tries.check);
+  for (size_t i = 0; i < std::size(kCheckFlags); ++i) {
+    w.WriteBool(kCheckFlags[i], tries.check == static_cast<Check>(i));
   }
   w.WriteInt("strBonus", tries.strBonus);
   w.WriteBool("compareToDie", tries.compareToDie != 0);
@@ -230,12 +219,12 @@ void WriteWhoPays(EventOutput& out, const WhoPaysEvent& pays) {
   w.WriteInt("platinum", pays.platinum);
   w.WriteUnsigned("successChain", pays.success.chain);
   w.WriteEnum("successAction", pays.success.action, OutcomeActionNames);
-  if (pays.success.action == kTeleportAction) {
+  if (pays.success.action == OutcomeAction::kTeleport) {
     WriteDestination(w, "successTeleport", pays.success.destination);
   }
   w.WriteUnsigned("failChain", pays.failure.chain);
   w.WriteEnum("failAction", pays.failure.action, OutcomeActionNames);
-  if (pays.failure.action == kTeleportAction) {
+  if (pays.failure.action == OutcomeAction::kTeleport) {
     WriteDestination(w, "failTeleport", pays.failure.destination);
   }
   // The amounts stand in their own keys; the engine's money kind is always platinum.
@@ -245,23 +234,12 @@ void WriteWhoPays(EventOutput& out, const WhoPaysEvent& pays) {
 void ReadUtilities(EventInput& in, UtilitiesEvent& utilities) {
   // Every key is reported when missing.
   JReader& details = in.details;
-  std::string operation = details.GetString("single_item_operation", Missing::kReport);
-  utilities.operation = 0;
-  for (const OperationWord& word : kOperationWords) {
-    if (word.text == operation) {
-      utilities.operation = word.operation;
-      break;
-    }
-  }
+  utilities.operation = MathOperation::kNoOperation;
+  ReadWord(details, "single_item_operation", Missing::kReport, kOperationWords,
+           utilities.operation);
   details.ReadBoolInt("force_game_exit", Missing::kReport, utilities.endPlay);
-  std::string check = details.GetString("multi_item_check", Missing::kReport);
+  ReadWord(details, "multi_item_check", Missing::kReport, kItemCheckWords, utilities.itemCheck);
   details.ReadShort("single_item_operand", Missing::kReport, utilities.mathAmount);
-  for (const ItemCheckWord& word : kItemCheckWords) {
-    if (word.text == check) {
-      utilities.itemCheck = word.itemCheck;
-      break;
-    }
-  }
   // One buffer for both targets: without a single item target of its own, the math
   // item is the multi item target too.
   std::string target;

@@ -5,6 +5,7 @@
 
 #include "events/event_names.h"
 #include "events/trigger.h"
+#include "events/word_table.h"
 #include "json/reader.h"
 #include "json/writer.h"
 
@@ -12,58 +13,32 @@ namespace zanthor {
 
 namespace {
 
-constexpr uint32_t kInFrontOf = 15;  // DirectionNames
 constexpr int kMonsterSlots = 6;
 
-struct MonsterTypeName {
-  MonsterTypeCode code;
-  std::string_view name;
-};
-constexpr MonsterTypeName kMonsterTypeNames[] = {
-    {MonsterTypeCode::kCharacter, "CHARACTER"},
-    {MonsterTypeCode::kNpc, "NPC"},
-    {MonsterTypeCode::kMonster, "MONSTER"},
-    {MonsterTypeCode::kFakeCharacter, "FAKE CHARACTER_TYPE"},
-    {MonsterTypeCode::kInParty, "IN_PARTY"},
+// The names of the monster kinds, both ways.
+constexpr WordCase<MonsterTypeCode> kMonsterTypeNames[] = {
+    {"CHARACTER", MonsterTypeCode::kCharacter},
+    {"NPC", MonsterTypeCode::kNpc},
+    {"MONSTER", MonsterTypeCode::kMonster},
+    {"FAKE CHARACTER_TYPE", MonsterTypeCode::kFakeCharacter},
+    {"IN_PARTY", MonsterTypeCode::kInParty},
 };
 
-MonsterTypeCode MonsterTypeOfName(std::string_view name) {
-  for (const MonsterTypeName& entry : kMonsterTypeNames) {
-    if (entry.name == name) return entry.code;
-  }
-  return MonsterTypeCode::kUnknown;
-}
-
-std::string_view NameOfMonsterType(MonsterTypeCode code) {
-  for (const MonsterTypeName& entry : kMonsterTypeNames) {
-    if (entry.code == code) return entry.name;
-  }
-  return "UNKNOWN";
-}
-
-struct TextValue {
-  std::string_view text;
-  uint32_t value;
+constexpr WordCase<Distance> kDistances[] = {
+    {"nearby", Distance::kNearby},
+    {"far away", Distance::kFarAway},
 };
-
-// The value of the first entry whose text is `text`; `fallback` when none is.
-template <size_t N>
-uint32_t MapText(const std::string& text, const TextValue (&table)[N], uint32_t fallback) {
-  for (const TextValue& entry : table) {
-    if (entry.text == text) return entry.value;
-  }
-  return fallback;
-}
-
-// The key's text, empty when it is absent; an absent key is not reported.
-std::string TextOf(JReader& cursor, std::string_view key) {
-  return cursor.GetString(key, Missing::kQuiet);
-}
-
-constexpr TextValue kDistances[] = {{"nearby", 1}, {"far away", 2}};
-constexpr TextValue kSurprises[] = {{"neither", 0}, {"party", 1}, {"monster", 2}};
-constexpr TextValue kLocations[] = {{"outdoors", 1}, {"indoors", 0}};
-constexpr TextValue kTurnModifiers[] = {{"hard", 1}, {"difficult", 2}, {"impossible", 3}};
+constexpr WordCase<Surprise> kSurprises[] = {
+    {"neither", Surprise::kNeither},
+    {"party", Surprise::kParty},
+    {"monster", Surprise::kMonster},
+};
+constexpr WordCase<bool> kLocations[] = {{"outdoors", true}, {"indoors", false}};
+constexpr WordCase<TurnModifier> kTurnModifiers[] = {
+    {"hard", TurnModifier::kHard},
+    {"difficult", TurnModifier::kDifficult},
+    {"impossible", TurnModifier::kImpossible},
+};
 
 // The engine's names are upper case; only the letters a-z change.
 std::string UpperCase(std::string text) {
@@ -81,12 +56,16 @@ void ReadCombat(EventInput& in, CombatEvent& combat) {
   d.ReadString("deathSound", Missing::kQuiet, combat.deathSound);
   d.ReadString("moveSound", Missing::kQuiet, combat.moveSound);
   d.ReadString("turnUdeadSound", Missing::kQuiet, combat.turnUndeadSound);
-  combat.text = TextOf(d, "text");
-  combat.distance = MapText(TextOf(d, "start_distance"), kDistances, 0);
-  combat.direction = kInFrontOf;
-  combat.surprise = MapText(TextOf(d, "surprise"), kSurprises, 0);
+  combat.text = d.GetString("text", Missing::kQuiet);
+  combat.distance = Distance::kUpClose;
+  ReadWord(d, "start_distance", Missing::kQuiet, kDistances, combat.distance);
+  combat.direction = Direction::kInFrontOf;
+  combat.surprise = Surprise::kNeither;
+  ReadWord(d, "surprise", Missing::kQuiet, kSurprises, combat.surprise);
   d.ReadBoolInt("auto_approach", Missing::kQuiet, combat.autoApproach);
-  combat.outdoors = static_cast<int32_t>(MapText(TextOf(d, "location"), kLocations, 0));
+  bool outdoors = false;
+  ReadWord(d, "location", Missing::kQuiet, kLocations, outdoors);
+  combat.outdoors = outdoors ? 1 : 0;
 
   int32_t noTreasure = 0;
   d.ReadBoolInt("no_treasure_from_monsters", Missing::kQuiet, noTreasure);
@@ -106,7 +85,8 @@ void ReadCombat(EventInput& in, CombatEvent& combat) {
   if (!d.ReadInt("monster_morale_modifier", Missing::kQuiet, combat.monsterMorale)) {
     d.ReadInt("monster_morale_modifier_pcnt", Missing::kQuiet, combat.monsterMorale);
   }
-  combat.turnModifier = MapText(TextOf(d, "turn_modifier"), kTurnModifiers, 0);
+  combat.turnModifier = TurnModifier::kNone;
+  ReadWord(d, "turn_modifier", Missing::kQuiet, kTurnModifiers, combat.turnModifier);
   combat.noExperience = 0;
   combat.pickOne = in.variant == EventVariant::kPickOne ? 1 : 0;
 
@@ -165,7 +145,7 @@ void ReadMonsterEntry(JReader& cursor, const ItemTable& items, MonsterEntry& mon
   cursor.ReadInt("number", Missing::kQuiet, monster.number);
   std::string type;
   cursor.ReadString("type", Missing::kQuiet, type);
-  monster.typeCode = MonsterTypeOfName(type);
+  monster.typeCode = CodeOfWord(kMonsterTypeNames, type).value_or(MonsterTypeCode::kUnknown);
   cursor.ReadString("name", Missing::kQuiet, monster.name);
   cursor.ReadBoolInt("friendly", Missing::kQuiet, monster.friendly);
   cursor.ReadInt("moraleAdjustment", Missing::kQuiet, monster.moraleAdjustment);
@@ -181,7 +161,7 @@ void ReadMonsterEntry(JReader& cursor, const ItemTable& items, MonsterEntry& mon
 
 void WriteMonsterEntry(JWriter& writer, const MonsterEntry& monster) {
   if (monster.number != 0) writer.WriteInt("number", monster.number);
-  writer.WriteString("type", NameOfMonsterType(monster.typeCode));
+  writer.WriteString("type", WordOfCode(kMonsterTypeNames, monster.typeCode).value_or("UNKNOWN"));
   writer.WriteString("name", monster.name);
   writer.WriteBool("friendly", monster.friendly != 0);
   writer.WriteInt("moraleAdjustment", monster.moraleAdjustment);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "events/event.h"
+#include "events/event_names.h"
 #include "events/money_items.h"
 
 namespace zanthor {
@@ -47,9 +48,9 @@ struct CombatSounds {
 
 // "Combat" and "Pick One Combat".
 struct CombatEvent : GameEvent {
-  uint32_t distance = 0;   // DistanceNames
-  uint32_t direction = 0;  // DirectionNames; a converted combat is always "In Front Of"
-  uint32_t surprise = 0;   // SurpriseNames
+  Distance distance = Distance::kUpClose;
+  Direction direction = Direction::kAnyAllSides;  // a converted combat is always "In Front Of"
+  Surprise surprise = Surprise::kNeither;
   int32_t autoApproach = 0;
   int32_t outdoors = 0;
   int32_t monsterTreasure = 0;
@@ -61,7 +62,7 @@ struct CombatEvent : GameEvent {
   std::string moveSound;
   std::string turnUndeadSound;
   int32_t monsterMorale = 0;
-  uint32_t turnModifier = 0;  // TurnModifierNames
+  TurnModifier turnModifier = TurnModifier::kNone;
   std::vector<MonsterEntry> monsters;
   CombatSounds sounds;
 };

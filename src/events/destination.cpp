@@ -1,6 +1,7 @@
 #include "events/destination.h"
 
 #include "events/event.h"
+#include "events/word_table.h"
 #include "json/name_table.h"
 #include "json/reader.h"
 #include "json/writer.h"
@@ -9,12 +10,12 @@ namespace zanthor {
 
 namespace {
 
-// The kit's words for a facing, to FacingNames.
-constexpr WordCode kFacingWords[] = {
-    {"north", 0},
-    {"east", 1},
-    {"south", 2},
-    {"west", 3},
+// The kit's words for a facing.
+constexpr WordCase<Facing> kFacingWords[] = {
+    {"north", Facing::kNorth},
+    {"east", Facing::kEast},
+    {"south", Facing::kSouth},
+    {"west", Facing::kWest},
 };
 
 // Level ids are read from the export as they stand, so the arithmetic wraps
@@ -40,7 +41,7 @@ bool ReadDestination(const LevelEvents& level, JReader& details, const Destinati
   destination.x = details.GetInt(keys.x, Missing::kQuiet);
   destination.y = details.GetInt(keys.y, Missing::kQuiet);
 
-  destination.facing = 4;
+  destination.facing = Facing::kUnchanged;
   ReadWord(details, keys.facing, Missing::kQuiet, kFacingWords, destination.facing);
   return found;
 }

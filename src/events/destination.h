@@ -7,9 +7,12 @@
 namespace zanthor {
 
 // The facing after a transfer.
+enum class Facing : uint32_t { kNorth, kEast, kSouth, kWest, kUnchanged };
 inline constexpr std::array<std::string_view, 5> FacingNames{
     "North", "East", "South", "West", "Unchanged",
 };
+static_assert(FacingNames.size() == static_cast<size_t>(Facing::kUnchanged) + 1,
+              "a name for every facing");
 
 struct LevelEvents;
 class JReader;
@@ -19,9 +22,9 @@ enum class Missing : uint8_t;
 // A place an event sends the party to.
 struct Destination {
   int32_t executeEvent = 0;  // run the event found there on arrival
-  uint32_t facing = 4;       // index into FacingNames; 4 is "Unchanged"
-  int32_t entryPoint = -1;   // -1: none
-  int32_t level = 0;         // 0-based: the level id - 1
+  Facing facing = Facing::kUnchanged;
+  int32_t entryPoint = -1;  // -1: none
+  int32_t level = 0;        // 0-based: the level id - 1
   int32_t x = 0;
   int32_t y = 0;
 };

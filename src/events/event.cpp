@@ -59,19 +59,6 @@ bool ReadDetailsPicture(JReader& details, Missing missing, PictureData& picture)
   return found;
 }
 
-bool ReadWord(JReader& cursor, std::string_view key, Missing missing,
-              std::span<const WordCode> words, uint32_t& target) {
-  std::string text;
-  cursor.ReadString(key, missing, text);
-  for (const WordCode& word : words) {
-    if (word.word == text) {
-      target = word.code;
-      return true;
-    }
-  }
-  return false;
-}
-
 void WriteEventHeader(EventOutput& out, const GameEvent& event) {
   JWriter& writer = out.writer;
   auto general = writer.Object("general");
@@ -82,7 +69,7 @@ void WriteEventHeader(EventOutput& out, const GameEvent& event) {
     writer.WriteInt("json Line Number", event.line);
   }
 
-  writer.WriteEnum("eventType", static_cast<uint32_t>(event.eventType), EventTypeNames);
+  writer.WriteEnum("eventType", event.eventType, EventTypeNames);
   writer.WriteUnsigned("eventID", static_cast<uint32_t>(event.eventId));
   const int32_t xy[] = {event.x, event.y};
   writer.WriteIntArray("xy", xy);

@@ -216,18 +216,6 @@ void ReadEventHeader(EventInput& in, GameEvent& event);
 // the key is absent.
 bool ReadDetailsPicture(JReader& details, Missing missing, PictureData& picture);
 
-// A word of the kit and the code it stands for.
-struct WordCode {
-  std::string_view word;
-  uint32_t code;
-};
-
-// Reads `key` as a text and sets `target` to the code of that word in `words`; a
-// text that is not one of them, or none, leaves `target` alone and gives false.
-// Words are compared exactly.
-bool ReadWord(JReader& cursor, std::string_view key, Missing missing,
-              std::span<const WordCode> words, uint32_t& target);
-
 // Writes the object "general".
 void WriteEventHeader(EventOutput& out, const GameEvent& event);
 

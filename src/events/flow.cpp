@@ -6,6 +6,7 @@
 
 #include "events/event_names.h"
 #include "events/trigger.h"
+#include "events/word_table.h"
 #include "json/reader.h"
 #include "json/writer.h"
 
@@ -13,9 +14,11 @@ namespace zanthor {
 
 namespace {
 
-// The kit's words for a tour step, to TourStepNames.
-constexpr WordCode kStepWords[] = {
-    {"none", 0}, {"Pause", 1}, {"Forward", 2}, {"Left", 3}, {"Right", 4},
+// The kit's words for a tour step.
+constexpr WordCase<TourAction> kStepWords[] = {
+    {"none", TourAction::kNoAction},   {"Pause", TourAction::kPause},
+    {"Forward", TourAction::kForward}, {"Left", TourAction::kTurnLeft},
+    {"Right", TourAction::kTurnRight},
 };
 
 // "step_01_action" ... "step_24_action".
@@ -108,7 +111,7 @@ void WriteGuidedTour(EventOutput& out, const GuidedTourEvent& event) {
   auto steps = w.List("steps");
   for (int k = 0; k < kTourStepCount; ++k) {
     const TourStep& step = event.steps[k];
-    if (step.text.empty() && step.action == 0) continue;
+    if (step.text.empty() && step.action == TourAction::kNoAction) continue;
     auto element = w.OneLineElementObject();
     w.WriteInt("stepNum", k);
     w.WriteString("text", step.text);

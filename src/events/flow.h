@@ -5,6 +5,7 @@
 #include <string>
 
 #include "events/event.h"
+#include "events/event_names.h"
 
 namespace zanthor {
 
@@ -26,7 +27,7 @@ struct RandomEvent : GameEvent {
 // One step of a guided tour.
 struct TourStep {
   std::string text;
-  uint32_t action = 0;  // index into TourStepNames
+  TourAction action = TourAction::kNoAction;
 };
 
 inline constexpr int kTourStepCount = 24;

@@ -5,6 +5,7 @@
 
 #include "events/event_names.h"
 #include "events/trigger.h"
+#include "events/word_table.h"
 #include "json/reader.h"
 #include "json/writer.h"
 
@@ -12,13 +13,8 @@ namespace zanthor {
 
 namespace {
 
-struct SelectorPrefix {
-  std::string_view text;
-  SpecialItemEntry::Kind kind;
-};
-
 // In the order they are tried. A quest is neither an item nor a key for the engine.
-constexpr SelectorPrefix kSelectorPrefixes[] = {
+constexpr WordCase<SpecialItemEntry::Kind> kSelectorPrefixes[] = {
     {"special item", SpecialItemEntry::Kind::kItem},
     {"special key", SpecialItemEntry::Kind::kKey},
     {"special quest", SpecialItemEntry::Kind::kNeither},
@@ -38,17 +34,11 @@ void ReadSpecialItem(EventInput& in, SpecialItemEvent& special) {
                         ? SpecialItemEntry::Operation::kTake
                         : SpecialItemEntry::Operation::kGive;
 
-  bool known = false;
-  for (const SelectorPrefix& prefix : kSelectorPrefixes) {
-    if (selector.starts_with(prefix.text)) {
-      entry.kind = prefix.kind;
-      entry.index = 0;
-      ReadNumberAfterPrefix(selector, prefix.text, entry.index);
-      known = true;
-      break;
-    }
-  }
-  if (!known) {
+  if (const WordCase<SpecialItemEntry::Kind>* prefix = RowOfPrefix(kSelectorPrefixes, selector)) {
+    entry.kind = prefix->code;
+    entry.index = 0;
+    ReadNumberAfterPrefix(selector, prefix->word, entry.index);
+  } else {
     details.ReportError("cannot determine special item type");
     entry.kind = SpecialItemEntry::Kind::kNeither;
     entry.index = -1;

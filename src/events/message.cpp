@@ -1,10 +1,12 @@
 #include "events/message.h"
 
 #include <array>
+#include <optional>
 #include <string_view>
 
 #include "artmap/art_map.h"
 #include "events/event_names.h"
+#include "events/word_table.h"
 #include "json/reader.h"
 #include "json/writer.h"
 
@@ -15,16 +17,11 @@ namespace {
 constexpr int kMessageCount = 5;
 constexpr int kSoundCount = 10;
 
-struct DistanceWord {
-  std::string_view text;
-  uint32_t distance;  // index into DistanceNames
-};
-
-constexpr DistanceWord kDistanceWords[] = {
-    {"close", 0},
-    {"nearby", 1},
-    {"FarAway", 2},
-    {"far away", 2},
+constexpr WordCase<Distance> kDistanceWords[] = {
+    {"close", Distance::kUpClose},
+    {"nearby", Distance::kNearby},
+    {"FarAway", Distance::kFarAway},
+    {"far away", Distance::kFarAway},
 };
 
 // "message_<n>_<what>".
@@ -83,15 +80,8 @@ void ReadTextStatement(EventInput& in, TextStatementEvent& statement) {
   std::string distance = details.GetString("picture_distance", Missing::kReport);
   ReadPictureName(details, "picture", Missing::kQuiet, statement.picture1);
 
-  statement.distance = 0;
-  bool known = false;
-  for (const DistanceWord& word : kDistanceWords) {
-    if (word.text == distance) {
-      statement.distance = word.distance;
-      known = true;
-      break;
-    }
-  }
+  std::optional<Distance> known = CodeOfWord(kDistanceWords, distance);
+  statement.distance = known.value_or(Distance::kUpClose);
   if (!known) details.ReportError("Cannot determine Picture distance");
 }
 

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "events/event_names.h"
+#include "events/word_table.h"
 #include "json/reader.h"
 #include "json/writer.h"
 
@@ -11,28 +12,28 @@ namespace zanthor {
 
 namespace {
 
-// The kit's words for who is affected, to AffectsNames.
-constexpr WordCode kTargetWords[] = {
-    {"entire party", 1},
-    {"active party member", 2},
-    {"random party member", 3},
-    {"percent chance per party member", 4},
+// The kit's words for who is affected.
+constexpr WordCase<Affects> kTargetWords[] = {
+    {"entire party", Affects::kEntireParty},
+    {"active party member", Affects::kActiveChar},
+    {"random party member", Affects::kOneCharAtRandom},
+    {"percent chance per party member", Affects::kChanceOnEachChar},
 };
 
-// To EventSaveNames.
-constexpr WordCode kSavingThrowWords[] = {
-    {"no save allowed", 0},
-    {"save for no damage", 1},
-    {"save for half damage", 2},
-    {"use THAC0", 3},
+constexpr WordCase<EventSave> kSavingThrowWords[] = {
+    {"no save allowed", EventSave::kNoSave},
+    {"save for no damage", EventSave::kSaveNegates},
+    {"save for half damage", EventSave::kSaveForHalf},
+    {"use THAC0", EventSave::kUsePlayerThac0},
 };
 
-// To SpellSaveNames.
-constexpr WordCode kSaveVsWords[] = {
-    {"poison", 0}, {"petrification", 1}, {"wand", 2}, {"spell", 3}, {"breath", 4},
+constexpr WordCase<SpellSave> kSaveVsWords[] = {
+    {"poison", SpellSave::kParalysisPoisonDeathMagic},
+    {"petrification", SpellSave::kPetrificationPolymorph},
+    {"wand", SpellSave::kRodStaffWand},
+    {"spell", SpellSave::kSpell},
+    {"breath", SpellSave::kBreathWeapon},
 };
-
-constexpr uint32_t kActiveChar = 2;
 
 }  // namespace
 
@@ -42,7 +43,7 @@ void ReadGainExperience(EventInput& in, GainExperienceEvent& event) {
   // Everything after the experience may be left out.
   event.sound = details.GetString("sound", Missing::kQuiet);
   event.chance = 100;
-  event.who = 0;
+  event.who = Affects::kNone;
   ReadWord(details, "experience_given_to", Missing::kQuiet, kTargetWords, event.who);
   ReadDetailsPicture(details, Missing::kQuiet, event.picture1);
   details.ReadString("text", Missing::kQuiet, event.text);
@@ -68,7 +69,7 @@ void ReadDamage(EventInput& in, DamageEvent& event) {
   ReadWord(details, "saving_throw", Missing::kReport, kSavingThrowWords, event.eventSave);
   ReadWord(details, "save_vs", Missing::kReport, kSaveVsWords, event.spellSave);
   if (!ReadWord(details, "target", Missing::kReport, kTargetWords, event.affects)) {
-    event.affects = kActiveChar;
+    event.affects = Affects::kActiveChar;
     details.ReportError("Cannont determine damage target");
   }
   details.ReadString("text", Missing::kReport, event.text);

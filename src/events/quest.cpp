@@ -4,6 +4,7 @@
 #include <string>
 
 #include "events/event_names.h"
+#include "events/word_table.h"
 #include "json/reader.h"
 #include "json/writer.h"
 
@@ -11,22 +12,22 @@ namespace zanthor {
 
 namespace {
 
-// The kit's words for when a quest is accepted, to AcceptTypeNames.
-constexpr WordCode kAcceptWords[] = {
-    {"impossible", 0},
-    {"yes", 1},
-    {"no", 2},
-    {"yes or no", 3},
-    {"impossible no question", 4},
-    {"automatic no question", 5},
+// The kit's words for when a quest is accepted.
+constexpr WordCase<AcceptType> kAcceptWords[] = {
+    {"impossible", AcceptType::kImpossible},
+    {"yes", AcceptType::kOnYes},
+    {"no", AcceptType::kOnNo},
+    {"yes or no", AcceptType::kOnYesOrNo},
+    {"impossible no question", AcceptType::kImpossibleNoQuestion},
+    {"automatic no question", AcceptType::kAutomaticNoQuestion},
 };
 
-// The kit's words for the action after the right password, to OutcomeActionNames.
-constexpr WordCode kSuccessActionWords[] = {
-    {"No Action", 0},
-    {"chain Event", 1},
-    {"teleport", 2},
-    {"backup one step", 3},
+// The kit's words for the action after the right password.
+constexpr WordCase<OutcomeAction> kSuccessActionWords[] = {
+    {"No Action", OutcomeAction::kNoAction},
+    {"chain Event", OutcomeAction::kChainEvent},
+    {"teleport", OutcomeAction::kTeleport},
+    {"backup one step", OutcomeAction::kBackupOneStep},
 };
 
 constexpr std::string_view kQuestPrefix = "special quest ";
@@ -84,7 +85,7 @@ void ReadPassword(EventInput& in, PasswordEvent& event) {
   details.ReadInt("num_attempts_allowed", Missing::kReport, event.numberOfTries);
   details.ReadInt("success_event", Missing::kReport, event.successChain);
   details.ReadInt("fail_event", Missing::kReport, event.failChain);
-  event.successAction = 0;
+  event.successAction = OutcomeAction::kNoAction;
   ReadWord(details, "success_action", Missing::kReport, kSuccessActionWords, event.successAction);
   details.ReadEnum("fail_action", Missing::kReport, event.failAction, OutcomeActionNames);
   details.ReadString("text", Missing::kReport, event.text);

@@ -10,11 +10,6 @@ namespace zanthor {
 
 namespace {
 
-// The values of ChainActionNames.
-constexpr uint32_t kDoNothing = 0;
-constexpr uint32_t kReturnToQuestion = 1;
-constexpr uint32_t kBackupOneStep = 2;
-
 // "<prefix><k><suffix>" for the numbered keys of buttons and answers.
 std::string NumberedKey(std::string_view prefix, int k, std::string_view suffix) {
   std::string key(prefix);
@@ -57,9 +52,9 @@ void ReadQuestionButton(EventInput& in, QuestionButtonEvent& event) {
     QuestionOption& option = event.options[k];
     option.label = button.label;
     option.present = button.present;
-    option.postChainAction = kDoNothing;
-    if (button.returnToQuestions != 0) option.postChainAction = kReturnToQuestion;
-    if (button.forceBackup != 0) option.postChainAction = kBackupOneStep;
+    option.postChainAction = ChainAction::kDoNothing;
+    if (button.returnToQuestions != 0) option.postChainAction = ChainAction::kReturnToQuestion;
+    if (button.forceBackup != 0) option.postChainAction = ChainAction::kBackupOneStep;
     option.chain = button.chain;
   }
   event.optionCount = kQuestionOptionCount;
@@ -87,16 +82,16 @@ void ReadQuestionList(EventInput& in, QuestionListEvent& event) {
   for (int k = 1; k <= kQuestionOptionCount; ++k) {
     QuestionOption& option = event.options[k - 1];
     details.ReadString(NumberedKey("answer_", k, ""), Missing::kReport, option.label);
-    option.postChainAction = kDoNothing;
+    option.postChainAction = ChainAction::kDoNothing;
     details.ReadInt(NumberedKey("answer_", k, "_chain_event"), Missing::kReport, option.chain);
     uint8_t backup = 0;
     details.ReadBoolByte(NumberedKey("answer_", k, "_force_backup_one_step"), Missing::kReport,
                          backup);
-    if (backup != 0) option.postChainAction = kBackupOneStep;
+    if (backup != 0) option.postChainAction = ChainAction::kBackupOneStep;
     uint8_t returns = 0;
     details.ReadBoolByte(NumberedKey("answer_", k, "_return_to_question"), Missing::kReport,
                          returns);
-    if (returns != 0) option.postChainAction = kReturnToQuestion;
+    if (returns != 0) option.postChainAction = ChainAction::kReturnToQuestion;
     option.present = option.label.empty() ? 0 : 1;
   }
 }
