@@ -46,6 +46,7 @@ void WriteEventSection(const EventContext& run, const JReader& levelCursor, Leve
     details.EnterObject("details", Missing::kReport);
 
     auto event = writer.ElementObject();
+    // An event without a type is reported as of an unknown type instead.
     std::string type = walk.GetString("type", Missing::kQuiet);
     // The converter gets its own copy of the element cursor, so that the walk
     // goes on from this element whatever the converter does with it.

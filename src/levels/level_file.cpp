@@ -30,7 +30,8 @@ constexpr int32_t kMaxMapSize = 100;
 
 char UpperCaseAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
-// Reads the level's "strings"; nothing of them reaches the level file.
+// Reads the level's "strings"; nothing of them reaches the level file. A missing
+// list is reported, a string's missing keys are not.
 void SkipLevelStrings(const JReader& level) {
   JReader strings(level);
   std::string text;
@@ -45,7 +46,8 @@ void WriteEntryPoints(const JReader& config, LevelTableEntry& entry, JWriter& wr
   bool listed = points.EnterList("entry_points", Missing::kReport);
   auto list = writer.List("entryPoints");
   // The element's object is begun before the element is entered, so that a file
-  // cut short by a bad element still holds it.
+  // cut short by a bad element still holds it. An entry point may leave any of its
+  // keys out.
   if (listed)
     points.ForEachElement([&] {
       EntryPoint point;

@@ -68,6 +68,7 @@ void WriteZonePicture(const ArtMap& artMap, Console& console, JWriter& writer, s
 std::vector<RestSetting> ReadRestSettings(const JReader& config) {
   std::vector<RestSetting> settings;
   JReader rest(config);
+  // A missing list is reported; a setting may leave any of its keys out.
   rest.ForEachObjectIn("rest_events", Missing::kReport, [&] {
     RestSetting& setting = settings.emplace_back();
     setting.id = rest.GetInt("id", Missing::kQuiet);
@@ -85,7 +86,8 @@ void WriteZones(const ArtMap& artMap, Console& console, const JReader& config, c
   bool listed = zones.EnterList("zones", Missing::kReport);
   auto list = writer.List("zones");
   // The element's object is begun before the element is entered, so that a
-  // file cut short by a bad element still holds it.
+  // file cut short by a bad element still holds it. A missing list is reported; a
+  // zone may leave any of its keys out.
   if (listed)
     zones.ForEachElement([&] {
       auto zone = writer.ElementObject();
@@ -124,6 +126,7 @@ void ConvertStepEvents(const JReader& config, JWriter& writer) {
   auto list = writer.List("stepEvents");
   char key[24];
   // The separator is written before the element is entered, and its object after.
+  // A missing list is reported; a step event may leave any of its keys out.
   if (listed)
     steps.ForEachElement([&] {
       writer.BeginElement();
