@@ -36,12 +36,12 @@ std::string Read(std::string_view text, const zanthor::ParseSplit& split, bool w
            std::to_string(status != zanthor::ParseStatus::kOk ? doc.errorLine() : 0) + " ";
     Dump(doc, doc.root(), tree);
     zanthor::JReader cursor(doc);
-    cursor.Silent();
-    if (walk && cursor.EnterList("levels")) {
-      while (cursor.NextElement()) {
+    constexpr auto kQuiet = zanthor::Missing::kQuiet;
+    if (walk && cursor.EnterList("levels", kQuiet)) {
+      while (cursor.NextElement(kQuiet)) {
         int32_t grid[4];
-        cursor.ReadIntArray("xy", grid);
-        cursor.GetInt("id");
+        cursor.ReadIntArray("xy", kQuiet, grid);
+        cursor.GetInt("id", kQuiet);
       }
     }
   } catch (const zanthor::FatalError& e) {

@@ -72,13 +72,16 @@ inline constexpr uint32_t kSmallPicDib = 1u << 10;
 class Console;
 class InputFile;
 class JReader;
+enum class Missing : uint8_t;
 class JWriter;
 
-// A picture given in the export as a plain name (SmallPicDib when not empty), read
-// silently; the cursor stays silent.
-void ReadPictureName(JReader& cursor, std::string_view key, PictureData& picture);
-// A picture given in the export as an object; absent members keep their values.
-void ReadPictureObject(JReader& cursor, std::string_view key, PictureData& picture);
+// A picture given in the export as a plain name: SmallPicDib when not empty, and no
+// picture at all (an empty name) when the key is absent. False when it is absent.
+bool ReadPictureName(JReader& cursor, std::string_view key, Missing missing, PictureData& picture);
+// A picture given in the export as an object, of which no member is reported when
+// absent; absent members keep their values. False when there is no such object.
+bool ReadPictureObject(JReader& cursor, std::string_view key, Missing missing,
+                       PictureData& picture);
 // Writes `picture` under `key` with its file name mapped through the art map;
 // nothing when it has no picType.
 void WritePicture(const ArtMap& artMap, Console& console, JWriter& writer, std::string_view key,

@@ -7,31 +7,33 @@
 
 namespace zanthor {
 
-void ReadPictureName(JReader& cursor, std::string_view key, PictureData& picture) {
-  picture.filename = cursor.Silent().GetString(key);
+bool ReadPictureName(JReader& cursor, std::string_view key, Missing missing, PictureData& picture) {
+  std::string name;
+  bool found = cursor.ReadString(key, missing, name);
+  picture.filename = std::move(name);
   picture.picType = picture.filename.empty() ? 0 : kSmallPicDib;
+  return found;
 }
 
-void ReadPictureObject(JReader& cursor, std::string_view key, PictureData& picture) {
-  if (!cursor.EnterObject(key)) return;
-  // A bit-set read clears its target when the key is absent, but an absent
-  // member of a picture keeps the value the record already had.
-  bool hasPicType = cursor.document().FindMember(cursor.currentNode(), "picType") != kNoNode;
-  uint32_t picType = picture.picType;
-  cursor.ReadFlags("picType", picType, PicTypeNames);
-  if (hasPicType) picture.picType = picType;
-  cursor.ReadString("filename", picture.filename);
-  cursor.ReadInt("timeDelay", picture.timeDelay);
-  cursor.ReadInt("numFrame", picture.numFrame);
-  cursor.ReadInt("width", picture.width);
-  cursor.ReadInt("height", picture.height);
-  cursor.ReadInt("flags", picture.flags);
-  cursor.ReadInt("maxLoops", picture.maxLoops);
-  cursor.ReadInt("style", picture.style);
-  picture.allowCentering = cursor.GetBool("allowCentering");
-  picture.useAlpha = cursor.GetBool("useAlpha");
-  cursor.ReadShort("alpha", picture.alpha);
+bool ReadPictureObject(JReader& cursor, std::string_view key, Missing missing,
+                       PictureData& picture) {
+  if (!cursor.EnterObject(key, missing)) return false;
+  // Every member may be left out, and keeps the value the record already had; the
+  // booleans alone read as false when absent.
+  cursor.ReadFlags("picType", Missing::kQuiet, picture.picType, PicTypeNames);
+  cursor.ReadString("filename", Missing::kQuiet, picture.filename);
+  cursor.ReadInt("timeDelay", Missing::kQuiet, picture.timeDelay);
+  cursor.ReadInt("numFrame", Missing::kQuiet, picture.numFrame);
+  cursor.ReadInt("width", Missing::kQuiet, picture.width);
+  cursor.ReadInt("height", Missing::kQuiet, picture.height);
+  cursor.ReadInt("flags", Missing::kQuiet, picture.flags);
+  cursor.ReadInt("maxLoops", Missing::kQuiet, picture.maxLoops);
+  cursor.ReadInt("style", Missing::kQuiet, picture.style);
+  picture.allowCentering = cursor.GetBool("allowCentering", Missing::kQuiet);
+  picture.useAlpha = cursor.GetBool("useAlpha", Missing::kQuiet);
+  cursor.ReadShort("alpha", Missing::kQuiet, picture.alpha);
   cursor.Leave();
+  return true;
 }
 
 void WritePicture(const ArtMap& artMap, Console& console, JWriter& writer, std::string_view key,

@@ -29,8 +29,7 @@ void BuildWallSlotNames(JReader& artSlots, SlotNames& slots) {
   std::string value;
   for (int set = 1; set <= 3; ++set) {
     std::snprintf(key, sizeof key, "Wall_%d", set);
-    artSlots.Silent();
-    if (!artSlots.ReadString(key, value) || value == kNone) continue;
+    if (!artSlots.ReadString(key, Missing::kQuiet, value) || value == kNone) continue;
     for (int slot = 1; slot <= kSlotsPerWallSet; ++slot) {
       std::string& name = slots.wallSlotNames[kSlotsPerWallSet * (set - 1) + slot];
       name = value;
@@ -45,10 +44,9 @@ void BuildBackdropSlotNames(JReader& artSlots, int32_t overland, SlotNames& slot
   char key[16];
   for (int slot = 1; slot < kBackdropSlotCount; ++slot) {
     std::snprintf(key, sizeof key, "backdrop_%d", slot);
-    artSlots.Silent();
     std::string& name = slots.backdropSlotNames[slot];
     name.clear();
-    if (artSlots.ReadString(key, name) && name == kNone) name.clear();
+    if (artSlots.ReadString(key, Missing::kQuiet, name) && name == kNone) name.clear();
   }
   if (overland != 0) slots.backdropSlotNames[1] = kOverlandBackdrop;
 }

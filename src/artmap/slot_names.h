@@ -23,10 +23,10 @@ struct SlotNames {
 };
 
 // Fills the wall slot names from a cursor standing in the level's "art_slots":
-// five slots for each of "Wall_1" to "Wall_3". Sets the cursor's `optional`.
+// five slots for each of "Wall_1" to "Wall_3", none of them reported when absent.
 void BuildWallSlotNames(JReader& artSlots, SlotNames& slots);
 // Fills the backdrop slot names from "backdrop_1" to "backdrop_4"; on an
-// overland map slot 1 is always the big map picture. Sets the cursor's `optional`.
+// overland map slot 1 is always the big map picture. None is reported when absent.
 void BuildBackdropSlotNames(JReader& artSlots, int32_t overland, SlotNames& slots);
 
 // The slot (0-15) of a cell wall's name; 0, with a report unless it is "none",

@@ -138,7 +138,7 @@ void ConvertClasses(const DesignFolder& folder, Console& console, JReader& globa
   DatabaseFile database(folder, console, kClassHeader);
   OutputFile& file = database.file();
   if (!file.IsOpen()) return;
-  const std::string level = global.GetString("start_equipment_level");
+  const std::string level = global.GetString("start_equipment_level", Missing::kReport);
   for (const ClassTemplate& template_ : kClasses) {
     WriteDatabaseText(file, "\\(BEGIN)\n");
     WriteSetting(file, "name", template_.name);

@@ -77,7 +77,7 @@ void WriteSpecialThings(JWriter& writer, JReader& global, const char* listKey,
     char key[32];
     std::snprintf(key, sizeof key, nameFormat, i);
     std::string name;
-    global.ReadString(key, name);
+    global.ReadString(key, Missing::kReport, name);
     writer.BeginElement();
     writer.BeginObject();
     writer.WriteString("name", name);
@@ -165,12 +165,12 @@ void WriteGlobalData(const DesignFolder& folder, const LevelTable& levels, JWrit
   writer.WriteString("QELTExport Version", folder.buildDate + ":" + folder.buildTime);
   writer.WriteString("Zanthr Version", kProgramVersion);
   writer.WriteString("version", "0.914");
-  writer.WriteString("designName", global.GetString("design_name"));
+  writer.WriteString("designName", global.GetString("design_name", Missing::kReport));
 
   int32_t level = 0;
   int32_t entryPoint = 0;
-  const bool haveLevel = global.ReadInt("start_level", level);
-  const bool haveEntryPoint = global.ReadInt("start_entrypoint", entryPoint);
+  const bool haveLevel = global.ReadInt("start_level", Missing::kReport, level);
+  const bool haveEntryPoint = global.ReadInt("start_entrypoint", Missing::kReport, entryPoint);
   // Without both numbers there is nothing to look for.
   StartPosition start;
   if (haveLevel && haveEntryPoint) {
@@ -181,11 +181,11 @@ void WriteGlobalData(const DesignFolder& folder, const LevelTable& levels, JWrit
   writer.WriteIntArray("startXY", startXY);
   writer.WriteInt("startFacing", start.facing);
   writer.WriteString("startTime", "800");
-  writer.WriteInt("startExp", global.GetInt("start_experience"));
+  writer.WriteInt("startExp", global.GetInt("start_experience", Missing::kReport));
   writer.WriteString("startExpType", "0");
-  writer.WriteInt("startPlatinum", global.GetInt("start_platinum"));
-  writer.WriteInt("startGem", global.GetInt("start_gem"));
-  writer.WriteInt("startJewelry", global.GetInt("start_jewelry"));
+  writer.WriteInt("startPlatinum", global.GetInt("start_platinum", Missing::kReport));
+  writer.WriteInt("startGem", global.GetInt("start_gem", Missing::kReport));
+  writer.WriteInt("startJewelry", global.GetInt("start_jewelry", Missing::kReport));
   writer.WriteBool("deadAtZeroHP", false);
   WriteSpecialThings(writer, global, "specialItems", "special_item_%03d", kSpecialItemCount);
   WriteSpecialThings(writer, global, "specialKeys", "special_key_%03d", kSpecialKeyCount);
@@ -252,7 +252,7 @@ void WriteGlobalData(const DesignFolder& folder, const LevelTable& levels, JWrit
   WriteCoins(writer);
 
   int32_t defaultLevel = 0;
-  global.ReadInt("start_level", defaultLevel);
+  global.ReadInt("start_level", Missing::kReport, defaultLevel);
   writer.WriteInt("defaultLevel", defaultLevel);
   WriteMonsterLevels(writer);
   writer.EndObject();
@@ -282,10 +282,8 @@ void ConvertGlobalData(const DesignFolder& folder, const LevelTable& levels, JRe
   if (!folder.Create(file, "GlobalData.txt", OutputFile::Mode::kRaw)) {
     ReportFatal("Cannot open output file 'GlobalData.txt'");
   }
-  // A copy of its own: the keys read here are always reported when missing.
-  JReader cursor(global);
   JWriter writer(file);
-  WriteGlobalData(folder, levels, writer, cursor);
+  WriteGlobalData(folder, levels, writer, global);
   file.Close();
 }
 

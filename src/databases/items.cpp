@@ -87,27 +87,28 @@ int32_t TruncateToInt(double value) {
 Item ReadItem(JReader& element) {
   Item item;
   item.line = element.ElementLine();
-  element.GetString("name");  // looked up (and reported when missing), but not used
-  item.identifiedName = element.GetString("identified_name");
-  item.id = element.GetString("id");
-  item.cost = element.GetInt("price_platinum");
-  item.hands = element.GetInt("hands_needed");
-  item.cursed = element.GetBool("cursed");
-  item.charges = element.GetInt("num_charges");
-  item.acBase = element.GetInt("protection_base");
-  item.acBonus = element.GetInt("protection_bonus");
-  item.range = element.GetInt("range");
-  item.roundsOfFire = TruncateToInt(element.GetDouble("rate"));
-  item.specialAbility = element.GetString("special_ability");
-  item.small[0] = element.GetInt("vs_small_numDice");
-  item.small[1] = element.GetInt("vs_small_numSides");
-  item.small[2] = element.GetInt("vs_small_bonus");
-  item.large[0] = element.GetInt("vs_large_numDice");
-  item.large[1] = element.GetInt("vs_large_numSides");
-  item.large[2] = element.GetInt("vs_large_bonus");
-  item.encumbrance = element.GetInt("encumbrance_coins");
+  element.GetString("name",
+                    Missing::kReport);  // looked up (and reported when missing), but not used
+  item.identifiedName = element.GetString("identified_name", Missing::kReport);
+  item.id = element.GetString("id", Missing::kReport);
+  item.cost = element.GetInt("price_platinum", Missing::kReport);
+  item.hands = element.GetInt("hands_needed", Missing::kReport);
+  item.cursed = element.GetBool("cursed", Missing::kReport);
+  item.charges = element.GetInt("num_charges", Missing::kReport);
+  item.acBase = element.GetInt("protection_base", Missing::kReport);
+  item.acBonus = element.GetInt("protection_bonus", Missing::kReport);
+  item.range = element.GetInt("range", Missing::kReport);
+  item.roundsOfFire = TruncateToInt(element.GetDouble("rate", Missing::kReport));
+  item.specialAbility = element.GetString("special_ability", Missing::kReport);
+  item.small[0] = element.GetInt("vs_small_numDice", Missing::kReport);
+  item.small[1] = element.GetInt("vs_small_numSides", Missing::kReport);
+  item.small[2] = element.GetInt("vs_small_bonus", Missing::kReport);
+  item.large[0] = element.GetInt("vs_large_numDice", Missing::kReport);
+  item.large[1] = element.GetInt("vs_large_numSides", Missing::kReport);
+  item.large[2] = element.GetInt("vs_large_bonus", Missing::kReport);
+  item.encumbrance = element.GetInt("encumbrance_coins", Missing::kReport);
 
-  std::string slot = element.GetString("ready_slot");
+  std::string slot = element.GetString("ready_slot", Missing::kReport);
   if (slot == "weapon_hand") {
     item.readiedLocation = kWeaponHandLocation;
   } else if (slot == "none") {
@@ -116,7 +117,7 @@ Item ReadItem(JReader& element) {
     element.ReportError("Cannot determine readied location of " + slot);
   }
 
-  std::string weaponType = element.GetString("weapon_type");
+  std::string weaponType = element.GetString("weapon_type", Missing::kReport);
   if (weaponType == "hand_thrown") {
     item.weaponType = kHandHeldOrThrown;
   } else {
@@ -124,10 +125,11 @@ Item ReadItem(JReader& element) {
   }
 
   for (const UsableClass& usable : kUsableClasses) {
-    if (element.GetString(usable.key) == "1") item.baseClasses.push_back(usable.baseClass);
+    if (element.GetString(usable.key, Missing::kReport) == "1")
+      item.baseClasses.push_back(usable.baseClass);
   }
 
-  int32_t bundle = element.GetInt("bundle_quantity");
+  int32_t bundle = element.GetInt("bundle_quantity", Missing::kReport);
   if (bundle != 0) {
     item.bundleQuantity = bundle;
     item.canHalveJoin = true;
@@ -268,12 +270,7 @@ void ExtendDuplicateNames(std::vector<std::string>& names, const std::vector<std
 void ConvertItems(const DesignFolder& folder, Console& console, JReader& items, ItemTable& table) {
   DatabaseFile database(folder, console, kItemHeader);
   std::vector<Item> read;
-  items.ForEachElement([&] {
-    // A fresh cursor reads the item's keys in the reported mode.
-    JReader element(items);
-    element.EnterElement();
-    read.push_back(ReadItem(element));
-  });
+  items.ForEachObject([&] { read.push_back(ReadItem(items)); });
 
   std::vector<std::string> names;
   std::vector<std::string> ids;

@@ -39,14 +39,14 @@ void AppendInt(std::string& text, int32_t value) {
 }
 
 // The keys of the attacks and the equipment slots, formatted once for a whole pass
-// rather than once per monster.
-struct SilentKeys {
+// rather than once per monster. A monster need not have them: they are never reported.
+struct OptionalKeys {
   static constexpr size_t kAttackKeys = 8;
   std::array<std::array<std::string, kAttackKeys>, kAttackCount> attacks;
   std::array<std::string, kEquipmentSlots> itemNames;
   std::array<std::string, kEquipmentSlots> itemCounts;
 
-  SilentKeys() {
+  OptionalKeys() {
     // In the order they are looked up: damage bonus, dice sides, attacks per two
     // rounds, number of dice, then the same four of the unarmed attack.
     static constexpr const char* kAttackFormats[kAttackKeys] = {
@@ -75,11 +75,11 @@ struct SilentKeys {
 };
 
 // One attack: its eight keys must all be there, and only the armed damage is written.
-void WriteAttack(OutputFile& file, JReader& silent,
-                 const std::array<std::string, SilentKeys::kAttackKeys>& keys) {
-  int32_t values[SilentKeys::kAttackKeys] = {};
+void WriteAttack(OutputFile& file, JReader& monster,
+                 const std::array<std::string, OptionalKeys::kAttackKeys>& keys) {
+  int32_t values[OptionalKeys::kAttackKeys] = {};
   for (size_t i = 0; i < keys.size(); ++i) {
-    if (!silent.ReadInt(keys[i], values[i])) return;
+    if (!monster.ReadInt(keys[i], Missing::kQuiet, values[i])) return;
   }
   const int32_t bonus = values[0];
   const int32_t sides = values[1];
@@ -95,46 +95,49 @@ void WriteAttack(OutputFile& file, JReader& silent,
   WriteSetting(file, "attack", attack);
 }
 
-void WriteEquipment(OutputFile& file, JReader& silent, const std::string& nameKey,
+void WriteEquipment(OutputFile& file, JReader& monster, const std::string& nameKey,
                     const std::string& countKey) {
   std::string item;
   int32_t count = 0;
-  if (!silent.ReadString(nameKey, item) || !silent.ReadInt(countKey, count)) return;
+  if (!monster.ReadString(nameKey, Missing::kQuiet, item) ||
+      !monster.ReadInt(countKey, Missing::kQuiet, count)) {
+    return;
+  }
   item.push_back(',');
   AppendInt(item, count);
   WriteSetting(file, "item", item);
 }
 
-void ConvertMonster(OutputFile& file, JReader& monster, const SilentKeys& keys) {
-  // Attacks and equipment are looked up silently, on a cursor of their own, so
-  // that the copied keys around them are still reported when missing.
-  JReader silent(monster);
-  silent.Silent();
-
-  WriteSetting(file, "class", monster.GetString("class"));
-  WriteSetting(file, "name", monster.GetString("name"));
-  WriteSetting(file, "Key", monster.GetString("id"));
-  for (const auto& attackKeys : keys.attacks) WriteAttack(file, silent, attackKeys);
-  WriteSetting(file, "icon file", monster.GetString("icon_index"));
+// Every key copied into the record is reported when missing; the attacks and the
+// equipment are not.
+void ConvertMonster(OutputFile& file, JReader& monster, const OptionalKeys& keys) {
+  WriteSetting(file, "class", monster.GetString("class", Missing::kReport));
+  WriteSetting(file, "name", monster.GetString("name", Missing::kReport));
+  WriteSetting(file, "Key", monster.GetString("id", Missing::kReport));
+  for (const auto& attackKeys : keys.attacks) WriteAttack(file, monster, attackKeys);
+  WriteSetting(file, "icon file", monster.GetString("icon_index", Missing::kReport));
   WriteSetting(file, "miss sound", "");
   WriteSetting(file, "hit sound", "");
   WriteSetting(file, "move sound", "");
   WriteSetting(file, "death sound", "");
-  WriteSetting(file, "intelligence", monster.GetString("ability_intelligence_base"));
-  WriteSetting(file, "armor class", monster.GetString("armor_class_base"));
-  WriteSetting(file, "movement rate", monster.GetString("movement_base"));
+  WriteSetting(file, "intelligence",
+               monster.GetString("ability_intelligence_base", Missing::kReport));
+  WriteSetting(file, "armor class", monster.GetString("armor_class_base", Missing::kReport));
+  WriteSetting(file, "movement rate", monster.GetString("movement_base", Missing::kReport));
   WriteSetting(file, "hit dice", "0");
   WriteSetting(file, "hit dice bonus", "0");
   WriteSetting(file, "treat HD as hit points", "no");
-  WriteSetting(file, "THAC0", monster.GetString("thaco_base"));
-  WriteSetting(file, "magic resistance", monster.GetString("magic_resist_base_percent"));
-  WriteSetting(file, "size", SizeOfIcon(monster.GetString("size_icon")));
-  WriteSetting(file, "morale", monster.GetString("morale_base"));
-  WriteSetting(file, "experience point value", monster.GetString("experience_current"));
+  WriteSetting(file, "THAC0", monster.GetString("thaco_base", Missing::kReport));
+  WriteSetting(file, "magic resistance",
+               monster.GetString("magic_resist_base_percent", Missing::kReport));
+  WriteSetting(file, "size", SizeOfIcon(monster.GetString("size_icon", Missing::kReport)));
+  WriteSetting(file, "morale", monster.GetString("morale_base", Missing::kReport));
+  WriteSetting(file, "experience point value",
+               monster.GetString("experience_current", Missing::kReport));
   for (size_t slot = 0; slot < keys.itemNames.size(); ++slot) {
-    WriteEquipment(file, silent, keys.itemNames[slot], keys.itemCounts[slot]);
+    WriteEquipment(file, monster, keys.itemNames[slot], keys.itemCounts[slot]);
   }
-  WriteSetting(file, "Undead", monster.GetString("undead_type"));
+  WriteSetting(file, "Undead", monster.GetString("undead_type", Missing::kReport));
 }
 
 }  // namespace
@@ -142,13 +145,14 @@ void ConvertMonster(OutputFile& file, JReader& monster, const SilentKeys& keys) 
 void ConvertMonsters(const DesignFolder& folder, Console& console, JReader& monsters) {
   DatabaseFile database(folder, console, kMonsterHeader);
   OutputFile& file = database.file();
-  const SilentKeys keys;
+  const OptionalKeys keys;
   monsters.ForEachElement([&] {
+    // The record is begun before its element is entered, so that a file cut short
+    // by a bad element still holds its beginning.
     WriteDatabaseText(file, kRecordBegin);
-    // A fresh cursor reads the record's keys in the reported mode.
-    JReader monster(monsters);
-    monster.EnterElement();
-    ConvertMonster(file, monster, keys);
+    monsters.EnterElement();
+    ConvertMonster(file, monsters, keys);
+    monsters.Leave();
     WriteDatabaseText(file, kRecordEnd);
   });
 }

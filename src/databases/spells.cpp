@@ -76,22 +76,23 @@ void WriteEmpty(OutputFile& file, std::initializer_list<std::string_view> keys) 
 }
 
 void ConvertSpell(OutputFile& file, JReader& spell) {
-  WriteSettingInt(file, "Key", spell.GetInt("id"));
+  WriteSettingInt(file, "Key", spell.GetInt("id", Missing::kReport));
 
   // Joining book and level keeps spells of the same name apart.
-  std::string name = spell.GetString("name");
+  std::string name = spell.GetString("name", Missing::kReport);
   name.push_back('|');
-  name.append(spell.GetString("spell_book"));
+  name.append(spell.GetString("spell_book", Missing::kReport));
   name.push_back('|');
-  name.append(spell.GetString("spell_level"));
+  name.append(spell.GetString("spell_level", Missing::kReport));
   WriteSetting(file, "name", name);
-  WriteSetting(file, "save result", Map(kSaveResults, spell.GetString("save_result"), "none"));
+  WriteSetting(file, "save result",
+               Map(kSaveResults, spell.GetString("save_result", Missing::kReport), "none"));
 
-  WriteSettingInt(file, "level", spell.GetInt("spell_level"));
-  const int32_t squareSize = spell.GetInt("target_area_square_size");
+  WriteSettingInt(file, "level", spell.GetInt("spell_level", Missing::kReport));
+  const int32_t squareSize = spell.GetInt("target_area_square_size", Missing::kReport);
   WriteSettingInt(file, "target width", squareSize);
   WriteSettingInt(file, "target height", squareSize);
-  const int32_t minCount = spell.GetInt("target_min_count");
+  const int32_t minCount = spell.GetInt("target_min_count", Missing::kReport);
   WriteSettingInt(file, "target number", minCount);
   WriteSettingInt(file, "target quantity", minCount);
 
@@ -101,32 +102,35 @@ void ConvertSpell(OutputFile& file, JReader& spell) {
       file, {"cast msg", "missile sound", "coverage sound", "hit sound", "linger sound", "cast art",
              "missile art", "target cover art", "target hit art", "target linger art"});
 
-  const std::string book = spell.GetString("spell_book");
+  const std::string book = spell.GetString("spell_book", Missing::kReport);
   WriteSetting(file, "school", book);
   WriteSetting(file, "cast by", Map(kCasters, book));
-  WriteSetting(file, "can target friend", spell.GetYesNo("target_friendly"));
+  WriteSetting(file, "can target friend", spell.GetYesNo("target_friendly", Missing::kReport));
   WriteEmpty(file, {"cumulative", "can memorize", "allow scribe", "auto scribe", "can be dispelled",
                     "lingers", "linger affects once"});
 
-  std::string_view saveVersus = Map(kSaveVersus, spell.GetString("save_vs"));
+  std::string_view saveVersus = Map(kSaveVersus, spell.GetString("save_vs", Missing::kReport));
   if (!saveVersus.empty()) WriteSetting(file, "save versus", saveVersus);
-  WriteSetting(file, "Special Ability", spell.GetString("special_ability"));
-  WriteSetting(file, "targeting type", Map(kTargetTypes, spell.GetString("target_type")));
-  WriteSettingInt(file, "casting time", spell.GetInt("cast_time_in_segments"));
+  WriteSetting(file, "Special Ability", spell.GetString("special_ability", Missing::kReport));
+  WriteSetting(file, "targeting type",
+               Map(kTargetTypes, spell.GetString("target_type", Missing::kReport)));
+  WriteSettingInt(file, "casting time", spell.GetInt("cast_time_in_segments", Missing::kReport));
   WriteSetting(file, "casting time units", "");
 
-  const int32_t durationBase = spell.GetInt("duration_base_rounds");
-  const int32_t durationPerLevel = spell.GetInt("duration_rounds_added_per_level");
+  const int32_t durationBase = spell.GetInt("duration_base_rounds", Missing::kReport);
+  const int32_t durationPerLevel =
+      spell.GetInt("duration_rounds_added_per_level", Missing::kReport);
   WriteSetting(file, "target duration", PerLevel(durationBase, durationPerLevel));
   WriteSetting(file, "duration units", "");
-  WriteSettingInt(file, "priority", spell.GetInt("cast_priority"));
+  WriteSettingInt(file, "priority", spell.GetInt("cast_priority", Missing::kReport));
 
   // A spell without the key still counts as usable in camp.
-  WriteSetting(file, "in camp", spell.GetString("non_combat_targeting") == "none" ? "no" : "yes");
+  WriteSetting(file, "in camp",
+               spell.GetString("non_combat_targeting", Missing::kReport) == "none" ? "no" : "yes");
   WriteSetting(file, "in combat", "yes");
 
-  const int32_t rangeBase = spell.GetInt("range_base_squares");
-  const int32_t rangePerLevel = spell.GetInt("range_squares_added_per_level");
+  const int32_t rangeBase = spell.GetInt("range_base_squares", Missing::kReport);
+  const int32_t rangePerLevel = spell.GetInt("range_squares_added_per_level", Missing::kReport);
   WriteSetting(file, "target range", PerLevel(rangeBase, rangePerLevel));
 
   for (std::string_view key : {"attack bonus", "damage", "protection bonus", "healing", "price"}) {
@@ -143,11 +147,12 @@ void ConvertSpells(const DesignFolder& folder, Console& console, JReader& spells
   DatabaseFile database(folder, console, kSpellHeader);
   OutputFile& file = database.file();
   spells.ForEachElement([&] {
+    // The record is begun before its element is entered, so that a file cut short
+    // by a bad element still holds its beginning.
     WriteDatabaseText(file, kRecordBegin);
-    // A fresh cursor reads the record's keys in the reported mode.
-    JReader spell(spells);
-    spell.EnterElement();
-    ConvertSpell(file, spell);
+    spells.EnterElement();
+    ConvertSpell(file, spells);
+    spells.Leave();
     WriteDatabaseText(file, kRecordEnd);
   });
 }

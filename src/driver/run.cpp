@@ -88,7 +88,7 @@ std::string ExportFolderOf(std::string_view path) {
 
 // Walks a list of objects whose contents no pass uses, which checks its shape.
 void WalkList(JReader& cursor, std::string_view key) {
-  cursor.EnterList(key);
+  cursor.EnterList(key, Missing::kReport);
   cursor.ForEachObject([] {});
 }
 
@@ -96,11 +96,11 @@ void WalkList(JReader& cursor, std::string_view key) {
 void ConvertExport(Conversion& conversion, JDocument& document, unsigned threads) {
   JReader exportCursor(document);
   exportCursor.ResetToRoot();
-  exportCursor.EnterList("QELTExport");
-  exportCursor.NextElement();
+  exportCursor.EnterList("QELTExport", Missing::kReport);
+  exportCursor.NextElement(Missing::kReport);
   exportCursor.EnterElement();
-  exportCursor.ReadString("Build Date", conversion.folder.buildDate);
-  exportCursor.ReadString("Build Time", conversion.folder.buildTime);
+  exportCursor.ReadString("Build Date", Missing::kReport, conversion.folder.buildDate);
+  exportCursor.ReadString("Build Time", Missing::kReport, conversion.folder.buildTime);
   exportCursor.Leave();
   exportCursor.Leave();
 
@@ -112,24 +112,24 @@ void ConvertExport(Conversion& conversion, JDocument& document, unsigned threads
   const DesignFolder& folder = conversion.folder;
   Console& console = conversion.console;
   JReader monsters(exportCursor);
-  monsters.EnterList("monsters");
+  monsters.EnterList("monsters", Missing::kReport);
   ConvertMonsters(folder, console, monsters);
   monsters.Leave();  // after a missing section this is what ends the run
 
   JReader spells(exportCursor);
-  spells.EnterList("spells");
+  spells.EnterList("spells", Missing::kReport);
   ConvertSpells(folder, console, spells);
   spells.Leave();
 
   JReader items(exportCursor);
-  items.EnterList("items");
+  items.EnterList("items", Missing::kReport);
   ConvertItems(folder, console, items, conversion.itemTable);
   items.Leave();
 
   JReader levels(exportCursor);
   JReader global(exportCursor);
-  levels.EnterList("levels");
-  global.EnterObject("global");
+  levels.EnterList("levels", Missing::kReport);
+  global.EnterObject("global", Missing::kReport);
   ConvertLevels(LevelRun{folder, console, conversion.artMap, conversion.itemTable,
                          conversion.levelTable, threads},
                 levels);
@@ -138,7 +138,7 @@ void ConvertExport(Conversion& conversion, JDocument& document, unsigned threads
   global.Leave();
 
   JReader classes(exportCursor);
-  classes.EnterObject("global");
+  classes.EnterObject("global", Missing::kReport);
   ConvertClasses(folder, console, classes);
   classes.Leave();
 }

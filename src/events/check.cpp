@@ -1,11 +1,13 @@
 // Who Tries, Who Pays and Utilities converted: the sixteen checks, prices and item targets.
 #include "events/check.h"
 
+#include <iterator>
 #include <string>
 
 #include "artmap/art_map.h"
 #include "events/event_names.h"
 #include "events/trigger.h"
+#include "events/word_table.h"
 #include "json/reader.h"
 #include "json/writer.h"
 
@@ -13,43 +15,40 @@ namespace zanthor {
 
 namespace {
 
-struct CheckWord {
-  std::string_view operation;  // the kit's "check_operation"
-  std::string_view flag;       // the engine's key
+// The kit's "check_operation".
+constexpr WordCase<Check> kCheckWords[] = {
+    {"always succeed", Check::kAlwaysSucceed},
+    {"always fail", Check::kAlwaysFail},
+    {"compare strength", Check::kStrength},
+    {"compare intelligence", Check::kIntelligence},
+    {"compare wisdom", Check::kWisdom},
+    {"compare dexterity", Check::kDexterity},
+    {"compare constitution", Check::kConstitution},
+    {"compare charisma", Check::kCharisma},
+    {"compare thief pick pocket", Check::kPickPocket},
+    {"compare thief open lock", Check::kOpenLock},
+    {"compare thief find remove trap", Check::kFindRemoveTrap},
+    {"compare thief move silently", Check::kMoveSilently},
+    {"compare thief hide in shadow", Check::kHideInShadow},
+    {"compare thief hear noise", Check::kHearNoise},
+    {"compare thief climb wall", Check::kClimbWall},
+    {"compare thief read language", Check::kReadLanguage},
 };
 
-// In the order the engine's flags are written. The engine spells the constitution
-// flag "cedckCon".
-constexpr std::array<CheckWord, 16> kChecks{{
-    {"always succeed", "alwaysSucceeds"},
-    {"always fail", "alwaysFails"},
-    {"compare strength", "checkStr"},
-    {"compare intelligence", "checkInt"},
-    {"compare wisdom", "checkWis"},
-    {"compare dexterity", "checkDex"},
-    {"compare constitution", "cedckCon"},
-    {"compare charisma", "checkCha"},
-    {"compare thief pick pocket", "checkPP"},
-    {"compare thief open lock", "checkOL"},
-    {"compare thief find remove trap", "checkFT"},
-    {"compare thief move silently", "checkMS"},
-    {"compare thief hide in shadow", "checkHS"},
-    {"compare thief hear noise", "checkHN"},
-    {"compare thief climb wall", "checkCW"},
-    {"compare thief read language", "checkRL"},
-}};
-
-constexpr uint32_t kTeleportAction = 2;  // "Teleport" in OutcomeActionNames
+// The engine's flag of each check, by Check, in the order they are written. The
+// engine spells the constitution flag "cedckCon".
+constexpr std::string_view kCheckFlags[] = {
+    "alwaysSucceeds", "alwaysFails", "checkStr", "checkInt", "checkWis", "checkDex",
+    "cedckCon",       "checkCha",    "checkPP",  "checkOL",  "checkFT",  "checkMS",
+    "checkHS",        "checkHN",     "checkCW",  "checkRL",
+};
+static_assert(std::size(kCheckFlags) == static_cast<size_t>(Check::kReadLanguage) + 1,
+              "a flag for every check");
 
 // A price that no party can pay.
 constexpr int32_t kImpossiblePrice = 99999999;
 
-struct TargetPrefix {
-  std::string_view text;
-  ItemTarget::Kind kind;
-};
-
-constexpr TargetPrefix kTargetPrefixes[] = {
+constexpr WordCase<ItemTarget::Kind> kTargetPrefixes[] = {
     {"special key", ItemTarget::Kind::kKey},
     {"special item", ItemTarget::Kind::kItem},
     {"special quest", ItemTarget::Kind::kQuest},
@@ -69,20 +68,17 @@ std::string_view KindName(ItemTarget::Kind kind) {
   return "";
 }
 
-struct OperationWord {
-  std::string_view text;
-  uint32_t operation;  // index into OperationNames
+constexpr WordCase<MathOperation> kOperationWords[] = {
+    {"store in", MathOperation::kStoredIn},
+    {"add to", MathOperation::kAddedTo},
+    {"subtract from", MathOperation::kSubtractedFrom},
 };
 
-constexpr OperationWord kOperationWords[] = {{"store in", 1}, {"add to", 2}, {"subtract from", 3}};
-
-struct ItemCheckWord {
-  std::string_view text;
-  uint32_t itemCheck;  // index into ItemCheckNames
+constexpr WordCase<ItemCheck> kItemCheckWords[] = {
+    {"none", ItemCheck::kNoCheck},
+    {"all present", ItemCheck::kAllItems},
+    {"one or more present", ItemCheck::kAtLeastOneItem},
 };
-
-constexpr ItemCheckWord kItemCheckWords[] = {
-    {"none", 0}, {"all present", 1}, {"one or more present", 2}};
 
 // The Utilities event of the kit has no keys for its special items; the engine
 // still wants its six entries.
@@ -133,39 +129,32 @@ void WriteSpecialItems(JWriter& writer, std::span<const SpecialItemEntry> entrie
 
 ItemTarget ParseItemTarget(std::string_view text) {
   ItemTarget target;
-  for (const TargetPrefix& prefix : kTargetPrefixes) {
-    if (ReadNumberAfterPrefix(text, prefix.text, target.index)) {
-      target.kind = prefix.kind;
-      break;
-    }
+  if (const WordCase<ItemTarget::Kind>* prefix = RowOfPrefix(kTargetPrefixes, text)) {
+    target.kind = prefix->code;
+    ReadNumberAfterPrefix(text, prefix->word, target.index);
   }
   return target;
 }
 
 void ReadWhoTries(EventInput& in, WhoTriesEvent& tries) {
-  // Nothing here makes the cursor silent: every key is reported when missing.
-  JReader& details = in.details.Reported();
-  tries.check = -1;
-  std::string operation = details.GetString("check_operation");
-  for (size_t i = 0; i < kChecks.size(); ++i) {
-    if (kChecks[i].operation == operation) {
-      tries.check = static_cast<int32_t>(i);
-      break;
-    }
+  // Every key is reported when missing.
+  JReader& details = in.details;
+  tries.check = Check::kNone;
+  if (!ReadWord(details, "check_operation", Missing::kReport, kCheckWords, tries.check)) {
+    details.ReportError("Cannot determine WHO TRIES operation");
   }
-  if (tries.check < 0) details.ReportError("Cannot determine WHO TRIES operation");
-  details.ReadByte("check_value", tries.strBonus);
+  details.ReadByte("check_value", Missing::kReport, tries.strBonus);
   tries.compareToDie = 1;
   tries.dieSides = 12;
-  details.ReadInt("num_attempts_allowed", tries.numberOfTries);
-  details.ReadEnum("success_action", tries.success.action, OutcomeActionNames);
-  details.ReadInt("success_event", tries.success.chain);
-  details.ReadEnum("fail_action", tries.failure.action, OutcomeActionNames);
-  details.ReadInt("fail_event", tries.failure.chain);
-  details.ReadString("text", tries.text);
-  details.ReadString("success_text", tries.text2);
-  details.ReadString("fail_text", tries.text3);
-  ReadDetailsPicture(details, tries.picture1);
+  details.ReadInt("num_attempts_allowed", Missing::kReport, tries.numberOfTries);
+  details.ReadEnum("success_action", Missing::kReport, tries.success.action, OutcomeActionNames);
+  details.ReadInt("success_event", Missing::kReport, tries.success.chain);
+  details.ReadEnum("fail_action", Missing::kReport, tries.failure.action, OutcomeActionNames);
+  details.ReadInt("fail_event", Missing::kReport, tries.failure.chain);
+  details.ReadString("text", Missing::kReport, tries.text);
+  details.ReadString("success_text", Missing::kReport, tries.text2);
+  details.ReadString("fail_text", Missing::kReport, tries.text3);
+  ReadDetailsPicture(details, Missing::kReport, tries.picture1);
   // The kit gives no destination; the engine's stay in the level, where they are.
   tries.success.destination.level = in.level.levelIndex;
   tries.failure.destination.level = in.level.levelIndex;
@@ -173,8 +162,8 @@ void ReadWhoTries(EventInput& in, WhoTriesEvent& tries) {
 
 void WriteWhoTries(EventOutput& out, const WhoTriesEvent& tries) {
   JWriter& w = out.writer;
-  for (size_t i = 0; i < kChecks.size(); ++i) {
-    w.WriteBool(kChecks[i].flag, static_cast<int32_t>(i) == tries.check);
+  for (size_t i = 0; i < std::size(kCheckFlags); ++i) {
+    w.WriteBool(kCheckFlags[i], tries.check == static_cast<Check>(i));
   }
   w.WriteInt("strBonus", tries.strBonus);
   w.WriteBool("compareToDie", tries.compareToDie != 0);
@@ -189,21 +178,22 @@ void WriteWhoTries(EventOutput& out, const WhoTriesEvent& tries) {
 }
 
 void ReadWhoPays(EventInput& in, WhoPaysEvent& pays) {
-  JReader& details = in.details.Reported();
+  JReader& details = in.details;
   pays.impossible = 0;
-  details.ReadInt("success_event", pays.success.chain);
-  details.ReadEnum("success_action", pays.success.action, OutcomeActionNames);
+  details.ReadInt("success_event", Missing::kReport, pays.success.chain);
+  details.ReadEnum("success_action", Missing::kReport, pays.success.action, OutcomeActionNames);
   // Both destinations have the same cell and facing; only their execute flags differ.
   ReadDestination(in.level, details,
                   {"teleport_dest_event_execute", "dest_x", "dest_y", "dest_facing"},
-                  pays.success.destination);
-  // Silent from here on.
-  details.ReadInt("fail_event", pays.failure.chain);
-  details.ReadEnum("fail_action", pays.failure.action, OutcomeActionNames);
+                  Missing::kReport, pays.success.destination);
+  // Only the keys up to the success destination's execute flag are reported: the
+  // failure and the price may be left out.
+  details.ReadInt("fail_event", Missing::kQuiet, pays.failure.chain);
+  details.ReadEnum("fail_action", Missing::kQuiet, pays.failure.action, OutcomeActionNames);
   ReadDestination(in.level, details, {"dest_event_execute", "dest_x", "dest_y", "dest_facing"},
-                  pays.failure.destination);
-  std::string kind = details.GetString("success_check");
-  int32_t amount = details.GetInt("success_amount");
+                  Missing::kQuiet, pays.failure.destination);
+  std::string kind = details.GetString("success_check", Missing::kQuiet);
+  int32_t amount = details.GetInt("success_amount", Missing::kQuiet);
   pays.gems = 0;
   pays.jewels = 0;
   pays.platinum = 0;
@@ -216,10 +206,10 @@ void ReadWhoPays(EventInput& in, WhoPaysEvent& pays) {
   } else if (kind == "sufficient platinum") {
     pays.platinum = amount;
   }
-  details.ReadString("text", pays.text);
-  details.ReadString("fail_text", pays.text3);
-  details.ReadString("success_text", pays.text2);
-  ReadDetailsPicture(details, pays.picture1);
+  details.ReadString("text", Missing::kQuiet, pays.text);
+  details.ReadString("fail_text", Missing::kQuiet, pays.text3);
+  details.ReadString("success_text", Missing::kQuiet, pays.text2);
+  ReadDetailsPicture(details, Missing::kQuiet, pays.picture1);
 }
 
 void WriteWhoPays(EventOutput& out, const WhoPaysEvent& pays) {
@@ -230,12 +220,12 @@ void WriteWhoPays(EventOutput& out, const WhoPaysEvent& pays) {
   w.WriteInt("platinum", pays.platinum);
   w.WriteUnsigned("successChain", pays.success.chain);
   w.WriteEnum("successAction", pays.success.action, OutcomeActionNames);
-  if (pays.success.action == kTeleportAction) {
+  if (pays.success.action == OutcomeAction::kTeleport) {
     WriteDestination(w, "successTeleport", pays.success.destination);
   }
   w.WriteUnsigned("failChain", pays.failure.chain);
   w.WriteEnum("failAction", pays.failure.action, OutcomeActionNames);
-  if (pays.failure.action == kTeleportAction) {
+  if (pays.failure.action == OutcomeAction::kTeleport) {
     WriteDestination(w, "failTeleport", pays.failure.destination);
   }
   // The amounts stand in their own keys; the engine's money kind is always platinum.
@@ -243,33 +233,21 @@ void WriteWhoPays(EventOutput& out, const WhoPaysEvent& pays) {
 }
 
 void ReadUtilities(EventInput& in, UtilitiesEvent& utilities) {
-  // Every key is read before anything makes the cursor silent.
-  JReader& details = in.details.Reported();
-  std::string operation = details.GetString("single_item_operation");
-  utilities.operation = 0;
-  for (const OperationWord& word : kOperationWords) {
-    if (word.text == operation) {
-      utilities.operation = word.operation;
-      break;
-    }
-  }
-  details.ReadBoolInt("force_game_exit", utilities.endPlay);
-  std::string check = details.GetString("multi_item_check");
-  details.ReadShort("single_item_operand", utilities.mathAmount);
-  for (const ItemCheckWord& word : kItemCheckWords) {
-    if (word.text == check) {
-      utilities.itemCheck = word.itemCheck;
-      break;
-    }
-  }
+  // Every key is reported when missing.
+  JReader& details = in.details;
+  utilities.operation = MathOperation::kNoOperation;
+  ReadWord(details, "single_item_operation", Missing::kReport, kOperationWords,
+           utilities.operation);
+  details.ReadBoolInt("force_game_exit", Missing::kReport, utilities.endPlay);
+  ReadWord(details, "multi_item_check", Missing::kReport, kItemCheckWords, utilities.itemCheck);
+  details.ReadShort("single_item_operand", Missing::kReport, utilities.mathAmount);
   // One buffer for both targets: without a single item target of its own, the math
   // item is the multi item target too.
   std::string target;
-  details.ReadString("multi_item_target", target);
+  details.ReadString("multi_item_target", Missing::kReport, target);
   utilities.resultItem = ParseItemTarget(target);
-  details.ReadString("single_item_target", target);
+  details.ReadString("single_item_target", Missing::kReport, target);
   utilities.mathItem = ParseItemTarget(target);
-  details.Silent();
   utilities.specialItems.assign(kUtilitiesSpecialItems, SpecialItemEntry{});
 }
 

@@ -9,6 +9,7 @@
 
 #include "events/destination.h"
 #include "events/event.h"
+#include "events/event_names.h"
 
 namespace zanthor {
 
@@ -39,16 +40,36 @@ ItemTarget ParseItemTarget(std::string_view text);
 
 // What follows a test's success or failure.
 struct Outcome {
-  uint32_t action = 0;  // index into OutcomeActionNames; 2 is "Teleport"
-  uint32_t chain = 0;   // the event chained to
+  OutcomeAction action = OutcomeAction::kNoAction;
+  uint32_t chain = 0;  // the event chained to
   Destination destination;
+};
+
+// Which of the sixteen checks a Who Tries event makes, in the order of the engine's
+// flags: always succeed, always fail, an ability score, a thief skill.
+enum class Check : int32_t {
+  kNone = -1,
+  kAlwaysSucceed,
+  kAlwaysFail,
+  kStrength,
+  kIntelligence,
+  kWisdom,
+  kDexterity,
+  kConstitution,
+  kCharisma,
+  kPickPocket,
+  kOpenLock,
+  kFindRemoveTrap,
+  kMoveSilently,
+  kHideInShadow,
+  kHearNoise,
+  kClimbWall,
+  kReadLanguage,
 };
 
 // A character tries an ability score or a thief skill against a die.
 struct WhoTriesEvent : GameEvent {
-  // Which of the sixteen checks the event makes (always succeed, always fail, an
-  // ability, a thief skill), in the order of the written flags; -1 for none.
-  int32_t check = -1;
+  Check check = Check::kNone;
   uint8_t strBonus = 0;  // the check value
   int32_t compareToDie = 1;
   int32_t dieSides = 12;
@@ -76,8 +97,8 @@ void WriteWhoPays(EventOutput& out, const WhoPaysEvent& pays);
 // Arithmetic on a special item, key or quest, and a test of which are present.
 struct UtilitiesEvent : GameEvent {
   int32_t endPlay = 0;
-  uint32_t operation = 0;  // index into OperationNames
-  uint32_t itemCheck = 0;  // index into ItemCheckNames
+  MathOperation operation = MathOperation::kNoOperation;
+  ItemCheck itemCheck = ItemCheck::kNoCheck;
   uint16_t mathAmount = 0;
   ItemTarget mathItem;
   ItemTarget resultItem;

@@ -6,6 +6,7 @@
 
 #include "events/event_names.h"
 #include "events/trigger.h"
+#include "events/word_table.h"
 #include "json/reader.h"
 #include "json/writer.h"
 
@@ -13,60 +14,32 @@ namespace zanthor {
 
 namespace {
 
-constexpr uint32_t kInFrontOf = 15;  // DirectionNames
 constexpr int kMonsterSlots = 6;
 
-struct MonsterTypeName {
-  MonsterTypeCode code;
-  std::string_view name;
-};
-constexpr MonsterTypeName kMonsterTypeNames[] = {
-    {MonsterTypeCode::kCharacter, "CHARACTER"},
-    {MonsterTypeCode::kNpc, "NPC"},
-    {MonsterTypeCode::kMonster, "MONSTER"},
-    {MonsterTypeCode::kFakeCharacter, "FAKE CHARACTER_TYPE"},
-    {MonsterTypeCode::kInParty, "IN_PARTY"},
+// The names of the monster kinds, both ways.
+constexpr WordCase<MonsterTypeCode> kMonsterTypeNames[] = {
+    {"CHARACTER", MonsterTypeCode::kCharacter},
+    {"NPC", MonsterTypeCode::kNpc},
+    {"MONSTER", MonsterTypeCode::kMonster},
+    {"FAKE CHARACTER_TYPE", MonsterTypeCode::kFakeCharacter},
+    {"IN_PARTY", MonsterTypeCode::kInParty},
 };
 
-MonsterTypeCode MonsterTypeOfName(std::string_view name) {
-  for (const MonsterTypeName& entry : kMonsterTypeNames) {
-    if (entry.name == name) return entry.code;
-  }
-  return MonsterTypeCode::kUnknown;
-}
-
-std::string_view NameOfMonsterType(MonsterTypeCode code) {
-  for (const MonsterTypeName& entry : kMonsterTypeNames) {
-    if (entry.code == code) return entry.name;
-  }
-  return "UNKNOWN";
-}
-
-struct TextValue {
-  std::string_view text;
-  uint32_t value;
+constexpr WordCase<Distance> kDistances[] = {
+    {"nearby", Distance::kNearby},
+    {"far away", Distance::kFarAway},
 };
-
-// The value of the first entry whose text is `text`; `fallback` when none is.
-template <size_t N>
-uint32_t MapText(const std::string& text, const TextValue (&table)[N], uint32_t fallback) {
-  for (const TextValue& entry : table) {
-    if (entry.text == text) return entry.value;
-  }
-  return fallback;
-}
-
-// The key's text, empty when it is absent.
-std::string TextOf(JReader& cursor, std::string_view key) {
-  std::string text;
-  cursor.ReadString(key, text);
-  return text;
-}
-
-constexpr TextValue kDistances[] = {{"nearby", 1}, {"far away", 2}};
-constexpr TextValue kSurprises[] = {{"neither", 0}, {"party", 1}, {"monster", 2}};
-constexpr TextValue kLocations[] = {{"outdoors", 1}, {"indoors", 0}};
-constexpr TextValue kTurnModifiers[] = {{"hard", 1}, {"difficult", 2}, {"impossible", 3}};
+constexpr WordCase<Surprise> kSurprises[] = {
+    {"neither", Surprise::kNeither},
+    {"party", Surprise::kParty},
+    {"monster", Surprise::kMonster},
+};
+constexpr WordCase<bool> kLocations[] = {{"outdoors", true}, {"indoors", false}};
+constexpr WordCase<TurnModifier> kTurnModifiers[] = {
+    {"hard", TurnModifier::kHard},
+    {"difficult", TurnModifier::kDifficult},
+    {"impossible", TurnModifier::kImpossible},
+};
 
 // The engine's names are upper case; only the letters a-z change.
 std::string UpperCase(std::string text) {
@@ -79,36 +52,42 @@ std::string UpperCase(std::string text) {
 }  // namespace
 
 void ReadCombat(EventInput& in, CombatEvent& combat) {
-  JReader& d = in.details.Silent();
-  d.ReadString("deathSound", combat.deathSound);
-  d.ReadString("moveSound", combat.moveSound);
-  d.ReadString("turnUdeadSound", combat.turnUndeadSound);
-  combat.text = TextOf(d, "text");
-  combat.distance = MapText(TextOf(d, "start_distance"), kDistances, 0);
-  combat.direction = kInFrontOf;
-  combat.surprise = MapText(TextOf(d, "surprise"), kSurprises, 0);
-  d.ReadBoolInt("auto_approach", combat.autoApproach);
-  combat.outdoors = static_cast<int32_t>(MapText(TextOf(d, "location"), kLocations, 0));
+  // Every key of a combat may be left out: none is reported.
+  JReader& d = in.details;
+  d.ReadString("deathSound", Missing::kQuiet, combat.deathSound);
+  d.ReadString("moveSound", Missing::kQuiet, combat.moveSound);
+  d.ReadString("turnUdeadSound", Missing::kQuiet, combat.turnUndeadSound);
+  combat.text = d.GetString("text", Missing::kQuiet);
+  combat.distance = Distance::kUpClose;
+  ReadWord(d, "start_distance", Missing::kQuiet, kDistances, combat.distance);
+  combat.direction = Direction::kInFrontOf;
+  combat.surprise = Surprise::kNeither;
+  ReadWord(d, "surprise", Missing::kQuiet, kSurprises, combat.surprise);
+  d.ReadBoolInt("auto_approach", Missing::kQuiet, combat.autoApproach);
+  bool outdoors = false;
+  ReadWord(d, "location", Missing::kQuiet, kLocations, outdoors);
+  combat.outdoors = outdoors ? 1 : 0;
 
   int32_t noTreasure = 0;
-  d.ReadBoolInt("no_treasure_from_monsters", noTreasure);
+  d.ReadBoolInt("no_treasure_from_monsters", Missing::kQuiet, noTreasure);
   combat.monsterTreasure = noTreasure == 0 ? 1 : 0;
-  d.ReadBoolInt("party_never_dies", combat.partyNeverDies);
+  d.ReadBoolInt("party_never_dies", Missing::kQuiet, combat.partyNeverDies);
 
   // Without either key magic is off.
   int32_t magic = 0;
-  if (d.ReadBoolInt("magic_allowed", magic)) {
+  if (d.ReadBoolInt("magic_allowed", Missing::kQuiet, magic)) {
     combat.noMagic = magic == 0 ? 1 : 0;
-  } else if (d.ReadBoolInt("magic_disabled", magic)) {
+  } else if (d.ReadBoolInt("magic_disabled", Missing::kQuiet, magic)) {
     combat.noMagic = magic;
   } else {
     combat.noMagic = 1;
   }
 
-  if (!d.ReadInt("monster_morale_modifier", combat.monsterMorale)) {
-    d.ReadInt("monster_morale_modifier_pcnt", combat.monsterMorale);
+  if (!d.ReadInt("monster_morale_modifier", Missing::kQuiet, combat.monsterMorale)) {
+    d.ReadInt("monster_morale_modifier_pcnt", Missing::kQuiet, combat.monsterMorale);
   }
-  combat.turnModifier = MapText(TextOf(d, "turn_modifier"), kTurnModifiers, 0);
+  combat.turnModifier = TurnModifier::kNone;
+  ReadWord(d, "turn_modifier", Missing::kQuiet, kTurnModifiers, combat.turnModifier);
   combat.noExperience = 0;
   combat.pickOne = in.variant == EventVariant::kPickOne ? 1 : 0;
 
@@ -116,15 +95,15 @@ void ReadCombat(EventInput& in, CombatEvent& combat) {
   for (int slot = 1; slot <= kMonsterSlots; ++slot) {
     std::string prefix = "monster_" + std::to_string(slot) + "_";
     MonsterEntry monster;
-    d.ReadString(prefix + "type", monster.typeText);
+    d.ReadString(prefix + "type", Missing::kQuiet, monster.typeText);
     monster.name = UpperCase(monster.typeText);
     monster.typeCode = MonsterTypeCode::kMonster;
-    d.ReadInt(prefix + "friendly", monster.friendly);
-    d.ReadInt(prefix + countKey, monster.number);
+    d.ReadInt(prefix + "friendly", Missing::kQuiet, monster.friendly);
+    d.ReadInt(prefix + countKey, Missing::kQuiet, monster.number);
     monster.fixedNumber = 1;
     combat.monsters.push_back(std::move(monster));
   }
-  ReadPictureName(d, "picture", combat.picture1);
+  ReadPictureName(d, "picture", Missing::kQuiet, combat.picture1);
 }
 
 void WriteCombat(EventOutput& out, const CombatEvent& combat) {
@@ -163,27 +142,27 @@ void WriteCombat(EventOutput& out, const CombatEvent& combat) {
 }
 
 void ReadMonsterEntry(JReader& cursor, const ItemTable& items, MonsterEntry& monster) {
-  JReader& m = cursor.Silent();
-  m.ReadInt("number", monster.number);
+  // Every key of a monster may be left out: none is reported.
+  cursor.ReadInt("number", Missing::kQuiet, monster.number);
   std::string type;
-  m.ReadString("type", type);
-  monster.typeCode = MonsterTypeOfName(type);
-  m.ReadString("name", monster.name);
-  m.ReadBoolInt("friendly", monster.friendly);
-  m.ReadInt("moraleAdjustment", monster.moraleAdjustment);
-  m.ReadInt("diceSides", monster.diceSides);
-  m.ReadInt("diceNumber", monster.diceNumber);
-  m.ReadInt("diceBonus", monster.diceBonus);
+  cursor.ReadString("type", Missing::kQuiet, type);
+  monster.typeCode = CodeOfWord(kMonsterTypeNames, type).value_or(MonsterTypeCode::kUnknown);
+  cursor.ReadString("name", Missing::kQuiet, monster.name);
+  cursor.ReadBoolInt("friendly", Missing::kQuiet, monster.friendly);
+  cursor.ReadInt("moraleAdjustment", Missing::kQuiet, monster.moraleAdjustment);
+  cursor.ReadInt("diceSides", Missing::kQuiet, monster.diceSides);
+  cursor.ReadInt("diceNumber", Missing::kQuiet, monster.diceNumber);
+  cursor.ReadInt("diceBonus", Missing::kQuiet, monster.diceBonus);
   int32_t fixed = 0;
-  m.ReadBoolInt("fixedNumberOfMonsters", fixed);
+  cursor.ReadBoolInt("fixedNumberOfMonsters", Missing::kQuiet, fixed);
   monster.fixedNumber = fixed == 0 ? 1 : 0;
-  ReadMoney(m, monster.money);
-  ReadItemList(m, "possessions", items, monster.possessions);
+  ReadMoney(cursor, Missing::kQuiet, monster.money);
+  ReadItemList(cursor, "possessions", Missing::kQuiet, items, monster.possessions);
 }
 
 void WriteMonsterEntry(JWriter& writer, const MonsterEntry& monster) {
   if (monster.number != 0) writer.WriteInt("number", monster.number);
-  writer.WriteString("type", NameOfMonsterType(monster.typeCode));
+  writer.WriteString("type", WordOfCode(kMonsterTypeNames, monster.typeCode).value_or("UNKNOWN"));
   writer.WriteString("name", monster.name);
   writer.WriteBool("friendly", monster.friendly != 0);
   writer.WriteInt("moraleAdjustment", monster.moraleAdjustment);

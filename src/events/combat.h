@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "events/event.h"
+#include "events/event_names.h"
 #include "events/money_items.h"
 
 namespace zanthor {
@@ -48,9 +49,9 @@ struct CombatSounds {
 
 // "Combat" and "Pick One Combat".
 struct CombatEvent : GameEvent {
-  uint32_t distance = 0;   // DistanceNames
-  uint32_t direction = 0;  // DirectionNames; a converted combat is always "In Front Of"
-  uint32_t surprise = 0;   // SurpriseNames
+  Distance distance = Distance::kUpClose;
+  Direction direction = Direction::kAnyAllSides;  // a converted combat is always "In Front Of"
+  Surprise surprise = Surprise::kNeither;
   int32_t autoApproach = 0;
   int32_t outdoors = 0;
   int32_t monsterTreasure = 0;
@@ -62,12 +63,12 @@ struct CombatEvent : GameEvent {
   std::string moveSound;
   std::string turnUndeadSound;
   int32_t monsterMorale = 0;
-  uint32_t turnModifier = 0;  // TurnModifierNames
+  TurnModifier turnModifier = TurnModifier::kNone;
   std::vector<MonsterEntry> monsters;
   CombatSounds sounds;
 };
 
-// Silent: every key of a combat may be absent.
+// No key is reported when absent: every key of a combat may be left out.
 void ReadCombat(EventInput& in, CombatEvent& combat);
 void WriteCombat(EventOutput& out, const CombatEvent& combat);
 
@@ -76,7 +77,7 @@ void WriteCombat(EventOutput& out, const CombatEvent& combat);
 void ReadMonsterEvent(EventInput& in, MonsterEntry& monster);
 void WriteMonsterEvent(EventOutput& out, const MonsterEntry& monster);
 
-// Reads the monster of the object `cursor` stands in; silent, and leaves it silent.
+// Reads the monster of the object `cursor` stands in; no key is reported when absent.
 void ReadMonsterEntry(JReader& cursor, const ItemTable& items, MonsterEntry& monster);
 // Writes the members of `monster` into the writer's open object.
 void WriteMonsterEntry(JWriter& writer, const MonsterEntry& monster);

@@ -2,6 +2,7 @@
 #include "events/destination.h"
 
 #include "events/event.h"
+#include "events/word_table.h"
 #include "json/name_table.h"
 #include "json/reader.h"
 #include "json/writer.h"
@@ -10,12 +11,12 @@ namespace zanthor {
 
 namespace {
 
-// The kit's words for a facing, to FacingNames.
-constexpr WordCode kFacingWords[] = {
-    {"north", 0},
-    {"east", 1},
-    {"south", 2},
-    {"west", 3},
+// The kit's words for a facing.
+constexpr WordCase<Facing> kFacingWords[] = {
+    {"north", Facing::kNorth},
+    {"east", Facing::kEast},
+    {"south", Facing::kSouth},
+    {"west", Facing::kWest},
 };
 
 // Level ids are read from the export as they stand, so the arithmetic wraps
@@ -26,23 +27,24 @@ int32_t AddWrapped(int32_t value, int32_t delta) {
 
 }  // namespace
 
-void ReadDestination(const LevelEvents& level, JReader& details, const DestinationKeys& keys,
-                     Destination& destination) {
-  details.ReadBoolInt(keys.execute, destination.executeEvent);
+bool ReadDestination(const LevelEvents& level, JReader& details, const DestinationKeys& keys,
+                     Missing missing, Destination& destination) {
+  destination.executeEvent = 0;
+  bool found = details.ReadBoolInt(keys.execute, missing, destination.executeEvent);
 
-  details.Silent();
   destination.entryPoint = -1;
-  details.ReadInt("dest_entry_point", destination.entryPoint);
-  details.ReadInt("dest_entry", destination.entryPoint);
+  details.ReadInt("dest_entry_point", Missing::kQuiet, destination.entryPoint);
+  details.ReadInt("dest_entry", Missing::kQuiet, destination.entryPoint);
 
-  destination.level = AddWrapped(details.GetInt("dest_level"), -1);
+  destination.level = AddWrapped(details.GetInt("dest_level", Missing::kQuiet), -1);
   if (destination.level < 0) destination.level = level.levelIndex;
 
-  destination.x = details.GetInt(keys.x);
-  destination.y = details.GetInt(keys.y);
+  destination.x = details.GetInt(keys.x, Missing::kQuiet);
+  destination.y = details.GetInt(keys.y, Missing::kQuiet);
 
-  destination.facing = 4;
-  ReadWord(details, keys.facing, kFacingWords, destination.facing);
+  destination.facing = Facing::kUnchanged;
+  ReadWord(details, keys.facing, Missing::kQuiet, kFacingWords, destination.facing);
+  return found;
 }
 
 void WriteDestination(JWriter& writer, std::string_view name, const Destination& destination) {

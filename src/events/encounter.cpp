@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "events/event_names.h"
+#include "events/word_table.h"
 #include "json/reader.h"
 #include "json/writer.h"
 
@@ -12,59 +13,46 @@ namespace zanthor {
 
 namespace {
 
-struct TextValue {
-  std::string_view text;
-  uint32_t value;
+// The kit's choices, for the range reaching zero and for the buttons. No word gives
+// "Chain to Event".
+constexpr WordCase<EncounterResult> kActions[] = {
+    {"decrease range", EncounterResult::kDecreaseRange},
+    {"combat - no surprise", EncounterResult::kCombatNoSurprise},
+    {"combat - party surprised if slow party", EncounterResult::kCombatSlowPartySurprised},
+    {"combat - monsters surprised if fast party", EncounterResult::kCombatSlowMonstersSurprised},
+    {"talk chain", EncounterResult::kTalk},
+    {"escape if fast party else combat", EncounterResult::kEscapeIfFastPartyElseCombat},
+    {"no effect", EncounterResult::kNoResult},
 };
 
-// The kit's choices, for the range reaching zero and for the buttons, by their
-// EncounterResultNames value. None gives "Chain to Event".
-constexpr TextValue kActions[] = {
-    {"decrease range", 1},
-    {"combat - no surprise", 2},
-    {"combat - party surprised if slow party", 3},
-    {"combat - monsters surprised if fast party", 4},
-    {"talk chain", 5},
-    {"escape if fast party else combat", 6},
-    {"no effect", 0},
-};
-
-constexpr TextValue kDistances[] = {{"close", 0}, {"nearby", 1}, {"far away", 2}};
-
-// The value of `key`'s text in `table`; 0 when the key is absent or its text is in
-// no entry.
-template <size_t N>
-uint32_t ReadMapped(JReader& details, std::string_view key, const TextValue (&table)[N]) {
-  std::string text;
-  details.ReadString(key, text);
-  for (const TextValue& entry : table) {
-    if (entry.text == text) return entry.value;
-  }
-  return 0;
-}
+constexpr WordCase<Distance> kDistances[] = {
+    {"close", Distance::kUpClose}, {"nearby", Distance::kNearby}, {"far away", Distance::kFarAway}};
 
 }  // namespace
 
 void ReadEncounter(EventInput& in, EncounterEvent& encounter) {
-  JReader& d = in.details.Reported();
-  encounter.distance = ReadMapped(d, "picture_distance", kDistances);
-  d.ReadInt("monster_speed", encounter.monsterSpeed);
-  encounter.zeroRangeResult = ReadMapped(d, "action_if_range_zero", kActions);
-  d.ReadInt("combat_event", encounter.combatChain);
-  d.ReadInt("talk_event", encounter.talkChain);
-  d.ReadInt("escape_event", encounter.escapeChain);
-  d.ReadString("picture", encounter.picture1.filename);
-  encounter.picture1.picType = encounter.picture1.filename.empty() ? 0 : kSmallPicDib;
-  d.ReadString("text", encounter.text);
+  // Every key is reported when missing; an absent or unknown word gives the first name.
+  JReader& d = in.details;
+  encounter.distance = Distance::kUpClose;
+  ReadWord(d, "picture_distance", Missing::kReport, kDistances, encounter.distance);
+  d.ReadInt("monster_speed", Missing::kReport, encounter.monsterSpeed);
+  encounter.zeroRangeResult = EncounterResult::kNoResult;
+  ReadWord(d, "action_if_range_zero", Missing::kReport, kActions, encounter.zeroRangeResult);
+  d.ReadInt("combat_event", Missing::kReport, encounter.combatChain);
+  d.ReadInt("talk_event", Missing::kReport, encounter.talkChain);
+  d.ReadInt("escape_event", Missing::kReport, encounter.escapeChain);
+  ReadDetailsPicture(d, Missing::kReport, encounter.picture1);
+  d.ReadString("text", Missing::kReport, encounter.text);
 
   int number = 0;
   for (EncounterButton& button : encounter.buttons) {
     std::string prefix = "button_" + std::to_string(++number) + "_";
-    button.optionResult = ReadMapped(d, prefix + "action", kActions);
-    d.ReadBoolInt(prefix + "present", button.present);
-    d.ReadBoolInt(prefix + "allow_close", button.allowUpClose);
-    d.ReadBoolInt(prefix + "allow_only_close", button.onlyUpClose);
-    d.ReadString(prefix + "label", button.label);
+    button.optionResult = EncounterResult::kNoResult;
+    ReadWord(d, prefix + "action", Missing::kReport, kActions, button.optionResult);
+    d.ReadBoolInt(prefix + "present", Missing::kReport, button.present);
+    d.ReadBoolInt(prefix + "allow_close", Missing::kReport, button.allowUpClose);
+    d.ReadBoolInt(prefix + "allow_only_close", Missing::kReport, button.onlyUpClose);
+    d.ReadString(prefix + "label", Missing::kReport, button.label);
     button.chain = 0;
   }
 }

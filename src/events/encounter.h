@@ -6,6 +6,7 @@
 #include <string>
 
 #include "events/event.h"
+#include "events/event_names.h"
 
 namespace zanthor {
 
@@ -15,15 +16,15 @@ struct EncounterButton {
   int32_t present = 0;  // only the present buttons are written
   int32_t allowUpClose = 0;
   int32_t onlyUpClose = 0;
-  uint32_t optionResult = 0;  // EncounterResultNames
+  EncounterResult optionResult = EncounterResult::kNoResult;
   uint32_t chain = 0;
 };
 
 // Monsters met at a distance.
 struct EncounterEvent : GameEvent {
-  uint32_t distance = 0;  // DistanceNames
+  Distance distance = Distance::kUpClose;
   int32_t monsterSpeed = 0;
-  uint32_t zeroRangeResult = 0;  // EncounterResultNames: what happens at range zero
+  EncounterResult zeroRangeResult = EncounterResult::kNoResult;  // what happens at range zero
   int32_t combatChain = 0;
   int32_t talkChain = 0;
   int32_t escapeChain = 0;

@@ -22,10 +22,10 @@ bool EventCellIndex::Find(int32_t eventId, int32_t& x, int32_t& y) const {
 }
 
 void ReadEventHeader(EventInput& in, GameEvent& event) {
-  JReader& element = in.element.Silent();
+  JReader& element = in.element;
   event.eventType = in.type;
   event.line = static_cast<int32_t>(element.ElementLine());
-  element.ReadInt("id", event.eventId);
+  element.ReadInt("id", Missing::kQuiet, event.eventId);
 
   event.x = -1;
   event.y = -1;
@@ -33,18 +33,17 @@ void ReadEventHeader(EventInput& in, GameEvent& event) {
 
   ReadTrigger(element, event.trigger);
 
-  ReadPictureName(element, "picture", event.picture1);
-  ReadPictureObject(element.Silent(), "picture2", event.picture2);
+  ReadPictureName(element, "picture", Missing::kQuiet, event.picture1);
+  ReadPictureObject(element, "picture2", Missing::kQuiet, event.picture2);
 
-  element.Silent();
-  event.text = element.GetString("text");
-  event.text2 = element.GetString("text2");
-  event.text3 = element.GetString("text3");
+  event.text = element.GetString("text", Missing::kQuiet);
+  event.text2 = element.GetString("text2", Missing::kQuiet);
+  event.text3 = element.GetString("text3", Missing::kQuiet);
 
   event.chainEventHappen = 0;
   event.chainEventNotHappen = 0;
-  element.ReadInt("chained_event_id", event.chainEventHappen);
-  element.ReadInt("chained_event_id", event.chainEventNotHappen);
+  element.ReadInt("chained_event_id", Missing::kQuiet, event.chainEventHappen);
+  element.ReadInt("chained_event_id", Missing::kQuiet, event.chainEventNotHappen);
   if (event.trigger.chainMode == ChainMode::kIfNotHappens) {
     event.chainEventHappen = 0;
   } else {
@@ -52,25 +51,13 @@ void ReadEventHeader(EventInput& in, GameEvent& event) {
   }
 
   event.timer = 0;
-  element.ReadInt64("timer", event.timer);
+  element.ReadInt64("timer", Missing::kQuiet, event.timer);
 }
 
-void ReadDetailsPicture(JReader& details, PictureData& picture) {
-  details.ReadString("picture", picture.filename);
+bool ReadDetailsPicture(JReader& details, Missing missing, PictureData& picture) {
+  bool found = details.ReadString("picture", missing, picture.filename);
   picture.picType = picture.filename.empty() ? 0 : kSmallPicDib;
-}
-
-bool ReadWord(JReader& cursor, std::string_view key, std::span<const WordCode> words,
-              uint32_t& target) {
-  std::string text;
-  cursor.ReadString(key, text);
-  for (const WordCode& word : words) {
-    if (word.word == text) {
-      target = word.code;
-      return true;
-    }
-  }
-  return false;
+  return found;
 }
 
 void WriteEventHeader(EventOutput& out, const GameEvent& event) {
@@ -83,7 +70,7 @@ void WriteEventHeader(EventOutput& out, const GameEvent& event) {
     writer.WriteInt("json Line Number", event.line);
   }
 
-  writer.WriteEnum("eventType", static_cast<uint32_t>(event.eventType), EventTypeNames);
+  writer.WriteEnum("eventType", event.eventType, EventTypeNames);
   writer.WriteUnsigned("eventID", static_cast<uint32_t>(event.eventId));
   const int32_t xy[] = {event.x, event.y};
   writer.WriteIntArray("xy", xy);

@@ -182,8 +182,8 @@ enum class EventVariant : uint8_t {
 
 // What a converter reads.
 struct EventInput {
-  JReader& element;        // stands in the event element; silent
-  JReader& details;        // stands in its "details" object; reported
+  JReader& element;        // stands in the event element
+  JReader& details;        // stands in its "details" object, or in the element without one
   const ItemTable& items;  // the names of "items.txt"
   LevelEvents& level;
   EventType type = EventType::kNoEvent;  // the target type of the dispatch row
@@ -212,22 +212,10 @@ using EventConverter = void (*)(EventInput& in, EventOutput& out);
 // None is reported as missing; the trigger reports the texts it cannot map.
 void ReadEventHeader(EventInput& in, GameEvent& event);
 
-// A picture named by the "picture" key of a type's own keys, read in the cursor's
-// mode, which replaces the header's when present: a small picture, or none for an
-// empty name.
-void ReadDetailsPicture(JReader& details, PictureData& picture);
-
-// A word of the kit and the code it stands for.
-struct WordCode {
-  std::string_view word;
-  uint32_t code;
-};
-
-// Reads `key` as a text, in the cursor's mode, and sets `target` to the code of
-// that word in `words`; a text that is not one of them leaves `target` alone and
-// gives false. Words are compared exactly.
-bool ReadWord(JReader& cursor, std::string_view key, std::span<const WordCode> words,
-              uint32_t& target);
+// A picture named by the "picture" key of a type's own keys, which replaces the
+// header's when present: a small picture, or none for an empty name. False when
+// the key is absent.
+bool ReadDetailsPicture(JReader& details, Missing missing, PictureData& picture);
 
 // Writes the object "general".
 void WriteEventHeader(EventOutput& out, const GameEvent& event);

@@ -2,14 +2,17 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <string_view>
 
 namespace zanthor {
 
 // The name tables of the event converters' own settings; the position of a name is
-// its value.
+// its value. A setting that the converters give values of their own has an enum
+// beside its table, whose values are the table's positions.
 
 // The distance of an encounter.
+enum class Distance : uint32_t { kUpClose, kNearby, kFarAway };
 inline constexpr std::array<std::string_view, 3> DistanceNames{
     "Up Close",
     "Nearby",
@@ -17,6 +20,7 @@ inline constexpr std::array<std::string_view, 3> DistanceNames{
 };
 
 // Who is surprised.
+enum class Surprise : uint32_t { kNeither, kParty, kMonster };
 inline constexpr std::array<std::string_view, 3> SurpriseNames{
     "Neither",
     "Party",
@@ -24,6 +28,7 @@ inline constexpr std::array<std::string_view, 3> SurpriseNames{
 };
 
 // How hard undead are to turn.
+enum class TurnModifier : uint32_t { kNone, kHard, kDifficult, kImpossible };
 inline constexpr std::array<std::string_view, 4> TurnModifierNames{
     "None",
     "Hard",
@@ -32,11 +37,19 @@ inline constexpr std::array<std::string_view, 4> TurnModifierNames{
 };
 
 // Who is affected.
+enum class Affects : uint32_t {
+  kNone,
+  kEntireParty,
+  kActiveChar,
+  kOneCharAtRandom,
+  kChanceOnEachChar,
+};
 inline constexpr std::array<std::string_view, 5> AffectsNames{
     "None", "Entire Party", "Active Char", "One Char at Random", "Chance on each Char",
 };
 
 // The saving throw of an event.
+enum class EventSave : uint32_t { kNoSave, kSaveNegates, kSaveForHalf, kUsePlayerThac0 };
 inline constexpr std::array<std::string_view, 4> EventSaveNames{
     "No Save",
     "Save Negates",
@@ -45,6 +58,13 @@ inline constexpr std::array<std::string_view, 4> EventSaveNames{
 };
 
 // The saving throw class.
+enum class SpellSave : uint32_t {
+  kParalysisPoisonDeathMagic,
+  kPetrificationPolymorph,
+  kRodStaffWand,
+  kSpell,
+  kBreathWeapon,
+};
 inline constexpr std::array<std::string_view, 5> SpellSaveNames{
     "Paralysis/Poison/Death Magic",
     "Petrification/Polymorph",
@@ -54,6 +74,14 @@ inline constexpr std::array<std::string_view, 5> SpellSaveNames{
 };
 
 // When a question counts as accepted.
+enum class AcceptType : uint32_t {
+  kImpossible,
+  kOnYes,
+  kOnNo,
+  kOnYesOrNo,
+  kImpossibleNoQuestion,
+  kAutomaticNoQuestion,
+};
 inline constexpr std::array<std::string_view, 6> AcceptTypeNames{
     "Impossible",
     "On Yes",
@@ -64,6 +92,16 @@ inline constexpr std::array<std::string_view, 6> AcceptTypeNames{
 };
 
 // The outcome of an encounter choice.
+enum class EncounterResult : uint32_t {
+  kNoResult,
+  kDecreaseRange,
+  kCombatNoSurprise,
+  kCombatSlowPartySurprised,
+  kCombatSlowMonstersSurprised,
+  kTalk,
+  kEscapeIfFastPartyElseCombat,
+  kChainToEvent,
+};
 inline constexpr std::array<std::string_view, 8> EncounterResultNames{
     "No Result",
     "Decrease Range",
@@ -76,6 +114,7 @@ inline constexpr std::array<std::string_view, 8> EncounterResultNames{
 };
 
 // What follows an answer.
+enum class ChainAction : uint32_t { kDoNothing, kReturnToQuestion, kBackupOneStep };
 inline constexpr std::array<std::string_view, 3> ChainActionNames{
     "Do Nothing",
     "Return To Question",
@@ -83,6 +122,7 @@ inline constexpr std::array<std::string_view, 3> ChainActionNames{
 };
 
 // What follows success or failure.
+enum class OutcomeAction : uint32_t { kNoAction, kChainEvent, kTeleport, kBackupOneStep };
 inline constexpr std::array<std::string_view, 4> OutcomeActionNames{
     "No Action",
     "Chain Event",
@@ -91,11 +131,13 @@ inline constexpr std::array<std::string_view, 4> OutcomeActionNames{
 };
 
 // One step of a guided tour.
+enum class TourAction : uint32_t { kNoAction, kPause, kForward, kTurnLeft, kTurnRight };
 inline constexpr std::array<std::string_view, 5> TourStepNames{
     "No Action", "Pause", "Forward", "Turn Left", "Turn Right",
 };
 
 // How a value is stored.
+enum class MathOperation : uint32_t { kNoOperation, kStoredIn, kAddedTo, kSubtractedFrom };
 inline constexpr std::array<std::string_view, 4> OperationNames{
     "No Operation",
     "Stored In",
@@ -104,6 +146,7 @@ inline constexpr std::array<std::string_view, 4> OperationNames{
 };
 
 // Which items are tested.
+enum class ItemCheck : uint32_t { kNoCheck, kAllItems, kAtLeastOneItem };
 inline constexpr std::array<std::string_view, 3> ItemCheckNames{
     "No Check",
     "All Items",
@@ -111,6 +154,7 @@ inline constexpr std::array<std::string_view, 3> ItemCheckNames{
 };
 
 // How much is taken.
+enum class QuantityKind : uint32_t { kSpecified, kRandom, kPercent, kAll };
 inline constexpr std::array<std::string_view, 4> QuantityKindNames{
     "Specified",
     "Random",
@@ -119,6 +163,7 @@ inline constexpr std::array<std::string_view, 4> QuantityKindNames{
 };
 
 // From whom items are taken.
+enum class TakeFrom : uint32_t { kAllCharacters, kRandomCharacter, kActiveCharacter };
 inline constexpr std::array<std::string_view, 3> TakeFromNames{
     "All Characters",
     "Random Character",
@@ -126,6 +171,8 @@ inline constexpr std::array<std::string_view, 3> TakeFromNames{
 };
 
 // The kind of money taken. "ItemType00" stands at 0 and at 2; it reads back as 0.
+// No value has a meaning of its own to the converters: it is a position in the table.
+enum class ItemType : uint32_t {};
 inline constexpr std::array<std::string_view, 18> ItemTypeNames{
     "ItemType00", "ItemType01", "ItemType00", "ItemType02", "ItemType03", "ItemType04",
     "ItemType05", "ItemType06", "ItemType07", "ItemType08", "ItemType09", "ItemType10",
@@ -141,6 +188,7 @@ inline constexpr std::array<std::string_view, 4> TakeWhatNames{
 };
 
 // How hit points are changed (an 8-bit value).
+enum class AdjustHP : uint8_t { kAddToCurrent, kAddPercentOfMax, kSetToPercentOfMax };
 inline constexpr std::array<std::string_view, 3> AdjustHPNames{
     "Add to Current",
     "Add Percent of Max",
@@ -159,5 +207,23 @@ inline constexpr std::array<std::string_view, 20> CostFactorNames{
     "Div 3",  "Div 2",   "Div 1.5", "Normal",  "Mult 1.5", "Mult 2",   "Mult 3",
     "Mult 4", "Mult 5",  "Mult 10", "Mult 20", "Mult 50",  "Mult 100",
 };
+
+static_assert(DistanceNames.size() == static_cast<size_t>(Distance::kFarAway) + 1);
+static_assert(SurpriseNames.size() == static_cast<size_t>(Surprise::kMonster) + 1);
+static_assert(TurnModifierNames.size() == static_cast<size_t>(TurnModifier::kImpossible) + 1);
+static_assert(AffectsNames.size() == static_cast<size_t>(Affects::kChanceOnEachChar) + 1);
+static_assert(EventSaveNames.size() == static_cast<size_t>(EventSave::kUsePlayerThac0) + 1);
+static_assert(SpellSaveNames.size() == static_cast<size_t>(SpellSave::kBreathWeapon) + 1);
+static_assert(AcceptTypeNames.size() == static_cast<size_t>(AcceptType::kAutomaticNoQuestion) + 1);
+static_assert(EncounterResultNames.size() ==
+              static_cast<size_t>(EncounterResult::kChainToEvent) + 1);
+static_assert(ChainActionNames.size() == static_cast<size_t>(ChainAction::kBackupOneStep) + 1);
+static_assert(OutcomeActionNames.size() == static_cast<size_t>(OutcomeAction::kBackupOneStep) + 1);
+static_assert(TourStepNames.size() == static_cast<size_t>(TourAction::kTurnRight) + 1);
+static_assert(OperationNames.size() == static_cast<size_t>(MathOperation::kSubtractedFrom) + 1);
+static_assert(ItemCheckNames.size() == static_cast<size_t>(ItemCheck::kAtLeastOneItem) + 1);
+static_assert(QuantityKindNames.size() == static_cast<size_t>(QuantityKind::kAll) + 1);
+static_assert(TakeFromNames.size() == static_cast<size_t>(TakeFrom::kActiveCharacter) + 1);
+static_assert(AdjustHPNames.size() == static_cast<size_t>(AdjustHP::kSetToPercentOfMax) + 1);
 
 }  // namespace zanthor

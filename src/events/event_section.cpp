@@ -18,9 +18,9 @@ constexpr int kSpecialKeyCount = 8;
 int32_t FirstFreeEventId(const JReader& levelCursor) {
   int32_t next = 1;
   JReader walk(levelCursor);
-  walk.ForEachObjectIn("events", [&] {
+  walk.ForEachObjectIn("events", Missing::kReport, [&] {
     int32_t id = 0;
-    if (walk.ReadInt("id", id) && id >= next) {
+    if (walk.ReadInt("id", Missing::kQuiet, id) && id >= next) {
       // Ids come from the export as they stand; the largest one wraps rather
       // than overflows.
       next = static_cast<int32_t>(static_cast<uint32_t>(id) + 1u);
@@ -42,16 +42,17 @@ void WriteEventSection(const EventContext& run, const JReader& levelCursor, Leve
 
   auto events = writer.List("events");
   JReader walk(levelCursor);
-  walk.ForEachObjectIn("events", [&] {
+  walk.ForEachObjectIn("events", Missing::kReport, [&] {
     JReader details(walk);
-    details.EnterObject("details");
+    details.EnterObject("details", Missing::kReport);
 
     auto event = writer.ElementObject();
-    std::string type = walk.GetString("type");
+    // An event without a type is reported as of an unknown type instead.
+    std::string type = walk.GetString("type", Missing::kQuiet);
     // The converter gets its own copy of the element cursor, so that the walk
     // goes on from this element whatever the converter does with it.
     JReader element(walk);
-    EventInput in{element.Silent(), details, run.items, level};
+    EventInput in{element, details, run.items, level};
     EventOutput out{writer, run.artMap, run.console, level};
     DispatchEvent(in, out, type, routes);
   });

@@ -7,6 +7,7 @@
 
 #include "events/event_names.h"
 #include "events/trigger.h"
+#include "events/word_table.h"
 #include "json/reader.h"
 #include "json/writer.h"
 
@@ -14,9 +15,11 @@ namespace zanthor {
 
 namespace {
 
-// The kit's words for a tour step, to TourStepNames.
-constexpr WordCode kStepWords[] = {
-    {"none", 0}, {"Pause", 1}, {"Forward", 2}, {"Left", 3}, {"Right", 4},
+// The kit's words for a tour step.
+constexpr WordCase<TourAction> kStepWords[] = {
+    {"none", TourAction::kNoAction},   {"Pause", TourAction::kPause},
+    {"Forward", TourAction::kForward}, {"Left", TourAction::kTurnLeft},
+    {"Right", TourAction::kTurnRight},
 };
 
 // "step_01_action" ... "step_24_action".
@@ -31,11 +34,11 @@ std::string StepActionKey(int i) {
 }  // namespace
 
 void ReadChain(EventInput& in, ChainEvent& event) {
-  JReader& details = in.details.Silent();
-  details.ReadInt("chained_event_id", event.chain);
+  JReader& details = in.details;
+  details.ReadInt("chained_event_id", Missing::kQuiet, event.chain);
 
   std::string condition;
-  details.ReadString("trigger_data", condition);
+  details.ReadString("trigger_data", Missing::kQuiet, condition);
   EventTrigger& trigger = event.trigger;
   if (condition.starts_with("special key")) {
     trigger.type = TriggerType::kPartyHasSpecialKey;
@@ -54,11 +57,11 @@ void WriteChain(EventOutput& out, const ChainEvent& event) {
 }
 
 void ReadRandom(EventInput& in, RandomEvent& event) {
-  JReader& details = in.details.Silent();
+  JReader& details = in.details;
   int slot = 0;
   details.ForEachObjectNamed("possibleChain", [&] {
-    details.ReadInt("chain", event.chains[slot]);
-    details.ReadByte("chance", event.chances[slot]);
+    details.ReadInt("chain", Missing::kQuiet, event.chains[slot]);
+    details.ReadByte("chance", Missing::kQuiet, event.chances[slot]);
     ++slot;
     return slot < kRandomSlotCount;
   });
@@ -76,23 +79,25 @@ void WriteRandom(EventOutput& out, const RandomEvent& event) {
 }
 
 void ReadGuidedTour(EventInput& in, GuidedTourEvent& event) {
-  JReader& details = in.details.Reported();
-  details.ReadInt("start_facing", event.facing);
-  details.ReadBoolInt("start_loc_use", event.useStartLocation);
-  details.ReadBoolInt("dest_event_execute", event.executeEvent);
-  details.ReadInt("start_loc_x", event.startX);
-  details.ReadInt("start_loc_y", event.startY);
+  JReader& details = in.details;
+  details.ReadInt("start_facing", Missing::kReport, event.facing);
+  details.ReadBoolInt("start_loc_use", Missing::kReport, event.useStartLocation);
+  details.ReadBoolInt("dest_event_execute", Missing::kReport, event.executeEvent);
+  details.ReadInt("start_loc_x", Missing::kReport, event.startX);
+  details.ReadInt("start_loc_y", Missing::kReport, event.startY);
 
   for (int i = 1; i <= kTourStepCount; ++i) {
-    ReadWord(details, StepActionKey(i), kStepWords, event.steps[i - 1].action);
-    // Only the first step's action is reported when missing; the texts, which a
-    // tour need not have, and everything after them are silent.
-    details.Silent();
+    // Only the first step's action is reported when missing: a tour need not have
+    // all 24 steps, nor any texts.
+    ReadWord(details, StepActionKey(i), i == 1 ? Missing::kReport : Missing::kQuiet, kStepWords,
+             event.steps[i - 1].action);
     std::string number = std::to_string(i);
     int32_t step = 0;
-    if (!details.ReadInt("text_" + number + "_displayed_before_step", step)) continue;
+    if (!details.ReadInt("text_" + number + "_displayed_before_step", Missing::kQuiet, step)) {
+      continue;
+    }
     std::string text;
-    details.ReadString("text_" + number, text);
+    details.ReadString("text_" + number, Missing::kQuiet, text);
     if (step >= 1 && step <= kTourStepCount) event.steps[step - 1].text = std::move(text);
   }
 }
@@ -107,7 +112,7 @@ void WriteGuidedTour(EventOutput& out, const GuidedTourEvent& event) {
   auto steps = w.List("steps");
   for (int k = 0; k < kTourStepCount; ++k) {
     const TourStep& step = event.steps[k];
-    if (step.text.empty() && step.action == 0) continue;
+    if (step.text.empty() && step.action == TourAction::kNoAction) continue;
     auto element = w.OneLineElementObject();
     w.WriteInt("stepNum", k);
     w.WriteString("text", step.text);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "events/event.h"
+#include "events/event_names.h"
 
 namespace zanthor {
 
@@ -27,7 +28,7 @@ struct RandomEvent : GameEvent {
 // One step of a guided tour.
 struct TourStep {
   std::string text;
-  uint32_t action = 0;  // index into TourStepNames
+  TourAction action = TourAction::kNoAction;
 };
 
 inline constexpr int kTourStepCount = 24;
@@ -42,12 +43,12 @@ struct GuidedTourEvent : GameEvent {
   std::array<TourStep, kTourStepCount> steps;
 };
 
-// Silent. A "trigger_data" of "special key <n>", "special item <n>" or "special
-// quest <n>" makes the event's trigger ask for that key, item or quest.
+// No key is reported when absent. A "trigger_data" of "special key <n>", "special item <n>" or
+// "special quest <n>" makes the event's trigger ask for that key, item or quest.
 void ReadChain(EventInput& in, ChainEvent& event);
 void WriteChain(EventOutput& out, const ChainEvent& event);
-// Silent. The slots come from the repeated "possibleChain" members, in their order;
-// only the slots with both a chance and a chain are written.
+// No key is reported when absent. The slots come from the repeated "possibleChain" members, in
+// their order; only the slots with both a chance and a chain are written.
 void ReadRandom(EventInput& in, RandomEvent& event);
 void WriteRandom(EventOutput& out, const RandomEvent& event);
 // Each text names the step it is shown before; a later text for the same step wins.

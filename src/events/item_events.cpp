@@ -6,6 +6,7 @@
 
 #include "events/event_names.h"
 #include "events/trigger.h"
+#include "events/word_table.h"
 #include "json/reader.h"
 #include "json/writer.h"
 
@@ -13,13 +14,8 @@ namespace zanthor {
 
 namespace {
 
-struct SelectorPrefix {
-  std::string_view text;
-  SpecialItemEntry::Kind kind;
-};
-
 // In the order they are tried. A quest is neither an item nor a key for the engine.
-constexpr SelectorPrefix kSelectorPrefixes[] = {
+constexpr WordCase<SpecialItemEntry::Kind> kSelectorPrefixes[] = {
     {"special item", SpecialItemEntry::Kind::kItem},
     {"special key", SpecialItemEntry::Kind::kKey},
     {"special quest", SpecialItemEntry::Kind::kNeither},
@@ -28,28 +24,22 @@ constexpr SelectorPrefix kSelectorPrefixes[] = {
 }  // namespace
 
 void ReadSpecialItem(EventInput& in, SpecialItemEvent& special) {
-  // Nothing here makes the cursor silent: every key is reported when missing.
-  JReader& details = in.details.Reported();
+  // Every key is reported when missing.
+  JReader& details = in.details;
   special.waitForReturn = 0;
-  std::string selector = details.GetString("special_item_key_quest");
-  details.ReadString("text", special.text);
-  ReadDetailsPicture(details, special.picture1);
+  std::string selector = details.GetString("special_item_key_quest", Missing::kReport);
+  details.ReadString("text", Missing::kReport, special.text);
+  ReadDetailsPicture(details, Missing::kReport, special.picture1);
   SpecialItemEntry entry;
-  entry.operation = details.GetString("action") == "take from party"
+  entry.operation = details.GetString("action", Missing::kReport) == "take from party"
                         ? SpecialItemEntry::Operation::kTake
                         : SpecialItemEntry::Operation::kGive;
 
-  bool known = false;
-  for (const SelectorPrefix& prefix : kSelectorPrefixes) {
-    if (selector.starts_with(prefix.text)) {
-      entry.kind = prefix.kind;
-      entry.index = 0;
-      ReadNumberAfterPrefix(selector, prefix.text, entry.index);
-      known = true;
-      break;
-    }
-  }
-  if (!known) {
+  if (const WordCase<SpecialItemEntry::Kind>* prefix = RowOfPrefix(kSelectorPrefixes, selector)) {
+    entry.kind = prefix->code;
+    entry.index = 0;
+    ReadNumberAfterPrefix(selector, prefix->word, entry.index);
+  } else {
     details.ReportError("cannot determine special item type");
     entry.kind = SpecialItemEntry::Kind::kNeither;
     entry.index = -1;
@@ -67,23 +57,23 @@ void WriteSpecialItem(EventOutput& out, const SpecialItemEvent& special) {
 }
 
 void ReadTakePartyItems(EventInput& in, TakePartyItemsEvent& take) {
-  JReader& details = in.details.Reported();
-  details.ReadBoolInt("putItemsInVault", take.putItemsInVault);
-  if (take.putItemsInVault != 0) details.ReadByte("whichVault", take.whichVault);
-  details.ReadBoolInt("mustHitReturn", take.mustHitReturn);
-  details.ReadFlags("takeWhat", take.takeWhat, TakeWhatNames);
-  // Silent from here on.
-  details.ReadEnum("takeFrom", take.takeFrom, TakeFromNames);
-  details.ReadEnum("moneyType", take.moneyType, ItemTypeNames);
-  details.ReadInt("money", take.money);
-  details.ReadEnum("moneyQuantity", take.moneyQuantity, QuantityKindNames);
-  details.ReadInt("jewelry", take.jewelry);
-  details.ReadEnum("jewelryQuantity", take.jewelryQuantity, QuantityKindNames);
-  details.ReadInt("gems", take.gems);
-  details.ReadEnum("gemsQuantity", take.gemsQuantity, QuantityKindNames);
-  details.ReadInt("items", take.items);
-  details.ReadEnum("itemsQuantity", take.itemsQuantity, QuantityKindNames);
-  ReadItemList(details, "itemList", in.items, take.itemList);
+  JReader& details = in.details;
+  details.ReadBoolInt("putItemsInVault", Missing::kReport, take.putItemsInVault);
+  if (take.putItemsInVault != 0) details.ReadByte("whichVault", Missing::kReport, take.whichVault);
+  details.ReadBoolInt("mustHitReturn", Missing::kReport, take.mustHitReturn);
+  details.ReadFlags("takeWhat", Missing::kReport, take.takeWhat, TakeWhatNames);
+  // What is taken, and how much, may be left out.
+  details.ReadEnum("takeFrom", Missing::kQuiet, take.takeFrom, TakeFromNames);
+  details.ReadEnum("moneyType", Missing::kQuiet, take.moneyType, ItemTypeNames);
+  details.ReadInt("money", Missing::kQuiet, take.money);
+  details.ReadEnum("moneyQuantity", Missing::kQuiet, take.moneyQuantity, QuantityKindNames);
+  details.ReadInt("jewelry", Missing::kQuiet, take.jewelry);
+  details.ReadEnum("jewelryQuantity", Missing::kQuiet, take.jewelryQuantity, QuantityKindNames);
+  details.ReadInt("gems", Missing::kQuiet, take.gems);
+  details.ReadEnum("gemsQuantity", Missing::kQuiet, take.gemsQuantity, QuantityKindNames);
+  details.ReadInt("items", Missing::kQuiet, take.items);
+  details.ReadEnum("itemsQuantity", Missing::kQuiet, take.itemsQuantity, QuantityKindNames);
+  ReadItemList(details, "itemList", Missing::kQuiet, in.items, take.itemList);
 }
 
 void WriteTakePartyItems(EventOutput& out, const TakePartyItemsEvent& take) {

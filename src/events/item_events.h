@@ -6,6 +6,7 @@
 
 #include "events/check.h"
 #include "events/event.h"
+#include "events/event_names.h"
 #include "events/money_items.h"
 
 namespace zanthor {
@@ -26,17 +27,17 @@ struct TakePartyItemsEvent : GameEvent {
   int32_t putItemsInVault = 0;
   uint8_t whichVault = 0;  // only when putItemsInVault
   int32_t mustHitReturn = 0;
-  uint8_t takeWhat = 0;    // bit set of TakeWhatNames
-  uint32_t takeFrom = 0;   // index into TakeFromNames
-  uint32_t moneyType = 0;  // index into ItemTypeNames
+  uint8_t takeWhat = 0;  // bit set of TakeWhatNames
+  TakeFrom takeFrom = TakeFrom::kAllCharacters;
+  ItemType moneyType{};
   int32_t money = 0;
-  uint32_t moneyQuantity = 0;  // each quantity an index into QuantityKindNames
+  QuantityKind moneyQuantity = QuantityKind::kSpecified;
   int32_t jewelry = 0;
-  uint32_t jewelryQuantity = 0;
+  QuantityKind jewelryQuantity = QuantityKind::kSpecified;
   int32_t gems = 0;
-  uint32_t gemsQuantity = 0;
+  QuantityKind gemsQuantity = QuantityKind::kSpecified;
   int32_t items = 0;
-  uint32_t itemsQuantity = 0;
+  QuantityKind itemsQuantity = QuantityKind::kSpecified;
   ItemList itemList;
 };
 

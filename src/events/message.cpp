@@ -2,10 +2,12 @@
 #include "events/message.h"
 
 #include <array>
+#include <optional>
 #include <string_view>
 
 #include "artmap/art_map.h"
 #include "events/event_names.h"
+#include "events/word_table.h"
 #include "json/reader.h"
 #include "json/writer.h"
 
@@ -16,16 +18,11 @@ namespace {
 constexpr int kMessageCount = 5;
 constexpr int kSoundCount = 10;
 
-struct DistanceWord {
-  std::string_view text;
-  uint32_t distance;  // index into DistanceNames
-};
-
-constexpr DistanceWord kDistanceWords[] = {
-    {"close", 0},
-    {"nearby", 1},
-    {"FarAway", 2},
-    {"far away", 2},
+constexpr WordCase<Distance> kDistanceWords[] = {
+    {"close", Distance::kUpClose},
+    {"nearby", Distance::kNearby},
+    {"FarAway", Distance::kFarAway},
+    {"far away", Distance::kFarAway},
 };
 
 // "message_<n>_<what>".
@@ -63,33 +60,29 @@ std::string ComposeMessages(std::span<const StatementMessage> messages, std::str
 
 void ReadTextStatement(EventInput& in, TextStatementEvent& statement) {
   // The messages and their settings are reported when missing, every text first.
-  JReader& details = in.details.Reported();
+  JReader& details = in.details;
   std::array<StatementMessage, kMessageCount> messages;
   for (int n = 0; n < kMessageCount; ++n) {
-    messages[static_cast<size_t>(n)].text = details.GetString(MessageKey(n + 1, "text"));
+    messages[static_cast<size_t>(n)].text =
+        details.GetString(MessageKey(n + 1, "text"), Missing::kReport);
   }
   for (int n = 0; n < kMessageCount; ++n) {
-    messages[static_cast<size_t>(n)].hitReturn = details.GetBool(MessageKey(n + 1, "hit_return"));
+    messages[static_cast<size_t>(n)].hitReturn =
+        details.GetBool(MessageKey(n + 1, "hit_return"), Missing::kReport);
   }
   for (int n = 0; n < kMessageCount; ++n) {
-    messages[static_cast<size_t>(n)].highlight = details.GetBool(MessageKey(n + 1, "highlight"));
+    messages[static_cast<size_t>(n)].highlight =
+        details.GetBool(MessageKey(n + 1, "highlight"), Missing::kReport);
   }
   statement.text = ComposeMessages(messages, std::move(statement.text));
 
   statement.picture1 = PictureData{};
-  details.ReadBoolInt("force_backup_one_step", statement.forceBackup);
-  std::string distance = details.GetString("picture_distance");
-  ReadPictureName(details, "picture", statement.picture1);
+  details.ReadBoolInt("force_backup_one_step", Missing::kReport, statement.forceBackup);
+  std::string distance = details.GetString("picture_distance", Missing::kReport);
+  ReadPictureName(details, "picture", Missing::kQuiet, statement.picture1);
 
-  statement.distance = 0;
-  bool known = false;
-  for (const DistanceWord& word : kDistanceWords) {
-    if (word.text == distance) {
-      statement.distance = word.distance;
-      known = true;
-      break;
-    }
-  }
+  std::optional<Distance> known = CodeOfWord(kDistanceWords, distance);
+  statement.distance = known.value_or(Distance::kUpClose);
   if (!known) details.ReportError("Cannot determine Picture distance");
 }
 
@@ -103,10 +96,12 @@ void WriteTextStatement(EventOutput& out, const TextStatementEvent& statement) {
 
 void ReadSounds(EventInput& in, SoundsEvent& sounds) {
   // Every missing number is reported; the sounds present close up their gaps.
-  JReader& details = in.details.Reported();
+  JReader& details = in.details;
   for (int n = 1; n <= kSoundCount; ++n) {
     std::string name;
-    if (details.ReadString(SoundKey(n), name)) sounds.sounds.push_back(std::move(name));
+    if (details.ReadString(SoundKey(n), Missing::kReport, name)) {
+      sounds.sounds.push_back(std::move(name));
+    }
   }
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "events/event.h"
+#include "events/event_names.h"
 
 namespace zanthor {
 
@@ -28,7 +29,7 @@ struct TextStatementEvent : GameEvent {
   int32_t waitForReturn = 0;  // always false: the messages carry their own waits
   int32_t highLightText = 0;  // always false: the messages carry their own highlighting
   int32_t forceBackup = 0;
-  uint32_t distance = 0;  // index into DistanceNames
+  Distance distance = Distance::kUpClose;
 };
 
 void ReadTextStatement(EventInput& in, TextStatementEvent& statement);

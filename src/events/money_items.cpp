@@ -13,10 +13,10 @@ namespace zanthor {
 namespace {
 
 void ReadGemList(JReader& cursor, std::string_view key, std::vector<GemEntry>& gems) {
-  cursor.ForEachObjectIn(key, [&] {
+  cursor.ForEachObjectIn(key, Missing::kQuiet, [&] {
     GemEntry gem;
-    cursor.ReadInt("id", gem.id);
-    cursor.ReadInt("value", gem.value);
+    cursor.ReadInt("id", Missing::kQuiet, gem.id);
+    cursor.ReadInt("value", Missing::kQuiet, gem.value);
     gem.value = LimitGemCount(cursor, gem.value);
     gems.push_back(gem);
   });
@@ -47,14 +47,14 @@ int32_t LimitGemCount(JReader& cursor, int32_t count) {
   return kMaxGemCount;
 }
 
-void ReadMoney(JReader& cursor, Money& money) {
-  if (!cursor.EnterObject("money")) return;
+bool ReadMoney(JReader& cursor, Missing missing, Money& money) {
+  if (!cursor.EnterObject("money", missing)) return false;
   money.coins.fill(0);
-  JReader& m = cursor.Silent();
-  m.ReadIntArray("coins", money.coins);
-  ReadGemList(m, "gems", money.gems);
-  ReadGemList(m, "jewels", money.jewels);
-  m.Leave();
+  cursor.ReadIntArray("coins", Missing::kQuiet, money.coins);
+  ReadGemList(cursor, "gems", money.gems);
+  ReadGemList(cursor, "jewels", money.jewels);
+  cursor.Leave();
+  return true;
 }
 
 void WriteMoney(JWriter& writer, const Money& money) {
@@ -66,13 +66,14 @@ void WriteMoney(JWriter& writer, const Money& money) {
   WriteGemList(writer, "jewels", money.jewels);
 }
 
-void ReadItemList(JReader& cursor, std::string_view name, const ItemTable& items, ItemList& list) {
+bool ReadItemList(JReader& cursor, std::string_view name, Missing missing, const ItemTable& items,
+                  ItemList& list) {
   int32_t number = 0;
-  cursor.Silent().ForEachObjectIn(name, [&] {
+  return cursor.ForEachObjectIn(name, missing, [&] {
     ItemEntry item;
-    cursor.ReadString("name", item.itemID);
+    cursor.ReadString("name", Missing::kQuiet, item.itemID);
     std::string id;
-    cursor.ReadString("id", id);
+    cursor.ReadString("id", Missing::kQuiet, id);
     // The item database makes names that several items share unique with "|" and
     // the item's id; an item named so in the list is found by the same name.
     if (!ItemNameExists(items, item.itemID)) {

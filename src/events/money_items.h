@@ -12,6 +12,7 @@ namespace zanthor {
 struct ItemTable;
 class JReader;
 class JWriter;
+enum class Missing : uint8_t;
 
 // One entry of a gem or jewel list: it stands for `value` pieces.
 struct GemEntry {
@@ -48,10 +49,10 @@ inline constexpr int32_t kMaxGemCount = 100000;
 int32_t LimitGemCount(JReader& cursor, int32_t count);
 
 // Reads the member "money" of the cursor's object: "coins" (ten numbers), then the
-// lists "gems" and "jewels" of {"id", "value"}. Without "money" (reported unless the
-// cursor is silent) `money` stays as it is. The keys inside are silent, and the
-// cursor is left silent when "money" is there.
-void ReadMoney(JReader& cursor, Money& money);
+// lists "gems" and "jewels" of {"id", "value"}, none of them reported when absent.
+// Without "money" (reported as `missing` says) `money` stays as it is, and the
+// result is false.
+bool ReadMoney(JReader& cursor, Missing missing, Money& money);
 
 // Writes the object "money": "coins" when some coin is not 0, then the lists "gems"
 // and "jewels", each piece of an entry as a one-line element of value 1 numbered
@@ -59,10 +60,12 @@ void ReadMoney(JReader& cursor, Money& money);
 void WriteMoney(JWriter& writer, const Money& money);
 
 // Reads the list member `name` of the cursor's object, numbering the items from 1,
-// each of quantity 1 and 1 charge. An item name that no item of "items.txt" has
-// becomes the name, "|" and the export's "id". Silent: the cursor is left silent;
-// without the list, `list` stays as it is.
-void ReadItemList(JReader& cursor, std::string_view name, const ItemTable& items, ItemList& list);
+// each of quantity 1 and 1 charge; an item's keys are never reported when absent.
+// An item name that no item of "items.txt" has becomes the name, "|" and the
+// export's "id". Without the list (reported as `missing` says) `list` stays as it
+// is, and the result is false.
+bool ReadItemList(JReader& cursor, std::string_view name, Missing missing, const ItemTable& items,
+                  ItemList& list);
 
 // Writes `list` as the list member `name`, even when it is empty.
 void WriteItemList(JWriter& writer, std::string_view name, const ItemList& list);

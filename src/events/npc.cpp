@@ -8,13 +8,14 @@
 namespace zanthor {
 
 void ReadAddNpc(EventInput& in, AddNpcEvent& event) {
-  JReader& details = in.details.Reported();
-  details.ReadEnum("picture_distance", event.distance, DistanceNames);
-  details.ReadString("npc", event.character);
-  details.ReadInt("npc_added_with_pcnt_of_max_hitpoints", event.hitPointModification);
+  JReader& details = in.details;
+  details.ReadEnum("picture_distance", Missing::kReport, event.distance, DistanceNames);
+  details.ReadString("npc", Missing::kReport, event.character);
+  details.ReadInt("npc_added_with_pcnt_of_max_hitpoints", Missing::kReport,
+                  event.hitPointModification);
   event.useOriginal = 0;
-  details.ReadString("text", event.text);
-  ReadDetailsPicture(details, event.picture1);
+  details.ReadString("text", Missing::kReport, event.text);
+  ReadDetailsPicture(details, Missing::kReport, event.picture1);
 }
 
 void WriteAddNpc(EventOutput& out, const AddNpcEvent& event) {
@@ -26,11 +27,11 @@ void WriteAddNpc(EventOutput& out, const AddNpcEvent& event) {
 }
 
 void ReadRemoveNpc(EventInput& in, RemoveNpcEvent& event) {
-  JReader& details = in.details.Reported();
-  details.ReadEnum("picture_distance", event.distance, DistanceNames);
-  ReadDetailsPicture(details, event.picture1);
-  details.ReadString("if_npc_in_party", event.character);
-  details.ReadString("text", event.text);
+  JReader& details = in.details;
+  details.ReadEnum("picture_distance", Missing::kReport, event.distance, DistanceNames);
+  ReadDetailsPicture(details, Missing::kReport, event.picture1);
+  details.ReadString("if_npc_in_party", Missing::kReport, event.character);
+  details.ReadString("text", Missing::kReport, event.text);
 }
 
 void WriteRemoveNpc(EventOutput& out, const RemoveNpcEvent& event) {
@@ -39,19 +40,18 @@ void WriteRemoveNpc(EventOutput& out, const RemoveNpcEvent& event) {
 }
 
 void ReadNpcSays(EventInput& in, NpcSaysEvent& event) {
-  JReader& details = in.details.Reported();
-  details.ReadString("if_npc_in_party", event.characterID);
-  details.ReadEnum("picture_distance", event.distance, DistanceNames);
-  ReadDetailsPicture(details, event.picture1);
+  JReader& details = in.details;
+  details.ReadString("if_npc_in_party", Missing::kReport, event.characterID);
+  details.ReadEnum("picture_distance", Missing::kReport, event.distance, DistanceNames);
+  ReadDetailsPicture(details, Missing::kReport, event.picture1);
 
   // What the character says may be given in part or not at all.
-  details.Silent();
-  event.sound = details.GetString("sound");
-  details.ReadBoolInt("text_1_press_return", event.mustHitReturn);
-  details.ReadBoolInt("text_1_highlight", event.highlight);
-  details.ReadString("text_1", event.text);
-  details.ReadString("text_2", event.text2);
-  details.ReadString("text_3", event.text3);
+  event.sound = details.GetString("sound", Missing::kQuiet);
+  details.ReadBoolInt("text_1_press_return", Missing::kQuiet, event.mustHitReturn);
+  details.ReadBoolInt("text_1_highlight", Missing::kQuiet, event.highlight);
+  details.ReadString("text_1", Missing::kQuiet, event.text);
+  details.ReadString("text_2", Missing::kQuiet, event.text2);
+  details.ReadString("text_3", Missing::kQuiet, event.text3);
 }
 
 void WriteNpcSays(EventOutput& out, const NpcSaysEvent& event) {

@@ -5,12 +5,13 @@
 #include <string>
 
 #include "events/event.h"
+#include "events/event_names.h"
 
 namespace zanthor {
 
 // A character joins the party.
 struct AddNpcEvent : GameEvent {
-  uint32_t distance = 0;  // index into DistanceNames
+  Distance distance = Distance::kUpClose;
   std::string character;
   int32_t hitPointModification = 100;  // percent of the character's maximum hit points
   int32_t useOriginal = 0;
@@ -18,7 +19,7 @@ struct AddNpcEvent : GameEvent {
 
 // A character leaves the party.
 struct RemoveNpcEvent : GameEvent {
-  uint32_t distance = 0;  // index into DistanceNames
+  Distance distance = Distance::kUpClose;
   std::string character;
 };
 
@@ -27,7 +28,7 @@ struct NpcSaysEvent : GameEvent {
   std::string sound;
   int32_t mustHitReturn = 0;
   int32_t highlight = 0;
-  uint32_t distance = 0;  // index into DistanceNames
+  Distance distance = Distance::kUpClose;
   std::string characterID;
 };
 

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "events/event_names.h"
+#include "events/word_table.h"
 #include "json/reader.h"
 #include "json/writer.h"
 
@@ -12,41 +13,41 @@ namespace zanthor {
 
 namespace {
 
-// The kit's words for who is affected, to AffectsNames.
-constexpr WordCode kTargetWords[] = {
-    {"entire party", 1},
-    {"active party member", 2},
-    {"random party member", 3},
-    {"percent chance per party member", 4},
+// The kit's words for who is affected.
+constexpr WordCase<Affects> kTargetWords[] = {
+    {"entire party", Affects::kEntireParty},
+    {"active party member", Affects::kActiveChar},
+    {"random party member", Affects::kOneCharAtRandom},
+    {"percent chance per party member", Affects::kChanceOnEachChar},
 };
 
-// To EventSaveNames.
-constexpr WordCode kSavingThrowWords[] = {
-    {"no save allowed", 0},
-    {"save for no damage", 1},
-    {"save for half damage", 2},
-    {"use THAC0", 3},
+constexpr WordCase<EventSave> kSavingThrowWords[] = {
+    {"no save allowed", EventSave::kNoSave},
+    {"save for no damage", EventSave::kSaveNegates},
+    {"save for half damage", EventSave::kSaveForHalf},
+    {"use THAC0", EventSave::kUsePlayerThac0},
 };
 
-// To SpellSaveNames.
-constexpr WordCode kSaveVsWords[] = {
-    {"poison", 0}, {"petrification", 1}, {"wand", 2}, {"spell", 3}, {"breath", 4},
+constexpr WordCase<SpellSave> kSaveVsWords[] = {
+    {"poison", SpellSave::kParalysisPoisonDeathMagic},
+    {"petrification", SpellSave::kPetrificationPolymorph},
+    {"wand", SpellSave::kRodStaffWand},
+    {"spell", SpellSave::kSpell},
+    {"breath", SpellSave::kBreathWeapon},
 };
-
-constexpr uint32_t kActiveChar = 2;
 
 }  // namespace
 
 void ReadGainExperience(EventInput& in, GainExperienceEvent& event) {
-  JReader& details = in.details.Reported();
-  details.ReadInt("experience_given", event.experience);
-  details.Silent();
-  event.sound = details.GetString("sound");
+  JReader& details = in.details;
+  details.ReadInt("experience_given", Missing::kReport, event.experience);
+  // Everything after the experience may be left out.
+  event.sound = details.GetString("sound", Missing::kQuiet);
   event.chance = 100;
-  event.who = 0;
-  ReadWord(details, "experience_given_to", kTargetWords, event.who);
-  ReadDetailsPicture(details, event.picture1);
-  details.ReadString("text", event.text);
+  event.who = Affects::kNone;
+  ReadWord(details, "experience_given_to", Missing::kQuiet, kTargetWords, event.who);
+  ReadDetailsPicture(details, Missing::kQuiet, event.picture1);
+  details.ReadString("text", Missing::kQuiet, event.text);
 }
 
 void WriteGainExperience(EventOutput& out, const GainExperienceEvent& event) {
@@ -58,23 +59,23 @@ void WriteGainExperience(EventOutput& out, const GainExperienceEvent& event) {
 }
 
 void ReadDamage(EventInput& in, DamageEvent& event) {
-  JReader& details = in.details.Reported();
-  details.ReadInt("num_attacks", event.numberOfAttacks);
-  details.ReadInt("percent_chance_per_party_member", event.chancePerAttack);
-  details.ReadInt("num_dice", event.diceCount);
-  details.ReadInt("num_dice_sides", event.diceSides);
-  details.ReadInt("dmg_bonus_per_attack", event.diceBonus);
-  details.ReadInt("saving_throw_bonus", event.saveBonus);
-  details.ReadInt("attack_THAC0", event.attackTHAC0);
-  ReadWord(details, "saving_throw", kSavingThrowWords, event.eventSave);
-  ReadWord(details, "save_vs", kSaveVsWords, event.spellSave);
-  if (!ReadWord(details, "target", kTargetWords, event.affects)) {
-    event.affects = kActiveChar;
+  JReader& details = in.details;
+  details.ReadInt("num_attacks", Missing::kReport, event.numberOfAttacks);
+  details.ReadInt("percent_chance_per_party_member", Missing::kReport, event.chancePerAttack);
+  details.ReadInt("num_dice", Missing::kReport, event.diceCount);
+  details.ReadInt("num_dice_sides", Missing::kReport, event.diceSides);
+  details.ReadInt("dmg_bonus_per_attack", Missing::kReport, event.diceBonus);
+  details.ReadInt("saving_throw_bonus", Missing::kReport, event.saveBonus);
+  details.ReadInt("attack_THAC0", Missing::kReport, event.attackTHAC0);
+  ReadWord(details, "saving_throw", Missing::kReport, kSavingThrowWords, event.eventSave);
+  ReadWord(details, "save_vs", Missing::kReport, kSaveVsWords, event.spellSave);
+  if (!ReadWord(details, "target", Missing::kReport, kTargetWords, event.affects)) {
+    event.affects = Affects::kActiveChar;
     details.ReportError("Cannont determine damage target");
   }
-  details.ReadString("text", event.text);
-  details.ReadEnum("picture_distance", event.distance, DistanceNames);
-  ReadDetailsPicture(details, event.picture1);
+  details.ReadString("text", Missing::kReport, event.text);
+  details.ReadEnum("picture_distance", Missing::kReport, event.distance, DistanceNames);
+  ReadDetailsPicture(details, Missing::kReport, event.picture1);
 }
 
 void WriteDamage(EventOutput& out, const DamageEvent& event) {
@@ -91,20 +92,20 @@ void WriteDamage(EventOutput& out, const DamageEvent& event) {
 }
 
 void ReadHealParty(EventInput& in, HealPartyEvent& event) {
-  JReader& details = in.details.Reported();
-  details.ReadBoolInt("healHP", event.healHP);
-  details.ReadBoolInt("healDrain", event.healDrain);
-  details.ReadBoolInt("healCurse", event.healCurse);
+  JReader& details = in.details;
+  details.ReadBoolInt("healHP", Missing::kReport, event.healHP);
+  details.ReadBoolInt("healDrain", Missing::kReport, event.healDrain);
+  details.ReadBoolInt("healCurse", Missing::kReport, event.healCurse);
 
-  details.Silent();
-  if (details.EnterObject("affects")) {
-    details.ReadEnum("who", event.who, AffectsNames);
-    details.ReadByte("chance", event.chance);
+  // The two objects, and what they hold, may be left out.
+  if (details.EnterObject("affects", Missing::kQuiet)) {
+    details.ReadEnum("who", Missing::kQuiet, event.who, AffectsNames);
+    details.ReadByte("chance", Missing::kQuiet, event.chance);
     details.Leave();
   }
-  if (details.EnterObject("adjustment")) {
-    details.ReadInt("HP", event.HP);
-    details.ReadEnum("adjustHP", event.adjustHP, AdjustHPNames);
+  if (details.EnterObject("adjustment", Missing::kQuiet)) {
+    details.ReadInt("HP", Missing::kQuiet, event.HP);
+    details.ReadEnum("adjustHP", Missing::kQuiet, event.adjustHP, AdjustHPNames);
     details.Leave();
   }
 }
@@ -125,14 +126,14 @@ void WriteHealParty(EventOutput& out, const HealPartyEvent& event) {
 }
 
 void ReadPassTime(EventInput& in, PassTimeEvent& event) {
-  JReader& details = in.details.Reported();
-  details.ReadByte("days", event.days);
-  details.ReadByte("hours", event.hours);
-  details.ReadByte("minutes", event.minutes);
+  JReader& details = in.details;
+  details.ReadByte("days", Missing::kReport, event.days);
+  details.ReadByte("hours", Missing::kReport, event.hours);
+  details.ReadByte("minutes", Missing::kReport, event.minutes);
   event.allowStop = 0;
   event.setTime = 0;
   event.passSilent = 0;
-  details.ReadString("text", event.text);
+  details.ReadString("text", Missing::kReport, event.text);
 }
 
 void WritePassTime(EventOutput& out, const PassTimeEvent& event) {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "events/event.h"
+#include "events/event_names.h"
 
 namespace zanthor {
 
@@ -13,7 +14,7 @@ struct GainExperienceEvent : GameEvent {
   std::string sound;
   int32_t experience = 0;
   int32_t chance = 100;  // percent
-  uint32_t who = 0;      // index into AffectsNames
+  Affects who = Affects::kNone;
 };
 
 // Attacks on the party's members.
@@ -25,10 +26,10 @@ struct DamageEvent : GameEvent {
   int32_t diceBonus = 0;
   int32_t saveBonus = 0;
   int32_t attackTHAC0 = 0;
-  uint32_t eventSave = 0;  // index into EventSaveNames
-  uint32_t spellSave = 0;  // index into SpellSaveNames
-  uint32_t affects = 0;    // index into AffectsNames
-  uint32_t distance = 0;   // index into DistanceNames
+  EventSave eventSave = EventSave::kNoSave;
+  SpellSave spellSave = SpellSave::kParalysisPoisonDeathMagic;
+  Affects affects = Affects::kNone;
+  Distance distance = Distance::kUpClose;
 };
 
 // Healing of the party's members.
@@ -38,8 +39,8 @@ struct HealPartyEvent : GameEvent {
   int32_t healCurse = 0;
   uint8_t chance = 100;  // percent
   int32_t HP = 0;
-  uint8_t adjustHP = 0;  // index into AdjustHPNames
-  uint32_t who = 0;      // index into AffectsNames
+  AdjustHP adjustHP = AdjustHP::kAddToCurrent;
+  Affects who = Affects::kNone;
 };
 
 // Time passing.

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "events/event_names.h"
+#include "events/word_table.h"
 #include "json/reader.h"
 #include "json/writer.h"
 
@@ -12,22 +13,22 @@ namespace zanthor {
 
 namespace {
 
-// The kit's words for when a quest is accepted, to AcceptTypeNames.
-constexpr WordCode kAcceptWords[] = {
-    {"impossible", 0},
-    {"yes", 1},
-    {"no", 2},
-    {"yes or no", 3},
-    {"impossible no question", 4},
-    {"automatic no question", 5},
+// The kit's words for when a quest is accepted.
+constexpr WordCase<AcceptType> kAcceptWords[] = {
+    {"impossible", AcceptType::kImpossible},
+    {"yes", AcceptType::kOnYes},
+    {"no", AcceptType::kOnNo},
+    {"yes or no", AcceptType::kOnYesOrNo},
+    {"impossible no question", AcceptType::kImpossibleNoQuestion},
+    {"automatic no question", AcceptType::kAutomaticNoQuestion},
 };
 
-// The kit's words for the action after the right password, to OutcomeActionNames.
-constexpr WordCode kSuccessActionWords[] = {
-    {"No Action", 0},
-    {"chain Event", 1},
-    {"teleport", 2},
-    {"backup one step", 3},
+// The kit's words for the action after the right password.
+constexpr WordCase<OutcomeAction> kSuccessActionWords[] = {
+    {"No Action", OutcomeAction::kNoAction},
+    {"chain Event", OutcomeAction::kChainEvent},
+    {"teleport", OutcomeAction::kTeleport},
+    {"backup one step", OutcomeAction::kBackupOneStep},
 };
 
 constexpr std::string_view kQuestPrefix = "special quest ";
@@ -53,18 +54,19 @@ int32_t QuestNumberOf(std::string_view text) {
 }
 
 void ReadQuestStage(EventInput& in, QuestStageEvent& event) {
-  JReader& details = in.details.Reported();
-  ReadWord(details, "quest_accepted_on", kAcceptWords, event.acceptType);
-  details.ReadBoolInt("quest_fails_on_reject", event.failOnReject);
-  details.ReadBoolInt("quest_completes_on_accept", event.completeOnAccept);
+  // Every key is reported when missing.
+  JReader& details = in.details;
+  ReadWord(details, "quest_accepted_on", Missing::kReport, kAcceptWords, event.acceptType);
+  details.ReadBoolInt("quest_fails_on_reject", Missing::kReport, event.failOnReject);
+  details.ReadBoolInt("quest_completes_on_accept", Missing::kReport, event.completeOnAccept);
   std::string quest;
-  details.ReadString("special_item_key_quest", quest);
+  details.ReadString("special_item_key_quest", Missing::kReport, quest);
   event.questNum = QuestNumberOf(quest);
-  details.ReadInt("accept_event", event.acceptChain);
-  details.ReadInt("reject_event", event.rejectChain);
-  details.ReadShort("stage", event.questStage);
-  details.ReadString("text", event.text);
-  ReadDetailsPicture(details, event.picture1);
+  details.ReadInt("accept_event", Missing::kReport, event.acceptChain);
+  details.ReadInt("reject_event", Missing::kReport, event.rejectChain);
+  details.ReadShort("stage", Missing::kReport, event.questStage);
+  details.ReadString("text", Missing::kReport, event.text);
+  ReadDetailsPicture(details, Missing::kReport, event.picture1);
 }
 
 void WriteQuestStage(EventOutput& out, const QuestStageEvent& event) {
@@ -79,26 +81,25 @@ void WriteQuestStage(EventOutput& out, const QuestStageEvent& event) {
 }
 
 void ReadPassword(EventInput& in, PasswordEvent& event) {
-  JReader& details = in.details.Reported();
-  details.ReadString("password", event.password);
-  details.ReadInt("num_attempts_allowed", event.numberOfTries);
-  details.ReadInt("success_event", event.successChain);
-  details.ReadInt("fail_event", event.failChain);
-  event.successAction = 0;
-  ReadWord(details, "success_action", kSuccessActionWords, event.successAction);
-  details.ReadEnum("fail_action", event.failAction, OutcomeActionNames);
-  details.ReadString("text", event.text);
-  details.ReadString("success_text", event.text2);
-  details.ReadString("fail_text", event.text3);
-  ReadDetailsPicture(details, event.picture1);
-  // Only the first destination's execute key is reported: the cursor is silent
-  // after it.
+  JReader& details = in.details;
+  details.ReadString("password", Missing::kReport, event.password);
+  details.ReadInt("num_attempts_allowed", Missing::kReport, event.numberOfTries);
+  details.ReadInt("success_event", Missing::kReport, event.successChain);
+  details.ReadInt("fail_event", Missing::kReport, event.failChain);
+  event.successAction = OutcomeAction::kNoAction;
+  ReadWord(details, "success_action", Missing::kReport, kSuccessActionWords, event.successAction);
+  details.ReadEnum("fail_action", Missing::kReport, event.failAction, OutcomeActionNames);
+  details.ReadString("text", Missing::kReport, event.text);
+  details.ReadString("success_text", Missing::kReport, event.text2);
+  details.ReadString("fail_text", Missing::kReport, event.text3);
+  ReadDetailsPicture(details, Missing::kReport, event.picture1);
+  // Of the destinations only the first one's execute key is reported when missing.
   ReadDestination(
       in.level, details,
       {"teleport_dest_event_execute", "teleport_x", "teleport_y", "teleport_dest_facing"},
-      event.successDestination);
+      Missing::kReport, event.successDestination);
   ReadDestination(in.level, details, {"dest_event_execute", "dest_x", "dest_y", "dest_facing"},
-                  event.failDestination);
+                  Missing::kQuiet, event.failDestination);
 }
 
 void WritePassword(EventOutput& out, const PasswordEvent& event) {
@@ -115,7 +116,7 @@ void WritePassword(EventOutput& out, const PasswordEvent& event) {
 }
 
 void ReadJournal(EventInput& in, JournalEvent& event) {
-  in.details.Reported().ReadInt("journalEntry", event.journalEntry);
+  in.details.ReadInt("journalEntry", Missing::kReport, event.journalEntry);
 }
 
 void WriteJournal(EventOutput& out, const JournalEvent& event) {

@@ -7,12 +7,13 @@
 
 #include "events/destination.h"
 #include "events/event.h"
+#include "events/event_names.h"
 
 namespace zanthor {
 
 // A quest offered, accepted or completed.
 struct QuestStageEvent : GameEvent {
-  uint32_t acceptType = 0;  // index into AcceptTypeNames
+  AcceptType acceptType = AcceptType::kImpossible;
   int32_t completeOnAccept = 0;
   int32_t failOnReject = 0;
   int32_t questNum = 0;
@@ -24,8 +25,8 @@ struct QuestStageEvent : GameEvent {
 // A password asked for, with what follows the right and the wrong answer.
 struct PasswordEvent : GameEvent {
   std::string password;
-  uint32_t successAction = 0;  // index into OutcomeActionNames
-  uint32_t failAction = 0;     // index into OutcomeActionNames
+  OutcomeAction successAction = OutcomeAction::kNoAction;
+  OutcomeAction failAction = OutcomeAction::kNoAction;
   int32_t numberOfTries = 0;
   uint32_t successChain = 0;
   uint32_t failChain = 0;

@@ -11,11 +11,6 @@ namespace zanthor {
 
 namespace {
 
-// The values of ChainActionNames.
-constexpr uint32_t kDoNothing = 0;
-constexpr uint32_t kReturnToQuestion = 1;
-constexpr uint32_t kBackupOneStep = 2;
-
 // "<prefix><k><suffix>" for the numbered keys of buttons and answers.
 std::string NumberedKey(std::string_view prefix, int k, std::string_view suffix) {
   std::string key(prefix);
@@ -27,36 +22,40 @@ std::string NumberedKey(std::string_view prefix, int k, std::string_view suffix)
 }  // namespace
 
 void ReadQuestionButton(EventInput& in, QuestionButtonEvent& event) {
-  JReader& details = in.details.Reported();
-  // Each key is read for all five buttons before the next key.
+  // Every key is reported when missing, each read for all five buttons before the
+  // next key.
+  JReader& details = in.details;
   for (int k = 1; k <= kQuestionOptionCount; ++k) {
-    details.ReadBoolInt(NumberedKey("button_", k, "_force_backup_one_step"),
+    details.ReadBoolInt(NumberedKey("button_", k, "_force_backup_one_step"), Missing::kReport,
                         event.buttons[k - 1].forceBackup);
   }
   for (int k = 1; k <= kQuestionOptionCount; ++k) {
-    details.ReadInt(NumberedKey("button_", k, "_chain_event"), event.buttons[k - 1].chain);
+    details.ReadInt(NumberedKey("button_", k, "_chain_event"), Missing::kReport,
+                    event.buttons[k - 1].chain);
   }
   for (int k = 1; k <= kQuestionOptionCount; ++k) {
-    details.ReadString(NumberedKey("button_", k, "_label"), event.buttons[k - 1].label);
+    details.ReadString(NumberedKey("button_", k, "_label"), Missing::kReport,
+                       event.buttons[k - 1].label);
   }
   for (int k = 1; k <= kQuestionOptionCount; ++k) {
-    details.ReadBoolInt(NumberedKey("button_", k, "_present"), event.buttons[k - 1].present);
+    details.ReadBoolInt(NumberedKey("button_", k, "_present"), Missing::kReport,
+                        event.buttons[k - 1].present);
   }
   for (int k = 1; k <= kQuestionOptionCount; ++k) {
-    details.ReadBoolInt(NumberedKey("button_", k, "_return_to_questions"),
+    details.ReadBoolInt(NumberedKey("button_", k, "_return_to_questions"), Missing::kReport,
                         event.buttons[k - 1].returnToQuestions);
   }
-  details.ReadString("text", event.text);
-  ReadDetailsPicture(details, event.picture1);
+  details.ReadString("text", Missing::kReport, event.text);
+  ReadDetailsPicture(details, Missing::kReport, event.picture1);
 
   for (int k = 0; k < kQuestionOptionCount; ++k) {
     const QuestionButton& button = event.buttons[k];
     QuestionOption& option = event.options[k];
     option.label = button.label;
     option.present = button.present;
-    option.postChainAction = kDoNothing;
-    if (button.returnToQuestions != 0) option.postChainAction = kReturnToQuestion;
-    if (button.forceBackup != 0) option.postChainAction = kBackupOneStep;
+    option.postChainAction = ChainAction::kDoNothing;
+    if (button.returnToQuestions != 0) option.postChainAction = ChainAction::kReturnToQuestion;
+    if (button.forceBackup != 0) option.postChainAction = ChainAction::kBackupOneStep;
     option.chain = button.chain;
   }
   event.optionCount = kQuestionOptionCount;
@@ -75,21 +74,25 @@ void WriteQuestionButton(EventOutput& out, const QuestionButtonEvent& event) {
 }
 
 void ReadQuestionList(EventInput& in, QuestionListEvent& event) {
-  JReader& details = in.details.Reported();
-  ReadDetailsPicture(details, event.picture1);
+  // Every key is reported when missing.
+  JReader& details = in.details;
+  ReadDetailsPicture(details, Missing::kReport, event.picture1);
   // The list's "text" is its title; the event's own text stays as the header read it.
-  details.ReadString("text", event.title);
+  details.ReadString("text", Missing::kReport, event.title);
   event.numButton = kQuestionOptionCount;
   for (int k = 1; k <= kQuestionOptionCount; ++k) {
     QuestionOption& option = event.options[k - 1];
-    details.ReadString(NumberedKey("answer_", k, ""), option.label);
-    option.postChainAction = kDoNothing;
-    details.ReadInt(NumberedKey("answer_", k, "_chain_event"), option.chain);
-    uint8_t flag = 0;
-    details.ReadBoolByte(NumberedKey("answer_", k, "_force_backup_one_step"), flag);
-    if (flag != 0) option.postChainAction = kBackupOneStep;
-    details.ReadBoolByte(NumberedKey("answer_", k, "_return_to_question"), flag);
-    if (flag != 0) option.postChainAction = kReturnToQuestion;
+    details.ReadString(NumberedKey("answer_", k, ""), Missing::kReport, option.label);
+    option.postChainAction = ChainAction::kDoNothing;
+    details.ReadInt(NumberedKey("answer_", k, "_chain_event"), Missing::kReport, option.chain);
+    uint8_t backup = 0;
+    details.ReadBoolByte(NumberedKey("answer_", k, "_force_backup_one_step"), Missing::kReport,
+                         backup);
+    if (backup != 0) option.postChainAction = ChainAction::kBackupOneStep;
+    uint8_t returns = 0;
+    details.ReadBoolByte(NumberedKey("answer_", k, "_return_to_question"), Missing::kReport,
+                         returns);
+    if (returns != 0) option.postChainAction = ChainAction::kReturnToQuestion;
     option.present = option.label.empty() ? 0 : 1;
   }
 }
@@ -109,17 +112,16 @@ void WriteQuestionList(EventOutput& out, const QuestionListEvent& event) {
 }
 
 void ReadQuestionYesNo(EventInput& in, QuestionYesNoEvent& event) {
-  JReader& details = in.details.Reported();
-  details.ReadEnum("yes_action", event.yesChainAction, ChainActionNames);
+  JReader& details = in.details;
+  details.ReadEnum("yes_action", Missing::kReport, event.yesChainAction, ChainActionNames);
   // Everything after the yes action may be left out.
-  details.Silent();
-  details.ReadInt("yes_event", event.yesChain);
-  details.ReadEnum("no_action", event.noChainAction, ChainActionNames);
-  details.ReadInt("no_event", event.noChain);
-  details.ReadString("text", event.text);
-  details.ReadString("yes_text", event.text2);
-  details.ReadString("no_text", event.text3);
-  ReadDetailsPicture(details, event.picture1);
+  details.ReadInt("yes_event", Missing::kQuiet, event.yesChain);
+  details.ReadEnum("no_action", Missing::kQuiet, event.noChainAction, ChainActionNames);
+  details.ReadInt("no_event", Missing::kQuiet, event.noChain);
+  details.ReadString("text", Missing::kQuiet, event.text);
+  details.ReadString("yes_text", Missing::kQuiet, event.text2);
+  details.ReadString("no_text", Missing::kQuiet, event.text3);
+  ReadDetailsPicture(details, Missing::kQuiet, event.picture1);
 }
 
 void WriteQuestionYesNo(EventOutput& out, const QuestionYesNoEvent& event) {

@@ -6,13 +6,14 @@
 #include <string>
 
 #include "events/event.h"
+#include "events/event_names.h"
 
 namespace zanthor {
 
 // One answer of a question, as the engine keeps it.
 struct QuestionOption {
   std::string label;
-  uint32_t postChainAction = 0;  // index into ChainActionNames
+  ChainAction postChainAction = ChainAction::kDoNothing;
   int32_t present = 0;
   uint32_t chain = 0;  // the event the answer chains to
 };
@@ -44,8 +45,8 @@ struct QuestionListEvent : GameEvent {
 
 // A question answered yes or no; its texts are the event's own.
 struct QuestionYesNoEvent : GameEvent {
-  uint32_t yesChainAction = 0;  // index into ChainActionNames
-  uint32_t noChainAction = 0;
+  ChainAction yesChainAction = ChainAction::kDoNothing;
+  ChainAction noChainAction = ChainAction::kDoNothing;
   uint32_t yesChain = 0;
   uint32_t noChain = 0;
 };

@@ -8,16 +8,19 @@
 namespace zanthor {
 
 void ReadShop(EventInput& in, ShopEvent& shop) {
-  JReader& d = in.details.Reported();
-  d.ReadBoolInt("force_backup_one_step", shop.forceExit);
-  d.ReadEnum("cost_modifier", shop.costFactor, CostFactorNames);
+  JReader& d = in.details;
+  d.ReadBoolInt("force_backup_one_step", Missing::kReport, shop.forceExit);
+  d.ReadEnum("cost_modifier", Missing::kReport, shop.costFactor, CostFactorNames);
   // A shop's picture is a small picture whenever the key is there, even empty.
-  if (d.ReadString("picture", shop.picture1.filename)) shop.picture1.picType = kSmallPicDib;
+  if (d.ReadString("picture", Missing::kReport, shop.picture1.filename)) {
+    shop.picture1.picType = kSmallPicDib;
+  }
   shop.costToID = 20;
   shop.canID = 1;
   shop.canAppraiseGems = 1;
   shop.canAppraiseJewels = 1;
-  ReadItemList(d, "items", in.items, shop.inventory);
+  // A shop need not sell anything.
+  ReadItemList(d, "items", Missing::kQuiet, in.items, shop.inventory);
 }
 
 void WriteShop(EventOutput& out, const ShopEvent& shop) {
@@ -35,10 +38,11 @@ void WriteShop(EventOutput& out, const ShopEvent& shop) {
 }
 
 void ReadCamp(EventInput& in, CampEvent& camp) {
-  JReader& d = in.details.Reported();
-  d.ReadBoolInt("force_backup_one_step", camp.forceExit);
-  d.ReadString("text", camp.text);
-  ReadPictureName(d, "picture", camp.picture1);
+  JReader& d = in.details;
+  d.ReadBoolInt("force_backup_one_step", Missing::kReport, camp.forceExit);
+  d.ReadString("text", Missing::kReport, camp.text);
+  // A missing picture takes the header's away.
+  ReadPictureName(d, "picture", Missing::kQuiet, camp.picture1);
 }
 
 void WriteCamp(EventOutput& out, const CampEvent& camp) {
@@ -46,13 +50,13 @@ void WriteCamp(EventOutput& out, const CampEvent& camp) {
 }
 
 void ReadRest(EventInput& in, RestEventRecord& rest) {
-  JReader& d = in.details.Reported();
-  if (!d.EnterObject("restEvent")) return;
-  d.ReadInt("allowResting", rest.allowResting);
-  d.ReadInt("restEvent", rest.restEvent);
-  d.ReadInt("chance", rest.chance);
-  d.ReadInt("everyMin", rest.everyMin);
-  d.ReadInt("prevMinChecked", rest.prevMinChecked);
+  JReader& d = in.details;
+  if (!d.EnterObject("restEvent", Missing::kReport)) return;
+  d.ReadInt("allowResting", Missing::kReport, rest.allowResting);
+  d.ReadInt("restEvent", Missing::kReport, rest.restEvent);
+  d.ReadInt("chance", Missing::kReport, rest.chance);
+  d.ReadInt("everyMin", Missing::kReport, rest.everyMin);
+  d.ReadInt("prevMinChecked", Missing::kReport, rest.prevMinChecked);
   d.Leave();
 }
 

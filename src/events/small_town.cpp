@@ -57,42 +57,41 @@ constexpr TownKey kCanTrainKeys[kTownClassCount] = {
     {"can_ranger_train", "ranger"},   {"can_thief_train", "thief"},
 };
 
-void SetUpShop(JReader& details, ShopEvent& shop) {
+// False when the town's details list no "shop_items".
+bool SetUpShop(JReader& details, ShopEvent& shop) {
   shop.picture1 = ServicePicture("Shopkeeper");
-  shop.costFactor = CostFactorOf(details.GetString("shop_cost_modifier"), 0);
-  // The walk leaves the cursor silent for every read after it, the temple's and the
-  // training hall's included; without the list it stays reported.
-  details.ForEachObjectIn("shop_items", [&] {
+  shop.costFactor = CostFactorOf(details.GetString("shop_cost_modifier", Missing::kReport), 0);
+  bool listed = details.ForEachObjectIn("shop_items", Missing::kReport, [&] {
     ItemEntry item;
-    item.key = details.GetInt("id");
-    item.itemID = details.GetString("name");
-    item.quantity = details.GetInt("quantity");
+    item.key = details.GetInt("id", Missing::kQuiet);
+    item.itemID = details.GetString("name", Missing::kQuiet);
+    item.quantity = details.GetInt("quantity", Missing::kQuiet);
     shop.inventory.push_back(std::move(item));
   });
   shop.costToID = 20;
   shop.canID = 1;
   shop.canAppraiseGems = 1;
   shop.canAppraiseJewels = 1;
+  return listed;
 }
 
-// Reads in the mode the shop's set-up left.
-void SetUpTemple(JReader& details, TempleEvent& temple) {
-  temple.costFactor = static_cast<int32_t>(
-      CostFactorOf(details.GetString("traininghall_temple_cost_modifier"), kNormalCostFactor));
-  temple.maxLevel = details.GetInt("highest_spell_level_offered");
+void SetUpTemple(JReader& details, Missing missing, TempleEvent& temple) {
+  temple.costFactor = static_cast<int32_t>(CostFactorOf(
+      details.GetString("traininghall_temple_cost_modifier", missing), kNormalCostFactor));
+  temple.maxLevel = details.GetInt("highest_spell_level_offered", missing);
   temple.picture1 = ServicePicture("Temple Priest");
   AddTempleSpells(temple.spellbook, temple.maxLevel);
 }
 
-// Reads in the mode the shop's set-up left.
-void SetUpTrainingHall(JReader& details, const SmallTownEvent& town, TrainingHallEvent& hall) {
+void SetUpTrainingHall(JReader& details, Missing missing, const SmallTownEvent& town,
+                       TrainingHallEvent& hall) {
   for (size_t c = 0; c < kTownClassCount; ++c) {
     if (town.canTrain[c] != 0) {
       hall.baseclasses.push_back(
           BaseclassEntry{std::string(kCanTrainKeys[c].baseclass), 1, 40, {}});
     }
   }
-  hall.cost = TownTrainingCost(details.GetString("traininghall_temple_cost_modifier"));
+  hall.cost = TownTrainingCost(details.GetString("traininghall_temple_cost_modifier", missing));
   hall.picture1 = ServicePicture("Arms Master");
 }
 
@@ -117,27 +116,34 @@ int32_t TownTrainingCost(std::string_view modifier) {
 }
 
 void ReadSmallTown(EventInput& in, SmallTownEvent& town) {
-  JReader& details = in.details.Reported();
-  details.ReadBoolByte("has_inn", town.hasInn);
-  details.ReadBoolByte("has_shop", town.hasShop);
-  details.ReadBoolByte("has_tavern", town.hasTavern);
-  details.ReadBoolByte("has_temple", town.hasTemple);
-  details.ReadBoolByte("has_traininghall", town.hasTrainingHall);
-  details.ReadBoolByte("has_vault", town.hasVault);
-  details.ReadString("text", town.text);
-  details.ReadString("tavern_tale", town.tavernTale);
-  ReadDetailsPicture(details, town.picture1);
+  JReader& details = in.details;
+  details.ReadBoolByte("has_inn", Missing::kReport, town.hasInn);
+  details.ReadBoolByte("has_shop", Missing::kReport, town.hasShop);
+  details.ReadBoolByte("has_tavern", Missing::kReport, town.hasTavern);
+  details.ReadBoolByte("has_temple", Missing::kReport, town.hasTemple);
+  details.ReadBoolByte("has_traininghall", Missing::kReport, town.hasTrainingHall);
+  details.ReadBoolByte("has_vault", Missing::kReport, town.hasVault);
+  details.ReadString("text", Missing::kReport, town.text);
+  details.ReadString("tavern_tale", Missing::kReport, town.tavernTale);
+  ReadDetailsPicture(details, Missing::kReport, town.picture1);
   // Looked for, and reported when missing, though only the set-ups use them.
-  details.GetInt("traininghall_temple_cost_modifier");
-  details.GetInt("shop_cost_modifier");
+  details.GetInt("traininghall_temple_cost_modifier", Missing::kReport);
+  details.GetInt("shop_cost_modifier", Missing::kReport);
   for (size_t c = 0; c < kTownClassCount; ++c) {
-    details.ReadBoolByte(kCanTrainKeys[c].key, town.canTrain[c]);
+    details.ReadBoolByte(kCanTrainKeys[c].key, Missing::kReport, town.canTrain[c]);
   }
 
   if (town.hasInn != 0) town.camp.picture1 = ServicePicture("Camp 3");
-  if (town.hasShop != 0) SetUpShop(details, town.shop);
-  if (town.hasTemple != 0) SetUpTemple(details, town.temple);
-  if (town.hasTrainingHall != 0) SetUpTrainingHall(details, town, town.trainingHall);
+  bool shopListed = town.hasShop != 0 && SetUpShop(details, town.shop);
+  // Whether the temple's and the training hall's keys are reported follows the
+  // shop: once its "shop_items" list has been read they are quiet, while a town
+  // without a shop, or whose shop has no such list, reports them when missing. The
+  // reports are part of what a conversion gives, so the rule is kept as it stands.
+  Missing serviceKeys = shopListed ? Missing::kQuiet : Missing::kReport;
+  if (town.hasTemple != 0) SetUpTemple(details, serviceKeys, town.temple);
+  if (town.hasTrainingHall != 0) {
+    SetUpTrainingHall(details, serviceKeys, town, town.trainingHall);
+  }
   if (town.hasVault != 0) town.vault.picture1 = ServicePicture("Sasha");
 }
 

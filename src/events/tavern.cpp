@@ -25,34 +25,34 @@ std::string DrinkKey(int n, std::string_view what) {
 }  // namespace
 
 void ReadTavern(EventInput& in, TavernEvent& tavern) {
-  JReader& details = in.details.Reported();
-  details.ReadBoolInt("force_backup_one_step", tavern.forceExit);
+  JReader& details = in.details;
+  details.ReadBoolInt("force_backup_one_step", Missing::kReport, tavern.forceExit);
   tavern.inflation = 0;
   tavern.barkeep = 0;
-  details.ReadBoolInt("allow_fights", tavern.allowFights);
-  details.ReadBoolInt("allow_drinks", tavern.allowDrinks);
-  details.ReadInt("chain_event_fight", tavern.fightChain);
-  details.ReadInt("chain_event_drunk", tavern.drinkChain);
-  details.ReadInt("chain_event_drunk_trigger_points", tavern.drinkPointTrigger);
-  ReadDetailsPicture(details, tavern.picture1);
+  details.ReadBoolInt("allow_fights", Missing::kReport, tavern.allowFights);
+  details.ReadBoolInt("allow_drinks", Missing::kReport, tavern.allowDrinks);
+  details.ReadInt("chain_event_fight", Missing::kReport, tavern.fightChain);
+  details.ReadInt("chain_event_drunk", Missing::kReport, tavern.drinkChain);
+  details.ReadInt("chain_event_drunk_trigger_points", Missing::kReport, tavern.drinkPointTrigger);
+  ReadDetailsPicture(details, Missing::kReport, tavern.picture1);
   // The kit has one order of its own; every other word, and none, is random.
-  tavern.taleOrder = details.GetString("tale_order") == "in order" ? 0 : 1;
-  details.ReadString("text", tavern.text);
+  tavern.taleOrder = details.GetString("tale_order", Missing::kReport) == "in order" ? 0 : 1;
+  details.ReadString("text", Missing::kReport, tavern.text);
   tavern.eachTaleOnlyOnce = 0;
 
-  // Tales and drinks are numbered slots that a designer fills or leaves out.
-  JReader& slots = in.details.Silent();
+  // Tales and drinks are numbered slots that a designer fills or leaves out: none
+  // is reported when absent.
   for (int n = 1; n <= kTavernTaleSlots; ++n) {
     std::string text;
-    if (slots.ReadString(TaleKey(n), text)) {
+    if (details.ReadString(TaleKey(n), Missing::kQuiet, text)) {
       tavern.tales[static_cast<size_t>(n - 1)] = TavernTale{std::move(text), 0};
     }
   }
   for (int n = 1; n <= kTavernDrinkSlots; ++n) {
     std::string name;
-    if (!slots.ReadString(DrinkKey(n, "name"), name)) continue;
+    if (!details.ReadString(DrinkKey(n, "name"), Missing::kQuiet, name)) continue;
     int32_t points = 0;
-    slots.ReadInt(DrinkKey(n, "points"), points);
+    details.ReadInt(DrinkKey(n, "points"), Missing::kQuiet, points);
     tavern.drinks[static_cast<size_t>(n - 1)] = TavernDrink{std::move(name), points};
   }
 }
@@ -93,10 +93,12 @@ void WriteTavern(EventOutput& out, const TavernEvent& tavern) {
 
 void ReadTavernTales(EventInput& in, TavernTalesEvent& tales) {
   // Every tale is optional; nothing else is read.
-  JReader& details = in.details.Silent();
+  JReader& details = in.details;
   for (int n = 1; n <= kTavernTaleSlots; ++n) {
     std::string text;
-    if (details.ReadString(TaleKey(n), text)) tales.tales.push_back(TavernTale{std::move(text), 0});
+    if (details.ReadString(TaleKey(n), Missing::kQuiet, text)) {
+      tales.tales.push_back(TavernTale{std::move(text), 0});
+    }
   }
 }
 

@@ -41,10 +41,10 @@ constexpr TrainKey kTrainKeys[] = {
 }  // namespace
 
 void ReadVault(EventInput& in, VaultEvent& vault) {
-  JReader& details = in.details.Reported();
-  details.ReadBoolInt("force_backup_one_step", vault.forceBackup);
-  details.ReadString("text", vault.text);
-  ReadDetailsPicture(details, vault.picture1);
+  JReader& details = in.details;
+  details.ReadBoolInt("force_backup_one_step", Missing::kReport, vault.forceBackup);
+  details.ReadString("text", Missing::kReport, vault.text);
+  ReadDetailsPicture(details, Missing::kReport, vault.picture1);
 }
 
 void WriteVault(EventOutput& out, const VaultEvent& vault) {
@@ -61,19 +61,25 @@ void AddTempleSpells(SpellBook& book, int32_t maxLevel) {
 }
 
 void ReadTemple(EventInput& in, TempleEvent& temple) {
-  JReader& details = in.details.Reported();
-  details.ReadBoolInt("force_backup_one_step", temple.forceExit);
-  details.ReadBoolInt("allow_donations", temple.allowDonations);
-  details.ReadEnum("cost_modifier", temple.costFactor, CostFactorNames);
-  details.ReadInt("highest_spell_level_offered", temple.maxLevel);
-  details.ReadInt("chain_event_donation_trigger_platinum", temple.donationTrigger);
-  details.ReadInt("chain_event_donations", temple.donationChain);
+  JReader& details = in.details;
+  // The record starts as a small town sets up its temple; a temple event of its own
+  // has only what it says, a missing or unknown value giving 0.
+  temple.forceExit = 0;
+  details.ReadBoolInt("force_backup_one_step", Missing::kReport, temple.forceExit);
+  temple.allowDonations = 0;
+  details.ReadBoolInt("allow_donations", Missing::kReport, temple.allowDonations);
+  temple.costFactor = 0;
+  details.ReadEnum("cost_modifier", Missing::kReport, temple.costFactor, CostFactorNames);
+  details.ReadInt("highest_spell_level_offered", Missing::kReport, temple.maxLevel);
+  details.ReadInt("chain_event_donation_trigger_platinum", Missing::kReport,
+                  temple.donationTrigger);
+  details.ReadInt("chain_event_donations", Missing::kReport, temple.donationChain);
   // The kit keeps no total of its own: the engine's total is the trigger amount,
   // read (and reported) again.
-  details.ReadInt("chain_event_donation_trigger_platinum", temple.totalDonation);
-  details.ReadString("text_1", temple.text);
-  details.ReadString("text_2", temple.text2);
-  ReadDetailsPicture(details, temple.picture1);
+  details.ReadInt("chain_event_donation_trigger_platinum", Missing::kReport, temple.totalDonation);
+  details.ReadString("text_1", Missing::kReport, temple.text);
+  details.ReadString("text_2", Missing::kReport, temple.text2);
+  ReadDetailsPicture(details, Missing::kReport, temple.picture1);
   AddTempleSpells(temple.spellbook, temple.maxLevel);
 }
 
@@ -99,15 +105,15 @@ void WriteTemple(EventOutput& out, const TempleEvent& temple) {
 }
 
 void ReadTrainingHall(EventInput& in, TrainingHallEvent& hall) {
-  JReader& details = in.details.Reported();
+  JReader& details = in.details;
   hall.baseclasses.clear();
-  details.ReadBoolInt("force_backup_one_step", hall.forceExit);
-  details.ReadInt("cost", hall.cost);
-  details.ReadString("text", hall.text);
-  ReadDetailsPicture(details, hall.picture1);
+  details.ReadBoolInt("force_backup_one_step", Missing::kReport, hall.forceExit);
+  details.ReadInt("cost", Missing::kReport, hall.cost);
+  details.ReadString("text", Missing::kReport, hall.text);
+  ReadDetailsPicture(details, Missing::kReport, hall.picture1);
   for (const TrainKey& train : kTrainKeys) {
     int32_t trains = 0;
-    if (details.ReadBoolInt(train.key, trains) && trains != 0) {
+    if (details.ReadBoolInt(train.key, Missing::kReport, trains) && trains != 0) {
       hall.baseclasses.push_back(BaseclassEntry{std::string(train.baseclass), 0, 999, {}});
     }
   }

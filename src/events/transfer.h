@@ -20,7 +20,7 @@ struct TransferEvent : GameEvent {
 };
 
 // Each of the three replaces the header's first text, second text and first
-// picture in its own way; after the destination every key is silent.
+// picture in its own way; a key after the destination is never reported when absent.
 void ReadTeleporter(EventInput& in, TransferEvent& transfer);
 void ReadStairs(EventInput& in, TransferEvent& transfer);
 void ReadTransferModule(EventInput& in, TransferEvent& transfer);

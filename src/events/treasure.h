@@ -25,7 +25,8 @@ struct GiveTreasureEvent : GameEvent {
 void ReadCombatTreasure(EventInput& in, CombatTreasureEvent& treasure);
 void WriteCombatTreasure(EventOutput& out, const CombatTreasureEvent& treasure);
 
-// Silent; an item slot that is absent, empty or "none" holds no item.
+// No key is reported when absent; an item slot that is absent, empty or "none"
+// holds no item.
 void ReadGiveTreasure(EventInput& in, GiveTreasureEvent& treasure);
 void WriteGiveTreasure(EventOutput& out, const GiveTreasureEvent& treasure);
 

@@ -2,6 +2,7 @@
 #include "events/trigger.h"
 
 #include "events/event.h"
+#include "events/word_table.h"
 #include "json/name_table.h"
 #include "json/reader.h"
 #include "json/writer.h"
@@ -10,12 +11,7 @@ namespace zanthor {
 
 namespace {
 
-struct TriggerWord {
-  std::string_view text;
-  TriggerType type;
-};
-
-constexpr TriggerWord kTriggerWords[] = {
+constexpr WordCase<TriggerType> kTriggerWords[] = {
     {"night time", TriggerType::kNighttime},
     {"day time", TriggerType::kDaytime},
     {"always", TriggerType::kAlways},
@@ -36,12 +32,7 @@ constexpr TriggerWord kTriggerWords[] = {
     {"party has race", TriggerType::kRaceInParty},
 };
 
-struct ChainWord {
-  std::string_view text;
-  ChainMode mode;
-};
-
-constexpr ChainWord kChainWords[] = {
+constexpr WordCase<ChainMode> kChainWords[] = {
     {"always", ChainMode::kAlways},
     {"if happens", ChainMode::kIfHappens},
     {"if does not happen", ChainMode::kIfNotHappens},
@@ -49,23 +40,22 @@ constexpr ChainWord kChainWords[] = {
 
 // The legacy kit lists the sides in its own order; the engine's names order
 // some of them differently and put two blanks in a few.
-// To DirectionNames.
-constexpr WordCode kFacingWords[] = {
-    {"North", 1},
-    {"South", 2},
-    {"East", 3},
-    {"West", 4},
-    {"North, South", 5},
-    {"North, East", 6},
-    {"North, West", 7},
-    {"East, South", 8},
-    {"South, West", 9},
-    {"East, West", 10},
-    {"North, East, South", 11},
-    {"North, South, West", 12},
-    {"North, East, West", 13},
-    {"East, South, West", 14},
-    {"North, East, South, West", 0},
+constexpr WordCase<Direction> kFacingWords[] = {
+    {"North", Direction::kNorth},
+    {"South", Direction::kSouth},
+    {"East", Direction::kEast},
+    {"West", Direction::kWest},
+    {"North, South", Direction::kNorthSouth},
+    {"North, East", Direction::kNorthEast},
+    {"North, West", Direction::kNorthWest},
+    {"East, South", Direction::kSouthEast},
+    {"South, West", Direction::kSouthWest},
+    {"East, West", Direction::kEastWest},
+    {"North, East, South", Direction::kNorthSouthEast},
+    {"North, South, West", Direction::kNorthSouthWest},
+    {"North, East, West", Direction::kNorthWestEast},
+    {"East, South, West", Direction::kWestSouthEast},
+    {"North, East, South, West", Direction::kAnyAllSides},
 };
 
 constexpr std::string_view kQuestPrefix = "special quest ";
@@ -79,10 +69,10 @@ void ReadNumberAt(std::string_view text, size_t position, int32_t& number) {
 void ReadTriggerData(JReader& element, EventTrigger& trigger) {
   switch (trigger.type) {
     case TriggerType::kRandomChance:
-      element.ReadInt("trigger_data", trigger.chance);
+      element.ReadInt("trigger_data", Missing::kQuiet, trigger.chance);
       break;
     case TriggerType::kFacingOnArrival: {
-      if (!ReadWord(element, "trigger_data", kFacingWords, trigger.facing)) {
+      if (!ReadWord(element, "trigger_data", Missing::kQuiet, kFacingWords, trigger.facing)) {
         element.ReportError("Unrecognized trigger facing direction");
       }
       break;
@@ -90,7 +80,7 @@ void ReadTriggerData(JReader& element, EventTrigger& trigger) {
     case TriggerType::kQuestComplete:
     case TriggerType::kQuestFailed:
     case TriggerType::kQuestInProgress: {
-      std::string data = element.GetString("trigger_data");
+      std::string data = element.GetString("trigger_data", Missing::kQuiet);
       if (std::string_view(data).starts_with(kQuestPrefix)) {
         ReadNumberAt(data, kQuestPrefix.size(), trigger.quest);
       } else {
@@ -99,14 +89,14 @@ void ReadTriggerData(JReader& element, EventTrigger& trigger) {
       break;
     }
     case TriggerType::kClassInParty:
-      trigger.className = element.GetString("trigger_data");
+      trigger.className = element.GetString("trigger_data", Missing::kQuiet);
       break;
     case TriggerType::kRaceInParty:
-      trigger.race = element.GetString("trigger_data");
+      trigger.race = element.GetString("trigger_data", Missing::kQuiet);
       break;
     case TriggerType::kPartyHasSpecialItem:
     case TriggerType::kPartyNotHaveSpecialItem: {
-      std::string data = element.GetString("trigger_data");
+      std::string data = element.GetString("trigger_data", Missing::kQuiet);
       if (!ReadNumberAfterPrefix(data, "special key", trigger.specialKey) &&
           !ReadNumberAfterPrefix(data, "special item", trigger.specialItem)) {
         ReadNumberAfterPrefix(data, "special quest", trigger.quest);
@@ -118,8 +108,6 @@ void ReadTriggerData(JReader& element, EventTrigger& trigger) {
   }
 }
 
-uint32_t ValueOf(TriggerType type) { return static_cast<uint32_t>(type); }
-
 }  // namespace
 
 bool ReadNumberAfterPrefix(std::string_view text, std::string_view prefix, int32_t& number) {
@@ -129,55 +117,42 @@ bool ReadNumberAfterPrefix(std::string_view text, std::string_view prefix, int32
 }
 
 void ReadTrigger(JReader& element, EventTrigger& trigger) {
-  element.Silent();
-  element.ReadBoolInt("do_only_once", trigger.onceOnly);
+  trigger.onceOnly = 0;
+  element.ReadBoolInt("do_only_once", Missing::kQuiet, trigger.onceOnly);
 
   trigger.chainMode = ChainMode::kAlways;
-  std::string follow = element.GetString("chained_event_follow");
-  for (const ChainWord& word : kChainWords) {
-    if (word.text == follow) {
-      trigger.chainMode = word.mode;
-      break;
-    }
-  }
+  ReadWord(element, "chained_event_follow", Missing::kQuiet, kChainWords, trigger.chainMode);
 
   trigger.type = TriggerType::kAlways;
-  std::string condition = element.GetString("trigger");
-  bool known = false;
-  for (const TriggerWord& word : kTriggerWords) {
-    if (word.text == condition) {
-      trigger.type = word.type;
-      known = true;
-      break;
-    }
+  if (!ReadWord(element, "trigger", Missing::kQuiet, kTriggerWords, trigger.type)) {
+    element.ReportError("Unknown event trigger type");
   }
-  if (!known) element.ReportError("Unknown event trigger type");
 
   trigger.chance = 100;
   ReadTriggerData(element, trigger);
 
   trigger.spellClass = 0;
-  element.ReadInt("spellClass", trigger.spellClass);
+  element.ReadInt("spellClass", Missing::kQuiet, trigger.spellClass);
   trigger.spellLevel = 0;
-  element.ReadInt("spellLevel", trigger.spellLevel);
+  element.ReadInt("spellLevel", Missing::kQuiet, trigger.spellLevel);
 
   int32_t binary = 0;
-  element.ReadBoolInt("vumoBinary", binary);
+  element.ReadBoolInt("vumoBinary", Missing::kQuiet, binary);
   trigger.vumoData.clear();
   if (binary != 0) {
     element.ReadBlob("vumoData");  // a binary script cannot be converted: ends the run
   }
-  element.ReadString("vumoData", trigger.vumoData);
+  element.ReadString("vumoData", Missing::kQuiet, trigger.vumoData);
 }
 
 void WriteTrigger(JWriter& writer, const EventTrigger& trigger) {
   writer.BeginObject("control");
   if (trigger.onceOnly != 0) writer.WriteInt("onceOnly", trigger.onceOnly);
   if (trigger.chainMode != ChainMode::kAlways) {
-    writer.WriteEnum("chainTrigger", static_cast<uint32_t>(trigger.chainMode), ChainTriggerNames);
+    writer.WriteEnum("chainTrigger", trigger.chainMode, ChainTriggerNames);
   }
   if (trigger.type != TriggerType::kAlways) {
-    writer.WriteEnum("eventTrigger", ValueOf(trigger.type), EventTriggerNames);
+    writer.WriteEnum("eventTrigger", trigger.type, EventTriggerNames);
   }
   if ((trigger.type == TriggerType::kRaceInParty || trigger.type == TriggerType::kRaceNotInParty) &&
       !trigger.race.empty()) {

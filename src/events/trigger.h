@@ -106,6 +106,24 @@ inline constexpr std::array<std::string_view, 3> ChainTriggerNames{
 };
 
 // The side or sides an encounter or trigger applies to.
+enum class Direction : uint32_t {
+  kAnyAllSides,
+  kNorth,
+  kSouth,
+  kEast,
+  kWest,
+  kNorthSouth,
+  kNorthEast,
+  kNorthWest,
+  kSouthEast,
+  kSouthWest,
+  kEastWest,
+  kNorthSouthEast,
+  kNorthSouthWest,
+  kNorthWestEast,
+  kWestSouthEast,
+  kInFrontOf,
+};
 inline constexpr std::array<std::string_view, 16> DirectionNames{
     "Any/All Side(s)",
     "North",
@@ -126,6 +144,7 @@ inline constexpr std::array<std::string_view, 16> DirectionNames{
 };
 
 // A gender.
+enum class Gender : uint32_t { kMale, kFemale };
 inline constexpr std::array<std::string_view, 2> GenderNames{
     "Male",
     "Female",
@@ -136,17 +155,21 @@ inline constexpr size_t kTriggerTypeCount =
 static_assert(EventTriggerNames.size() == kTriggerTypeCount, "a name for every trigger type");
 static_assert(ChainTriggerNames.size() == static_cast<size_t>(ChainMode::kIfNotHappens) + 1,
               "a name for every chain mode");
+static_assert(DirectionNames.size() == static_cast<size_t>(Direction::kInFrontOf) + 1,
+              "a name for every direction");
+static_assert(GenderNames.size() == static_cast<size_t>(Gender::kFemale) + 1,
+              "a name for every gender");
 
 // The trigger of an event, written as the "control" object of its "general" part.
 struct EventTrigger {
   int32_t onceOnly = 0;
   ChainMode chainMode = ChainMode::kAlways;
   TriggerType type = TriggerType::kAlways;
-  uint32_t facing = 0;  // index into DirectionNames; 0 is "Any/All Side(s)"
+  Direction facing = Direction::kAnyAllSides;
   std::string race;
   std::string className;
   std::string baseclass;
-  uint32_t gender = 0;  // index into GenderNames
+  Gender gender = Gender::kMale;
   std::string item;
   int32_t quest = -1;  // -1: none
   int32_t chance = 100;
@@ -167,9 +190,9 @@ struct EventTrigger {
 bool ReadNumberAfterPrefix(std::string_view text, std::string_view prefix, int32_t& number);
 
 // Reads the trigger keys of the event element that `element` stands in. No key
-// is reported as missing (the cursor is left silent), but a trigger text that cannot be mapped is
-// reported on `element`, an absent "trigger" or "trigger_data" counting as an empty text. A binary
-// script ends the run.
+// is reported as missing, but a trigger text that cannot be mapped is reported on
+// `element`, an absent "trigger" or "trigger_data" counting as an empty text. A
+// binary script ends the run.
 void ReadTrigger(JReader& element, EventTrigger& trigger);
 
 // Writes the object "control".

@@ -55,35 +55,17 @@ double ParseDouble(std::string_view text) {
 JReader::JReader(JDocument& document)
     : doc_(&document), sink_(&document), current_(document.root()) {}
 
-JReader::JReader(const JReader& other)
-    : doc_(other.doc_),
-      sink_(other.sink_),
-      current_(other.current_),
-      element_(other.element_),
-      stack_(other.stack_) {}
-
-JReader& JReader::operator=(const JReader& other) {
-  doc_ = other.doc_;
-  sink_ = other.sink_;
-  current_ = other.current_;
-  element_ = other.element_;
-  stack_ = other.stack_;
-  silent_ = false;
-  return *this;
-}
-
 void JReader::ResetToRoot() {
   current_ = doc_->root();
   element_ = kNoNode;
 }
 
-NodeId JReader::FindMember(std::string_view key) {
+NodeId JReader::FindMember(std::string_view key, Missing missing) {
   NodeId node = doc_->FindMember(current_, key, hintOwner_ == current_ ? hint_ : kNoNode);
   if (node != kNoNode) {
     hintOwner_ = current_;
     hint_ = node;
-  }
-  if (node == kNoNode && !silent_) {
+  } else if (missing == Missing::kReport) {
     std::string message = "Cannot find data named ";
     message.append(key);
     ReportError(message);
@@ -96,8 +78,8 @@ void JReader::Push(NodeId node) {
   current_ = node;
 }
 
-bool JReader::EnterObject(std::string_view key) {
-  NodeId node = FindMember(key);
+bool JReader::EnterObject(std::string_view key, Missing missing) {
+  NodeId node = FindMember(key, missing);
   if (node == kNoNode) return false;
   EnterMember(node);
   return true;
@@ -120,8 +102,8 @@ NodeId JReader::NextMemberNamed(std::string_view key, NodeId after) const {
   return kNoNode;
 }
 
-bool JReader::EnterList(std::string_view key) {
-  NodeId node = FindMember(key);
+bool JReader::EnterList(std::string_view key, Missing missing) {
+  NodeId node = FindMember(key, missing);
   if (node == kNoNode) return false;
   Push(node);
   if (doc_->Elements(node) == kNoList) {
@@ -140,7 +122,7 @@ bool JReader::EnterElement() {
   return true;
 }
 
-bool JReader::NextElement() {
+bool JReader::NextElement(Missing missing) {
   ListId list = doc_->Elements(current_);
   NodeId candidate = kNoNode;
   if (list != kNoList) {
@@ -150,7 +132,7 @@ bool JReader::NextElement() {
   }
   element_ = candidate;
   if (candidate != kNoNode) return true;
-  if (silent_) return false;
+  if (missing == Missing::kQuiet) return false;
   RaiseReaderError("No more elements", list == kNoList ? 0 : doc_->list(list).line);
 }
 
@@ -177,32 +159,32 @@ void JReader::ReportError(std::string_view message) {
   JDocument::ReportTo(*sink_, message, ReportLine());
 }
 
-std::string JReader::GetString(std::string_view key) {
-  NodeId node = FindMember(key);
+std::string JReader::GetString(std::string_view key, Missing missing) {
+  NodeId node = FindMember(key, missing);
   return node == kNoNode ? std::string() : std::string(doc_->Value(node));
 }
 
-bool JReader::ReadString(std::string_view key, std::string& target) {
-  NodeId node = FindMember(key);
+bool JReader::ReadString(std::string_view key, Missing missing, std::string& target) {
+  NodeId node = FindMember(key, missing);
   if (node == kNoNode) return false;
   target.assign(doc_->Value(node));
   return true;
 }
 
-std::string JReader::GetYesNo(std::string_view key) {
-  NodeId node = FindMember(key);
+std::string JReader::GetYesNo(std::string_view key, Missing missing) {
+  NodeId node = FindMember(key, missing);
   return node != kNoNode && doc_->Value(node) == "1" ? "yes" : "no";
 }
 
-int32_t JReader::GetInt(std::string_view key) {
+int32_t JReader::GetInt(std::string_view key, Missing missing) {
   int32_t value = 0;
-  NodeId node = FindMember(key);
+  NodeId node = FindMember(key, missing);
   if (node != kNoNode) ParseInt32(doc_->Value(node), value);
   return value;
 }
 
-bool JReader::ReadInt(std::string_view key, int32_t& target) {
-  NodeId node = FindMember(key);
+bool JReader::ReadInt(std::string_view key, Missing missing, int32_t& target) {
+  NodeId node = FindMember(key, missing);
   if (node == kNoNode) return false;
   ParseInt32(doc_->Value(node), target);
   return true;
@@ -212,8 +194,8 @@ namespace {
 
 // Reads "%d" into a narrower or unsigned target, keeping the low bits.
 template <typename Target>
-bool ReadLowBits(JReader& reader, std::string_view key, Target& target) {
-  NodeId node = reader.FindMember(key);
+bool ReadLowBits(JReader& reader, std::string_view key, Missing missing, Target& target) {
+  NodeId node = reader.FindMember(key, missing);
   if (node == kNoNode) return false;
   int32_t value;
   if (ParseInt32(reader.document().Value(node), value)) {
@@ -224,36 +206,36 @@ bool ReadLowBits(JReader& reader, std::string_view key, Target& target) {
 
 }  // namespace
 
-bool JReader::ReadInt(std::string_view key, uint32_t& target) {
-  return ReadLowBits(*this, key, target);
+bool JReader::ReadInt(std::string_view key, Missing missing, uint32_t& target) {
+  return ReadLowBits(*this, key, missing, target);
 }
-bool JReader::ReadShort(std::string_view key, int16_t& target) {
-  return ReadLowBits(*this, key, target);
+bool JReader::ReadShort(std::string_view key, Missing missing, int16_t& target) {
+  return ReadLowBits(*this, key, missing, target);
 }
-bool JReader::ReadShort(std::string_view key, uint16_t& target) {
-  return ReadLowBits(*this, key, target);
+bool JReader::ReadShort(std::string_view key, Missing missing, uint16_t& target) {
+  return ReadLowBits(*this, key, missing, target);
 }
-bool JReader::ReadByte(std::string_view key, int8_t& target) {
-  return ReadLowBits(*this, key, target);
+bool JReader::ReadByte(std::string_view key, Missing missing, int8_t& target) {
+  return ReadLowBits(*this, key, missing, target);
 }
-bool JReader::ReadByte(std::string_view key, uint8_t& target) {
-  return ReadLowBits(*this, key, target);
+bool JReader::ReadByte(std::string_view key, Missing missing, uint8_t& target) {
+  return ReadLowBits(*this, key, missing, target);
 }
 
-bool JReader::ReadInt64(std::string_view key, int64_t& target) {
-  NodeId node = FindMember(key);
+bool JReader::ReadInt64(std::string_view key, Missing missing, int64_t& target) {
+  NodeId node = FindMember(key, missing);
   if (node == kNoNode) return false;
   ParseInt64(doc_->Value(node), target);
   return true;
 }
 
-double JReader::GetDouble(std::string_view key) {
-  NodeId node = FindMember(key);
+double JReader::GetDouble(std::string_view key, Missing missing) {
+  NodeId node = FindMember(key, missing);
   return node == kNoNode ? 0.0 : ParseDouble(doc_->Value(node));
 }
 
-bool JReader::GetBool(std::string_view key) {
-  NodeId node = FindMember(key);
+bool JReader::GetBool(std::string_view key, Missing missing) {
+  NodeId node = FindMember(key, missing);
   if (node == kNoNode) return false;
   std::string_view text = doc_->Value(node);
   if (text == "false") return false;
@@ -262,30 +244,24 @@ bool JReader::GetBool(std::string_view key) {
   return !ParseInt32(text, value) || value != 0;
 }
 
-bool JReader::ReadBoolInt(std::string_view key, int32_t& target) {
-  NodeId node = FindMember(key);
-  if (node == kNoNode) {
-    target = 0;
-    return false;
-  }
+bool JReader::ReadBoolInt(std::string_view key, Missing missing, int32_t& target) {
+  NodeId node = FindMember(key, missing);
+  if (node == kNoNode) return false;
   std::string_view text = doc_->Value(node);
   target = text == "false" || text == "0" || text.empty() ? 0 : 1;
   return true;
 }
 
-bool JReader::ReadBoolByte(std::string_view key, uint8_t& target) {
-  NodeId node = FindMember(key);
-  if (node == kNoNode) {
-    target = 0;
-    return false;
-  }
+bool JReader::ReadBoolByte(std::string_view key, Missing missing, uint8_t& target) {
+  NodeId node = FindMember(key, missing);
+  if (node == kNoNode) return false;
   std::string_view text = doc_->Value(node);
   target = text == "true" || text == "1" ? 1 : 0;
   return true;
 }
 
-bool JReader::ReadIntArray(std::string_view key, std::span<int32_t> target) {
-  NodeId node = FindMember(key);
+bool JReader::ReadIntArray(std::string_view key, Missing missing, std::span<int32_t> target) {
+  NodeId node = FindMember(key, missing);
   if (node == kNoNode) return false;
   ListId list = doc_->Elements(node);
   NodeRange elements = list == kNoList ? NodeRange{kNoNode, kNoNode} : doc_->Items(list);
@@ -311,49 +287,21 @@ bool JReader::ReadIntArray(std::string_view key, std::span<int32_t> target) {
   return true;
 }
 
-namespace {
-
-template <typename Target>
-bool ReadEnumInto(JReader& reader, std::string_view key, Target& target, NameTable table) {
-  target = 0;
-  NodeId node = reader.FindMember(key);
-  if (node == kNoNode) return false;
-  std::optional<uint32_t> value = ValueOfName(table, reader.document().Value(node));
-  if (!value) return false;
-  target = static_cast<Target>(*value);
-  return true;
+std::optional<uint32_t> JReader::ReadName(std::string_view key, Missing missing, NameTable table) {
+  NodeId node = FindMember(key, missing);
+  if (node == kNoNode) return std::nullopt;
+  return ValueOfName(table, doc_->Value(node));
 }
 
-}  // namespace
-
-bool JReader::ReadEnum(std::string_view key, int32_t& target, NameTable table) {
-  return ReadEnumInto(*this, key, target, table);
-}
-bool JReader::ReadEnum(std::string_view key, uint32_t& target, NameTable table) {
-  return ReadEnumInto(*this, key, target, table);
-}
-bool JReader::ReadEnum(std::string_view key, uint8_t& target, NameTable table) {
-  return ReadEnumInto(*this, key, target, table);
-}
-
-bool JReader::ReadFlags(std::string_view key, uint32_t& target, NameTable table) {
-  target = 0;
-  if (EnterList(key)) {
-    ForEachElement([&] {
-      std::optional<uint32_t> bit = ValueOfName(table, doc_->Value(element_));
-      if (bit && *bit < 32) target |= 1u << *bit;
-    });
-    Leave();
+std::optional<uint32_t> JReader::ReadBits(std::string_view key, Missing missing, NameTable table) {
+  if (!EnterList(key, missing)) return std::nullopt;
+  uint32_t bits = 0;
+  for (NodeId element : doc_->Items(doc_->Elements(current_))) {
+    std::optional<uint32_t> bit = ValueOfName(table, doc_->Value(element));
+    if (bit && *bit < 32) bits |= 1u << *bit;
   }
-  silent_ = true;
-  return true;
-}
-
-bool JReader::ReadFlags(std::string_view key, uint8_t& target, NameTable table) {
-  uint32_t bits;
-  ReadFlags(key, bits, table);
-  target = static_cast<uint8_t>(bits);
-  return true;
+  Leave();
+  return bits;
 }
 
 void MemberGatherer::Gather(const JReader& cursor, std::span<NodeId> found) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -12,51 +13,39 @@
 
 namespace zanthor {
 
+// Whether a read whose key is absent says so. Every read of a key says which it
+// wants, so that what a pass reports can be seen at each of its reads.
+enum class Missing : uint8_t {
+  kQuiet,   // an absent key is no news: nothing is said
+  kReport,  // "Cannot find data named <key>", with the line of the object's opening brace
+};
+
 // A cursor on a parsed export. It stands on a node, steps into members and list
-// elements, remembers the way back, and reads member values by key. A copy starts
-// at the same place in the reported mode; moving one never moves the other.
+// elements, remembers the way back, and reads member values by key. Copying one is
+// cheap; moving one never moves the other.
 //
-// Missing keys. A read whose key is absent applies its default and, in the
-// reported mode, says "Cannot find data named <key>" with the line of the
-// object's opening brace (console and error log); in the silent mode it says
-// nothing. The mode belongs to the cursor and stays as it was last set, and the
-// exact reports are part of the output, so a reader of a pass must see at each
-// read which mode holds: set it where it changes with Reported() or Silent().
-// The calls that leave a cursor silent, whatever it was before:
-//   - the list walks below (the mode is set before each step to the next element,
-//     so the body's reads are silent too, and so is the cursor after the walk);
-//   - ReadFlags;
-//   - ReadPictureName (artmap/), ReadTrigger, ReadDestination (events/), which
-//     say so where they are declared.
-// Stepping past the last element without the silent mode is a structural error.
+// A read whose key is absent reports it or not as its Missing argument says (on
+// the console and in the error log) and leaves its target as it was: the default
+// is what the caller put there. A read returns whether it found its key (and,
+// where a name is mapped, whether the name was known).
 class JReader {
  public:
   explicit JReader(JDocument& document);  // at the root
-  JReader(const JReader& other);
-  JReader& operator=(const JReader& other);
-
-  // Sets the mode for the reads that follow; each returns the cursor, so that the
-  // mode can be said where the reads start:  JReader& d = in.details.Reported();
-  JReader& Reported() {
-    silent_ = false;
-    return *this;
-  }
-  JReader& Silent() {
-    silent_ = true;
-    return *this;
-  }
-  bool silent() const { return silent_; }
 
   JDocument& document() const { return *doc_; }
   NodeId currentNode() const { return current_; }
 
   // Navigation.
   void ResetToRoot();
-  NodeId FindMember(std::string_view key);
-  bool EnterObject(std::string_view key);
-  bool EnterList(std::string_view key);
+  NodeId FindMember(std::string_view key, Missing missing);
+  bool EnterObject(std::string_view key, Missing missing);
+  bool EnterList(std::string_view key, Missing missing);
   bool EnterElement();
-  bool NextElement();
+  // Steps to the next element of the list the cursor stands in. Past the last one
+  // (or on a node that holds no list) it gives false with Missing::kQuiet; with
+  // Missing::kReport the missing element is a structural error ("No more elements",
+  // with the line of the list's opening bracket), which ends the run.
+  bool NextElement(Missing missing);
   bool Leave();
   uint32_t ElementLine() const;
   // Prints and logs `message` with the line of the current node's opening brace.
@@ -65,18 +54,14 @@ class JReader {
   // `sink` rather than to the document's console and error log.
   void ReportTo(ReportSink& sink) { sink_ = &sink; }
 
-  // List walks. Each sets the silent mode before every step to the next element,
-  // so the walk ends quietly after the last one; the cursor stays silent.
+  // List walks. None reads a key of its own but the list's, so each body says how
+  // its reads treat a missing key; a walk ends quietly after the last element.
   //
   // Calls `visit()` for each element of the list the cursor stands in, with the
   // cursor on the element (not entered).
   template <typename Visit>
   void ForEachElement(Visit&& visit) {
-    for (;;) {
-      silent_ = true;
-      if (!NextElement()) return;
-      visit();
-    }
+    while (NextElement(Missing::kQuiet)) visit();
   }
   // The same, entering each element (an object) before `visit()` and leaving it after.
   template <typename Visit>
@@ -87,20 +72,18 @@ class JReader {
       Leave();
     });
   }
-  // Enters the list `key` (in the current mode, so a missing list is reported unless
-  // silent), walks its elements as ForEachObject does, and leaves it. False when
-  // there is no such list.
+  // Enters the list `key`, walks its elements as ForEachObject does, and leaves it.
+  // False when there is no such list.
   template <typename Visit>
-  bool ForEachObjectIn(std::string_view key, Visit&& visit) {
-    if (!EnterList(key)) return false;
+  bool ForEachObjectIn(std::string_view key, Missing missing, Visit&& visit) {
+    if (!EnterList(key, missing)) return false;
     ForEachObject(visit);
     Leave();
     return true;
   }
   // Enters, one by one and in document order, the members named `key` of the current
   // object (each must be an object) and calls `visit()` in each; the walk stops when
-  // `visit` returns false. The mode is left as it is: a key that repeats is never
-  // missing.
+  // `visit` returns false. A key that repeats is never missing, so nothing is reported.
   template <typename Visit>
   void ForEachObjectNamed(std::string_view key, Visit&& visit) {
     for (NodeId member = NextMemberNamed(key, kNoNode); member != kNoNode;
@@ -112,28 +95,47 @@ class JReader {
     }
   }
 
-  // Reads by key, reporting a missing key in the reported mode.
-  std::string GetString(std::string_view key);
-  bool ReadString(std::string_view key, std::string& target);
-  std::string GetYesNo(std::string_view key);
-  int32_t GetInt(std::string_view key);
-  bool ReadInt(std::string_view key, int32_t& target);
-  bool ReadInt(std::string_view key, uint32_t& target);
-  bool ReadShort(std::string_view key, int16_t& target);
-  bool ReadShort(std::string_view key, uint16_t& target);
-  bool ReadByte(std::string_view key, int8_t& target);
-  bool ReadByte(std::string_view key, uint8_t& target);
-  bool ReadInt64(std::string_view key, int64_t& target);
-  double GetDouble(std::string_view key);
-  bool GetBool(std::string_view key);
-  bool ReadBoolInt(std::string_view key, int32_t& target);
-  bool ReadBoolByte(std::string_view key, uint8_t& target);
-  bool ReadIntArray(std::string_view key, std::span<int32_t> target);
-  bool ReadEnum(std::string_view key, int32_t& target, NameTable table);
-  bool ReadEnum(std::string_view key, uint32_t& target, NameTable table);
-  bool ReadEnum(std::string_view key, uint8_t& target, NameTable table);
-  bool ReadFlags(std::string_view key, uint32_t& target, NameTable table);
-  bool ReadFlags(std::string_view key, uint8_t& target, NameTable table);
+  // Reads by key. The Get reads return their value, or on a miss the empty text,
+  // 0, 0.0, false or "no".
+  std::string GetString(std::string_view key, Missing missing);
+  bool ReadString(std::string_view key, Missing missing, std::string& target);
+  std::string GetYesNo(std::string_view key, Missing missing);  // "yes" for the text "1"
+  // C "%d" reading (see ParseInt32). A value that holds no number counts as found
+  // and leaves the target as it was; the narrow reads keep the low bits.
+  int32_t GetInt(std::string_view key, Missing missing);
+  bool ReadInt(std::string_view key, Missing missing, int32_t& target);
+  bool ReadInt(std::string_view key, Missing missing, uint32_t& target);
+  bool ReadShort(std::string_view key, Missing missing, int16_t& target);
+  bool ReadShort(std::string_view key, Missing missing, uint16_t& target);
+  bool ReadByte(std::string_view key, Missing missing, int8_t& target);
+  bool ReadByte(std::string_view key, Missing missing, uint8_t& target);
+  bool ReadInt64(std::string_view key, Missing missing, int64_t& target);
+  double GetDouble(std::string_view key, Missing missing);
+  // "false" and "true" as words, else a number other than 0; no number is true.
+  bool GetBool(std::string_view key, Missing missing);
+  // 0 for "false", "0" and the empty text, else 1.
+  bool ReadBoolInt(std::string_view key, Missing missing, int32_t& target);
+  // 1 for "true" and "1", else 0.
+  bool ReadBoolByte(std::string_view key, Missing missing, uint8_t& target);
+  // The first target.size() elements of the list `key`; fewer is a structural error.
+  bool ReadIntArray(std::string_view key, Missing missing, std::span<int32_t> target);
+  // The position of the value in `table` (an integer or an enum target); a name not
+  // in the table leaves the target as it was and gives false.
+  template <typename Target>
+  bool ReadEnum(std::string_view key, Missing missing, Target& target, NameTable table) {
+    std::optional<uint32_t> value = ReadName(key, missing, table);
+    if (value) target = static_cast<Target>(*value);
+    return value.has_value();
+  }
+  // The bit set of the names in the list `key`: bit i for each element that is
+  // entry i of `table` (entries from 32 on and unknown names set none).
+  template <typename Target>
+  bool ReadFlags(std::string_view key, Missing missing, Target& target, NameTable table) {
+    std::optional<uint32_t> bits = ReadBits(key, missing, table);
+    if (bits) target = static_cast<Target>(*bits);
+    return bits.has_value();
+  }
+
   [[noreturn]] void ReadBlob(std::string_view key);
 
  private:
@@ -143,10 +145,14 @@ class JReader {
   // Steps into `member`, which must be an object.
   void EnterMember(NodeId member);
   uint32_t ReportLine() const;
+  // The position in `table` of the value of `key`; nothing when it is absent or
+  // not in the table.
+  std::optional<uint32_t> ReadName(std::string_view key, Missing missing, NameTable table);
+  // The bits of the list `key`; nothing when there is no such list.
+  std::optional<uint32_t> ReadBits(std::string_view key, Missing missing, NameTable table);
 
   JDocument* doc_;
   ReportSink* sink_;
-  bool silent_ = false;
   NodeId current_;
   NodeId element_ = kNoNode;
   std::vector<NodeId> stack_;

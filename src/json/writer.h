@@ -95,6 +95,12 @@ class JWriter {
   void WriteDice(std::string_view key, int32_t count, int32_t sides, int32_t bonus);  // "%dd%d+%d"
   // The name of `value` in `table`; nothing at all when the table has no such entry.
   void WriteEnum(std::string_view key, uint32_t value, NameTable table);
+  // The same for an enum whose values are the positions of `table`.
+  template <typename Enum>
+  requires std::is_enum_v<Enum>
+  void WriteEnum(std::string_view key, Enum value, NameTable table) {
+    WriteEnum(key, static_cast<uint32_t>(value), table);
+  }
   void WriteIntArray(std::string_view key, std::span<const int32_t> values);  // bare, one line
   // A one-line list of the bare names of the set bits; leaves `pretty` set.
   void WriteFlags(std::string_view key, uint32_t bits, NameTable table);

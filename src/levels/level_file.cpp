@@ -30,34 +30,36 @@ constexpr int32_t kMaxMapSize = 100;
 
 char UpperCaseAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
-// Reads the level's "strings"; nothing of them reaches the level file.
+// Reads the level's "strings"; nothing of them reaches the level file. A missing
+// list is reported, a string's missing keys are not.
 void SkipLevelStrings(const JReader& level) {
   JReader strings(level);
   std::string text;
-  strings.ForEachObjectIn("strings", [&] {
-    strings.GetInt("id");
-    strings.ReadString("string", text);
+  strings.ForEachObjectIn("strings", Missing::kReport, [&] {
+    strings.GetInt("id", Missing::kQuiet);
+    strings.ReadString("string", Missing::kQuiet, text);
   });
 }
 
 void WriteEntryPoints(const JReader& config, LevelTableEntry& entry, JWriter& writer) {
   JReader points(config);
-  bool listed = points.EnterList("entry_points");
+  bool listed = points.EnterList("entry_points", Missing::kReport);
   auto list = writer.List("entryPoints");
   // The element's object is begun before the element is entered, so that a file
-  // cut short by a bad element still holds it.
+  // cut short by a bad element still holds it. An entry point may leave any of its
+  // keys out.
   if (listed)
     points.ForEachElement([&] {
       EntryPoint point;
       auto line = writer.OneLineElementObject();
       points.EnterElement();
-      point.id = points.GetInt("id");
+      point.id = points.GetInt("id", Missing::kQuiet);
       writer.WriteInt("index", point.id);
-      point.facing = points.GetString("facing");
+      point.facing = points.GetString("facing", Missing::kQuiet);
       if (!point.facing.empty()) point.facing[0] = UpperCaseAscii(point.facing[0]);
       writer.WriteString("facing", point.facing);
-      point.x = points.GetInt("x");
-      point.y = points.GetInt("y");
+      point.x = points.GetInt("x", Missing::kQuiet);
+      point.y = points.GetInt("y", Missing::kQuiet);
       const int32_t xy[2] = {point.x, point.y};
       writer.WriteIntArray("xy", xy);
       entry.entryPoints.push_back(std::move(point));
@@ -69,15 +71,15 @@ void WriteLevelInfo(LevelMap& map, const JReader& config, LevelTableEntry& entry
                     JWriter& writer) {
   JReader info(config);
   auto levelInfo = writer.Object("levelInfo");
-  map.width = info.GetInt("map_width");
-  map.height = info.GetInt("map_height");
+  map.width = info.GetInt("map_width", Missing::kReport);
+  map.height = info.GetInt("map_height", Missing::kReport);
   writer.WriteInt("width", map.width);
   writer.WriteInt("height", map.height);
   if (map.width > kMaxMapSize || map.height > kMaxMapSize) ReportFatal("Map too large");
-  overland = info.GetInt("is_overland");
+  overland = info.GetInt("is_overland", Missing::kReport);
   writer.WriteInt("overland", overland);
   writer.WriteString("avStyle", "AnyView");
-  writer.WriteString("name", info.GetString("name"));
+  writer.WriteString("name", info.GetString("name", Missing::kReport));
   writer.WriteString("stepSound", "");
   writer.WriteString("bumpSound", "");
   writer.BeginObject("backgroundSounds");
@@ -106,7 +108,7 @@ void ConvertLevel(const LevelRun& run, const JReader& level, int32_t id, JWriter
   LevelEvents events;
   events.levelIndex = static_cast<int32_t>(static_cast<uint32_t>(id) - 1u);
   JReader config(level);
-  config.EnterObject("config");
+  config.EnterObject("config", Missing::kReport);
 
   SkipLevelStrings(level);
   std::vector<RestSetting> restSettings = ReadRestSettings(config);
@@ -116,8 +118,8 @@ void ConvertLevel(const LevelRun& run, const JReader& level, int32_t id, JWriter
 
   auto levelData = writer.Object("levelData");
   // Read a second time, so a missing size is reported again.
-  writer.WriteInt("width", config.GetInt("map_width"));
-  writer.WriteInt("height", config.GetInt("map_height"));
+  writer.WriteInt("width", config.GetInt("map_width", Missing::kReport));
+  writer.WriteInt("height", config.GetInt("map_height", Missing::kReport));
   writer.WriteString("version", "???");
   writer.WriteString("prevZone", "???");
   LevelArt art;
@@ -144,8 +146,7 @@ void WriteLevelFile(const LevelRun& run, const JReader& level, int32_t id, Outpu
     version += run.folder.buildTime;
     writer.WriteString("QELTExport Version", version);
     writer.WriteString("Zanthr Version", kProgramVersion);
-    // A fresh copy reads the level's own keys in the reported mode.
-    ConvertLevel(run, JReader(level), id, writer);
+    ConvertLevel(run, level, id, writer);
   }
   file.Close();
 }
@@ -387,7 +388,7 @@ void ConvertLevels(const LevelRun& run, JReader& levels) {
   try {
     levels.ForEachObject([&] {
       if (!oneThread && waiting.size() == window) commitOldest();
-      int32_t id = levels.GetInt("id");
+      int32_t id = levels.GetInt("id", Missing::kQuiet);
       std::string fileName = LevelFileName(id);
       if (oneThread) {
         while (!waiting.empty()) commitOldest();

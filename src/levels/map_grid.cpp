@@ -100,9 +100,8 @@ constexpr std::string_view kCellKeyNames[kCellKeyCount] = {
 // ReadCell with the member names it has already seen.
 void ReadCellWith(LevelMap& map, const SlotNames& slots, JReader& cell, MemberGatherer& keys,
                   Console& console) {
-  // Every key is read silently, and a read finds the first member of its name, so
-  // the members are gathered in one walk with the first of each name kept.
-  cell.Silent();
+  // No key is reported when absent, and a read finds the first member of its name,
+  // so the members are gathered in one walk with the first of each name kept.
   const JDocument& doc = cell.document();
   NodeId member[kCellKeyCount];
   keys.Gather(cell, member);
@@ -233,12 +232,12 @@ void IndexEventCells(const LevelMap& map, EventCellIndex& cells) {
 void WriteGridSection(LevelMap& map, Console& console, const JReader& level, int32_t overland,
                       LevelArt& art, JWriter& writer) {
   JReader grid(level);
-  grid.EnterList("map_grid");
+  grid.EnterList("map_grid", Missing::kReport);
   JReader artSlots(level);
-  artSlots.EnterObject("config");
-  artSlots.EnterObject("art_slots");
-  art.treasure = artSlots.GetString("treasure");
-  art.camp = artSlots.GetString("camp");
+  artSlots.EnterObject("config", Missing::kReport);
+  artSlots.EnterObject("art_slots", Missing::kReport);
+  art.treasure = artSlots.GetString("treasure", Missing::kReport);
+  art.camp = artSlots.GetString("camp", Missing::kReport);
   BuildWallSlotNames(artSlots, art.slots);
   BuildBackdropSlotNames(artSlots, overland, art.slots);
 

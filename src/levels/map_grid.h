@@ -52,7 +52,8 @@ std::string_view MapBlockage(std::string_view legacyName);
 // shows the cells of the level before it.
 void ClearMapGrid(MapGrid& grid);
 
-// Stores the "map_grid" element that `cell` stands in into the map's grid.
+// Stores the "map_grid" element that `cell` stands in into the map's grid; none of
+// its keys is reported when absent.
 void ReadCell(LevelMap& map, const SlotNames& slots, JReader& cell, Console& console);
 
 // On an overland map, gives backdrop "1" to every cell of the level that a

@@ -69,13 +69,14 @@ void WriteZonePicture(const ArtMap& artMap, Console& console, JWriter& writer, s
 std::vector<RestSetting> ReadRestSettings(const JReader& config) {
   std::vector<RestSetting> settings;
   JReader rest(config);
-  rest.ForEachObjectIn("rest_events", [&] {
+  // A missing list is reported; a setting may leave any of its keys out.
+  rest.ForEachObjectIn("rest_events", Missing::kReport, [&] {
     RestSetting& setting = settings.emplace_back();
-    setting.id = rest.GetInt("id");
-    setting.eventId = rest.GetInt("event_id");
-    setting.encounterPercentChance = rest.GetInt("encounter_percent_chance");
-    setting.minuteInterval = rest.GetInt("minute_interval");
-    setting.restingAllowed = rest.GetInt("resting_allowed");
+    setting.id = rest.GetInt("id", Missing::kQuiet);
+    setting.eventId = rest.GetInt("event_id", Missing::kQuiet);
+    setting.encounterPercentChance = rest.GetInt("encounter_percent_chance", Missing::kQuiet);
+    setting.minuteInterval = rest.GetInt("minute_interval", Missing::kQuiet);
+    setting.restingAllowed = rest.GetInt("resting_allowed", Missing::kQuiet);
   });
   return settings;
 }
@@ -83,18 +84,19 @@ std::vector<RestSetting> ReadRestSettings(const JReader& config) {
 void WriteZones(const ArtMap& artMap, Console& console, const JReader& config, const LevelArt& art,
                 const std::vector<RestSetting>& restSettings, JWriter& writer) {
   JReader zones(config);
-  bool listed = zones.EnterList("zones");
+  bool listed = zones.EnterList("zones", Missing::kReport);
   auto list = writer.List("zones");
   // The element's object is begun before the element is entered, so that a
-  // file cut short by a bad element still holds it.
+  // file cut short by a bad element still holds it. A missing list is reported; a
+  // zone may leave any of its keys out.
   if (listed)
     zones.ForEachElement([&] {
       auto zone = writer.ElementObject();
       zones.EnterElement();
-      int32_t id = zones.GetInt("id");
+      int32_t id = zones.GetInt("id", Missing::kQuiet);
       writer.WriteInt("id", id);
-      writer.WriteString("zoneMsg", zones.GetString("message"));
-      std::string name = zones.GetString("name");
+      writer.WriteString("zoneMsg", zones.GetString("message", Missing::kQuiet));
+      std::string name = zones.GetString("name", Missing::kQuiet);
       writer.WriteString("zoneName", name.empty() ? DefaultZoneName(id) : name);
       WriteCommonZoneMembers(writer, "dungeon_Adobe.png");
       WriteZonePicture(artMap, console, writer, "campArt", art.camp);
@@ -121,22 +123,23 @@ void WriteZones(const ArtMap& artMap, Console& console, const JReader& config, c
 
 void ConvertStepEvents(const JReader& config, JWriter& writer) {
   JReader steps(config);
-  bool listed = steps.EnterList("step_events");
+  bool listed = steps.EnterList("step_events", Missing::kReport);
   auto list = writer.List("stepEvents");
   char key[24];
   // The separator is written before the element is entered, and its object after.
+  // A missing list is reported; a step event may leave any of its keys out.
   if (listed)
     steps.ForEachElement([&] {
       writer.BeginElement();
       steps.EnterElement();
       auto step = writer.Object({});
-      writer.WriteString("id", steps.GetString("id"));
-      writer.WriteString("event", steps.GetString("event_id"));
-      writer.WriteString("steps", steps.GetString("num_steps"));
+      writer.WriteString("id", steps.GetString("id", Missing::kQuiet));
+      writer.WriteString("event", steps.GetString("event_id", Missing::kQuiet));
+      writer.WriteString("steps", steps.GetString("num_steps", Missing::kQuiet));
       int32_t triggers[kZoneTriggerCount];
       for (int zone = 1; zone <= kZoneTriggerCount; ++zone) {
         std::snprintf(key, sizeof key, "enabled_zone_%d", zone);
-        triggers[zone - 1] = steps.GetInt(key);
+        triggers[zone - 1] = steps.GetInt(key, Missing::kQuiet);
       }
       writer.WriteIntArray("triggers", triggers);
       steps.Leave();

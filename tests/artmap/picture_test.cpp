@@ -36,7 +36,7 @@ TEST(PictureTest, ReadPictureNameSetsTheSmallPictureTypeForANonEmptyName) {
   const Case cases[] = {
       {"a name", R"({"pic": "Dragon"})", "Dragon", 1024},
       {"an empty name", R"({"pic": ""})", "", 0},
-      {"an absent key, silently", R"({"other": "x"})", "", 0},
+      {"an absent key", R"({"other": "x"})", "", 0},
       {"none is a name like any other", R"({"pic": "none"})", "none", 1024},
   };
   for (const Case& c : cases) {
@@ -46,12 +46,22 @@ TEST(PictureTest, ReadPictureNameSetsTheSmallPictureTypeForANonEmptyName) {
     picture.filename = "old";
     picture.picType = 3;
     picture.width = 7;
-    ReadPictureName(cursor, "pic", picture);
+    EXPECT_EQ(ReadPictureName(cursor, "pic", Missing::kQuiet, picture),
+              std::string_view(c.text).find("pic") != std::string_view::npos)
+        << c.description;
     EXPECT_EQ(picture.filename, c.filename) << c.description;
     EXPECT_EQ(picture.picType, c.picType) << c.description;
     EXPECT_EQ(picture.width, 7) << c.description;
     EXPECT_EQ(d.Output(), "") << c.description;
   }
+}
+
+TEST(PictureTest, ReadPictureNameReportsAnAbsentKeyWhenToldTo) {
+  Doc d("{\n\"other\": \"x\"}");
+  JReader cursor(d.doc);
+  PictureData picture;
+  EXPECT_FALSE(ReadPictureName(cursor, "pic", Missing::kReport, picture));
+  EXPECT_EQ(d.Output(), "Cannot find data named pic\n   Error occurred at line number 1\n\n");
 }
 
 TEST(PictureTest, ReadPictureObjectReadsEveryMember) {
@@ -61,7 +71,7 @@ TEST(PictureTest, ReadPictureObjectReadsEveryMember) {
            "alpha": "65537"}})");
   JReader cursor(d.doc);
   PictureData picture;
-  ReadPictureObject(cursor, "pic", picture);
+  EXPECT_TRUE(ReadPictureObject(cursor, "pic", Missing::kReport, picture));
   EXPECT_EQ(picture.picType, (1u << 1) | (1u << 10));
   EXPECT_EQ(picture.filename, "f");
   EXPECT_EQ(picture.timeDelay, -3);
@@ -80,13 +90,13 @@ TEST(PictureTest, ReadPictureObjectReadsEveryMember) {
 TEST(PictureTest, ReadPictureObjectKeepsAbsentMembersButTheBooleans) {
   Doc d(R"({"pic": {"width": "5"}, "x": "1"})");
   JReader cursor(d.doc);
-  cursor.Silent();
   PictureData picture;
   picture.picType = 1024;
   picture.filename = "kept";
   picture.height = 8;
   picture.useAlpha = true;
-  ReadPictureObject(cursor, "pic", picture);
+  // No member of the object is reported when absent.
+  EXPECT_TRUE(ReadPictureObject(cursor, "pic", Missing::kReport, picture));
   EXPECT_EQ(picture.picType, 1024u);
   EXPECT_EQ(picture.filename, "kept");
   EXPECT_EQ(picture.width, 5);
@@ -98,7 +108,7 @@ TEST(PictureTest, ReadPictureObjectKeepsAbsentMembersButTheBooleans) {
 
   PictureData untouched;
   untouched.filename = "same";
-  ReadPictureObject(cursor, "missing", untouched);
+  EXPECT_FALSE(ReadPictureObject(cursor, "missing", Missing::kQuiet, untouched));
   EXPECT_EQ(untouched.filename, "same");
   EXPECT_TRUE(untouched.allowCentering);
   EXPECT_EQ(cursor.currentNode(), d.doc.root());

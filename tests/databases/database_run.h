@@ -42,12 +42,12 @@ struct DatabaseRun {
   // A cursor inside the root's list or object `key`, as the driver hands it over.
   JReader InList(std::string_view key) {
     JReader cursor(document);
-    cursor.EnterList(key);
+    cursor.EnterList(key, Missing::kReport);
     return cursor;
   }
   JReader InObject(std::string_view key) {
     JReader cursor(document);
-    cursor.EnterObject(key);
+    cursor.EnterObject(key, Missing::kReport);
     return cursor;
   }
 

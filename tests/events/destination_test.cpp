@@ -25,19 +25,19 @@ struct ReadResult {
   std::string printed;
 };
 
-// Reads a destination from a details object holding `members`, on a strict
-// cursor, while the level of index `currentLevel` is being converted.
+// Reads a destination from a details object holding `members`, reporting an
+// absent execute key, while the level of index `currentLevel` is being converted.
 ReadResult ReadFrom(std::string_view members, int32_t currentLevel,
                     const DestinationKeys& keys = kTransferKeys) {
   EventFixture f(OneEvent(members));
   f.level.levelIndex = currentLevel;
   JReader element(f.doc);
   EnterFirstEvent(element);
-  JReader details(element);  // a copy starts strict, as a details cursor does
+  JReader details(element);
   ReadResult result;
   // Fields that the read must set whatever they held.
-  result.destination = Destination{9, 9, 9, 9, 9, 9};
-  ReadDestination(f.level, details, keys, result.destination);
+  result.destination = Destination{9, Facing{9}, 9, 9, 9, 9};
+  ReadDestination(f.level, details, keys, Missing::kReport, result.destination);
   result.printed = f.Printed();
   return result;
 }
@@ -52,33 +52,41 @@ TEST(DestinationTest, ReadsEveryField) {
       {R"("dest_event_execute": "true", "dest_entry_point": "2", "dest_level": "3",
           "dest_x": "4", "dest_y": "5", "dest_facing": "west")",
        0,
-       {1, 3, 2, 2, 4, 5}},
+       {1, Facing::kWest, 2, 2, 4, 5}},
       // Entry points: the second key wins; neither leaves none.
-      {R"("dest_event_execute": "0", "dest_entry": "5")", 0, {0, 4, 5, 0, 0, 0}},
+      {R"("dest_event_execute": "0", "dest_entry": "5")", 0, {0, Facing::kUnchanged, 5, 0, 0, 0}},
       {R"("dest_event_execute": "0", "dest_entry": "5", "dest_entry_point": "2")",
        0,
-       {0, 4, 5, 0, 0, 0}},
-      {R"("dest_event_execute": "0", "dest_entry_point": "0")", 0, {0, 4, 0, 0, 0, 0}},
-      {R"("dest_event_execute": "0")", 0, {0, 4, -1, 0, 0, 0}},
+       {0, Facing::kUnchanged, 5, 0, 0, 0}},
+      {R"("dest_event_execute": "0", "dest_entry_point": "0")",
+       0,
+       {0, Facing::kUnchanged, 0, 0, 0, 0}},
+      {R"("dest_event_execute": "0")", 0, {0, Facing::kUnchanged, -1, 0, 0, 0}},
       // Levels: ids count from 1; 0, negative or absent mean the current level.
-      {R"("dest_event_execute": "0", "dest_level": "1")", 6, {0, 4, -1, 0, 0, 0}},
-      {R"("dest_event_execute": "0", "dest_level": "0")", 6, {0, 4, -1, 6, 0, 0}},
-      {R"("dest_event_execute": "0", "dest_level": "-4")", 6, {0, 4, -1, 6, 0, 0}},
-      {R"("dest_event_execute": "0", "dest_level": "up")", 6, {0, 4, -1, 6, 0, 0}},
-      {R"("dest_event_execute": "0")", 6, {0, 4, -1, 6, 0, 0}},
+      {R"("dest_event_execute": "0", "dest_level": "1")", 6, {0, Facing::kUnchanged, -1, 0, 0, 0}},
+      {R"("dest_event_execute": "0", "dest_level": "0")", 6, {0, Facing::kUnchanged, -1, 6, 0, 0}},
+      {R"("dest_event_execute": "0", "dest_level": "-4")", 6, {0, Facing::kUnchanged, -1, 6, 0, 0}},
+      {R"("dest_event_execute": "0", "dest_level": "up")", 6, {0, Facing::kUnchanged, -1, 6, 0, 0}},
+      {R"("dest_event_execute": "0")", 6, {0, Facing::kUnchanged, -1, 6, 0, 0}},
       {R"("dest_event_execute": "0", "dest_level": "-2147483648")",
        6,
-       {0, 4, -1, 2147483647, 0, 0}},
+       {0, Facing::kUnchanged, -1, 2147483647, 0, 0}},
       // Facings: the four lower-case words only.
-      {R"("dest_event_execute": "0", "dest_facing": "north")", 0, {0, 0, -1, 0, 0, 0}},
-      {R"("dest_event_execute": "0", "dest_facing": "east")", 0, {0, 1, -1, 0, 0, 0}},
-      {R"("dest_event_execute": "0", "dest_facing": "south")", 0, {0, 2, -1, 0, 0, 0}},
-      {R"("dest_event_execute": "0", "dest_facing": "North")", 0, {0, 4, -1, 0, 0, 0}},
-      {R"("dest_event_execute": "0", "dest_facing": "up")", 0, {0, 4, -1, 0, 0, 0}},
-      {R"("dest_event_execute": "0", "dest_facing": "")", 0, {0, 4, -1, 0, 0, 0}},
+      {R"("dest_event_execute": "0", "dest_facing": "north")", 0, {0, Facing::kNorth, -1, 0, 0, 0}},
+      {R"("dest_event_execute": "0", "dest_facing": "east")", 0, {0, Facing::kEast, -1, 0, 0, 0}},
+      {R"("dest_event_execute": "0", "dest_facing": "south")", 0, {0, Facing::kSouth, -1, 0, 0, 0}},
+      {R"("dest_event_execute": "0", "dest_facing": "North")",
+       0,
+       {0, Facing::kUnchanged, -1, 0, 0, 0}},
+      {R"("dest_event_execute": "0", "dest_facing": "up")",
+       0,
+       {0, Facing::kUnchanged, -1, 0, 0, 0}},
+      {R"("dest_event_execute": "0", "dest_facing": "")", 0, {0, Facing::kUnchanged, -1, 0, 0, 0}},
       // The execute flag reads as a boolean number.
-      {R"("dest_event_execute": "no", "dest_x": "-3", "dest_y": "12")", 0, {1, 4, -1, 0, -3, 12}},
-      {R"("dest_event_execute": "false")", 0, {0, 4, -1, 0, 0, 0}},
+      {R"("dest_event_execute": "no", "dest_x": "-3", "dest_y": "12")",
+       0,
+       {1, Facing::kUnchanged, -1, 0, -3, 12}},
+      {R"("dest_event_execute": "false")", 0, {0, Facing::kUnchanged, -1, 0, 0, 0}},
   };
   for (const Case& c : cases) {
     ReadResult r = ReadFrom(c.members, c.currentLevel);
@@ -98,7 +106,7 @@ TEST(DestinationTest, ReportsOnlyTheExecuteKey) {
   EXPECT_EQ(r.printed, Report("Cannot find data named dest_event_execute", 1));
   EXPECT_EQ(r.destination.executeEvent, 0);
   EXPECT_EQ(r.destination.level, 2);
-  EXPECT_EQ(r.destination.facing, 4u);
+  EXPECT_EQ(r.destination.facing, Facing::kUnchanged);
 }
 
 TEST(DestinationTest, ReadsTheKeysItIsGiven) {
@@ -109,7 +117,7 @@ TEST(DestinationTest, ReadsTheKeysItIsGiven) {
   EXPECT_EQ(r.destination.executeEvent, 1);
   EXPECT_EQ(r.destination.x, 7);
   EXPECT_EQ(r.destination.y, 8);
-  EXPECT_EQ(r.destination.facing, 1u);
+  EXPECT_EQ(r.destination.facing, Facing::kEast);
   EXPECT_EQ(r.printed, "");
 }
 
@@ -121,7 +129,7 @@ TEST(DestinationTest, WritesTheNamedObject) {
   };
   const Case cases[] = {
       {"every member",
-       {1, 3, 2, 2, 4, 5},
+       {1, Facing::kWest, 2, 2, 4, 5},
        "{\n"
        "   \"transferLocation\":{\n"
        "      \"executeEventAtDestination\":\"true\",\n"
@@ -132,7 +140,7 @@ TEST(DestinationTest, WritesTheNamedObject) {
        "   }\n"
        "}"},
       {"no entry point",
-       {0, 4, -1, 0, 0, 0},
+       {0, Facing::kUnchanged, -1, 0, 0, 0},
        "{\n"
        "   \"transferLocation\":{\n"
        "      \"executeEventAtDestination\":\"false\",\n"
@@ -142,7 +150,7 @@ TEST(DestinationTest, WritesTheNamedObject) {
        "   }\n"
        "}"},
       {"any non-zero flag is true, a facing outside the table is left out",
-       {256, 5, 0, 2147483647, -1, -2},
+       {256, Facing{5}, 0, 2147483647, -1, -2},
        "{\n"
        "   \"transferLocation\":{\n"
        "      \"executeEventAtDestination\":\"true\",\n"

@@ -66,12 +66,10 @@ inline std::string OneEvent(std::string_view members) {
   return "{\"events\": [{" + std::string(members) + "}]}";
 }
 
-// Moves `cursor`, on the root, into the first element of the root's "events",
-// in the silent mode as the event section leaves it.
+// Moves `cursor`, on the root, into the first element of the root's "events".
 inline void EnterFirstEvent(JReader& cursor) {
-  ASSERT_TRUE(cursor.EnterList("events"));
-  cursor.Silent();
-  ASSERT_TRUE(cursor.NextElement());
+  ASSERT_TRUE(cursor.EnterList("events", Missing::kReport));
+  ASSERT_TRUE(cursor.NextElement(Missing::kReport));
   cursor.EnterElement();
 }
 

@@ -27,9 +27,7 @@ struct ProbeEvent : GameEvent {
 };
 
 void ReadProbe(EventInput& in, ProbeEvent& probe) {
-  EXPECT_TRUE(in.element.silent());
-  EXPECT_FALSE(in.details.silent());
-  probe.note = in.details.GetString("note");
+  probe.note = in.details.GetString("note", Missing::kReport);
   probe.variant = in.variant;
 }
 
@@ -49,7 +47,9 @@ void ConvertWanderer(EventInput& in, EventOutput& out) {
 struct BareRecord {
   std::string note;
 };
-void ReadBare(EventInput& in, BareRecord& bare) { bare.note = in.details.GetString("note"); }
+void ReadBare(EventInput& in, BareRecord& bare) {
+  bare.note = in.details.GetString("note", Missing::kReport);
+}
 void WriteBare(EventOutput& out, const BareRecord& bare) {
   out.writer.WriteString("bare", bare.note);
 }

@@ -78,7 +78,7 @@ TEST(WriteMoneyTest, ACountThatDidNotComeThroughAReadIsLimitedToo) {
   EXPECT_NE(written.find("{\"id\":\"99999\",\"value\":\"1\"}\n      ]"), std::string::npos);
 }
 
-TEST(ReadMoneyTest, ReadsCoinsGemsAndJewelsSilently) {
+TEST(ReadMoneyTest, ReadsCoinsGemsAndJewelsAndNoneOfTheirKeysIsReported) {
   EventFixture f(
       "{\"money\": {\"coins\": [5, 0, 0, 0, 0, 0, 0, 0, 0, -3, 99],\n"
       "  \"gems\": [{\"id\": 7, \"value\": 3},\n"
@@ -86,7 +86,7 @@ TEST(ReadMoneyTest, ReadsCoinsGemsAndJewelsSilently) {
       "  \"jewels\": [{\"id\": 4, \"value\": 1}]}}");
   JReader cursor(f.doc);
   Money money;
-  ReadMoney(cursor.Reported(), money);
+  EXPECT_TRUE(ReadMoney(cursor, Missing::kReport, money));
   EXPECT_EQ(money.coins, (std::array<int32_t, 10>{5, 0, 0, 0, 0, 0, 0, 0, 0, -3}));
   ASSERT_EQ(money.gems.size(), 3u);
   EXPECT_EQ(money.gems[0].value, 3);
@@ -98,7 +98,7 @@ TEST(ReadMoneyTest, ReadsCoinsGemsAndJewelsSilently) {
   ASSERT_EQ(money.jewels.size(), 1u);
   EXPECT_EQ(money.jewels[0].value, 1);
   EXPECT_EQ(money.jewels[0].id, 4);
-  EXPECT_TRUE(cursor.silent());
+  EXPECT_EQ(cursor.currentNode(), f.doc.root());
   EXPECT_EQ(f.Printed(), "");
 }
 
@@ -108,7 +108,7 @@ TEST(ReadMoneyTest, AMoneyObjectClearsTheCoinsAndWithoutOneNothingChanges) {
     JReader cursor(f.doc);
     Money money;
     money.coins[1] = 8;
-    ReadMoney(cursor.Reported(), money);
+    EXPECT_TRUE(ReadMoney(cursor, Missing::kReport, money));
     EXPECT_EQ(money.coins[1], 0);
     EXPECT_TRUE(money.gems.empty());
     EXPECT_EQ(f.Printed(), "");
@@ -118,10 +118,10 @@ TEST(ReadMoneyTest, AMoneyObjectClearsTheCoinsAndWithoutOneNothingChanges) {
     JReader cursor(f.doc);
     Money money;
     money.coins[1] = 8;
-    ReadMoney(cursor.Reported(), money);
+    EXPECT_FALSE(ReadMoney(cursor, Missing::kReport, money));
     EXPECT_EQ(money.coins[1], 8);
     EXPECT_EQ(f.Printed(), Report("Cannot find data named money", 1));
-    ReadMoney(cursor.Silent(), money);
+    EXPECT_FALSE(ReadMoney(cursor, Missing::kQuiet, money));
     EXPECT_EQ(f.Printed(), Report("Cannot find data named money", 1));
   }
 }
@@ -134,7 +134,7 @@ TEST(ReadMoneyTest, AGemCountAboveTheLimitIsReportedWhereItStands) {
       "   {\"value\": 4000000}]}}");
   JReader cursor(f.doc);
   Money money;
-  ReadMoney(cursor, money);
+  ReadMoney(cursor, Missing::kReport, money);
   ASSERT_EQ(money.gems.size(), 2u);
   EXPECT_EQ(money.gems[0].value, 100000);
   EXPECT_EQ(money.gems[1].value, 100000);
@@ -163,7 +163,7 @@ TEST(ReadMoneyTest, MoneyOfTheWrongShapeEndsTheRunWithTheReadersError) {
     JReader cursor(f.doc);
     Money money;
     try {
-      ReadMoney(cursor, money);
+      ReadMoney(cursor, Missing::kReport, money);
       ADD_FAILURE() << c.description << ": no fatal error";
     } catch (const FatalError& e) {
       EXPECT_EQ(e.kind, FatalError::Kind::kReaderError) << c.description;
@@ -182,8 +182,8 @@ TEST(ItemListTest, NumbersTheItemsAndExtendsTheNamesTheItemsDoNotHave) {
   f.items.Add("Sword|40");
   JReader cursor(f.doc);
   ItemList list;
-  ReadItemList(cursor.Reported(), "possessions", f.items, list);
-  EXPECT_TRUE(cursor.silent());
+  EXPECT_TRUE(ReadItemList(cursor, "possessions", Missing::kReport, f.items, list));
+  EXPECT_EQ(cursor.currentNode(), f.doc.root());
   EXPECT_EQ(f.Printed(), "");
   EXPECT_EQ(WrittenInRoot([&](JWriter& w) { WriteItemList(w, "possessions", list); }),
             "{\n"
@@ -242,14 +242,16 @@ TEST(ItemListTest, NumbersTheItemsAndExtendsTheNamesTheItemsDoNotHave) {
             "}");
 }
 
-TEST(ItemListTest, AMissingListIsSilentAndAnEmptyListIsStillWritten) {
+TEST(ItemListTest, AMissingListIsReportedWhenToldToAndAnEmptyListIsStillWritten) {
   EventFixture f("{\"items\": []}");
   JReader cursor(f.doc);
   ItemList list;
-  ReadItemList(cursor.Reported(), "possessions", f.items, list);
-  ReadItemList(cursor.Reported(), "items", f.items, list);
+  EXPECT_FALSE(ReadItemList(cursor, "possessions", Missing::kQuiet, f.items, list));
+  EXPECT_TRUE(ReadItemList(cursor, "items", Missing::kReport, f.items, list));
   EXPECT_TRUE(list.empty());
   EXPECT_EQ(f.Printed(), "");
+  EXPECT_FALSE(ReadItemList(cursor, "possessions", Missing::kReport, f.items, list));
+  EXPECT_EQ(f.Printed(), Report("Cannot find data named possessions", 1));
   EXPECT_EQ(WrittenInRoot([&](JWriter& w) { WriteItemList(w, "inventory", list); }),
             "{\n"
             "   \"inventory\":[]\n"

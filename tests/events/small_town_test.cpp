@@ -230,8 +230,8 @@ TEST(SmallTownTest, WritesEveryServiceBeforeTheTownThatChainsThem) {
 }
 
 TEST(SmallTownTest, ATownWithOnlyATempleTakesTheNextIdAndReportsItsMissingKeys) {
-  // Without a shop nothing makes the reads silent, so the temple's keys are reported
-  // too; an absent highest spell level offers no spell.
+  // Without a shop's item list the temple's keys are reported too; an absent highest
+  // spell level offers no spell.
   EventFixture f(
       "{\"events\": [\n"
       " {\"id\": \"16\", \"type\": \"Small Town\", \"trigger\": \"always\",\n"
@@ -327,9 +327,9 @@ TEST(SmallTownTest, HasAServiceOnlyForTrueAndOne) {
   }
 }
 
-TEST(SmallTownTest, TheShopItemsWalkSilencesTheTempleAndTrainingHallKeys) {
-  // The cost modifier is looked for once before the set-ups and, while reads are
-  // reported, once by each set-up that uses it.
+TEST(SmallTownTest, AShopsItemListMakesTheTempleAndTrainingHallKeysQuiet) {
+  // The cost modifier is looked for once before the set-ups and, unless the shop
+  // listed its items, reported again by each set-up that uses it.
   const std::string services =
       R"("has_inn": "0", "has_tavern": "0", "has_temple": "1", "has_traininghall": "1",)"
       R"( "has_vault": "0", "text": "", "tavern_tale": "", "picture": "", "shop_cost_modifier": "",)"

@@ -154,13 +154,14 @@ TEST(TriggerTest, MapsTheKitsFacingListsToTheEnginesNames) {
   for (const Case& c : cases) {
     ReadResult r = ReadFrom(std::string(R"("trigger": "facing direction", "trigger_data": ")") +
                             c.data + "\"");
-    ASSERT_LT(r.trigger.facing, DirectionNames.size()) << c.data;
-    EXPECT_EQ(DirectionNames[r.trigger.facing], c.want) << c.data;
+    const auto facing = static_cast<size_t>(r.trigger.facing);
+    ASSERT_LT(facing, DirectionNames.size()) << c.data;
+    EXPECT_EQ(DirectionNames[facing], c.want) << c.data;
     EXPECT_EQ(r.printed, c.reported ? Report("Unrecognized trigger facing direction", 1) : "")
         << c.data;
   }
   ReadResult absent = ReadFrom(R"("trigger": "facing direction")");
-  EXPECT_EQ(absent.trigger.facing, 0u);
+  EXPECT_EQ(absent.trigger.facing, Direction::kAnyAllSides);
   EXPECT_EQ(absent.printed, Report("Unrecognized trigger facing direction", 1));
 }
 
@@ -263,7 +264,7 @@ TEST(TriggerTest, ReadsTriggerDataOnlyForTheTypesThatUseIt) {
     EXPECT_EQ(r.trigger.className, c.className) << c.members;
     EXPECT_EQ(r.trigger.race, c.race) << c.members;
     EXPECT_EQ(r.trigger.quest, -1) << c.members;
-    EXPECT_EQ(r.trigger.facing, 0u) << c.members;
+    EXPECT_EQ(r.trigger.facing, Direction::kAnyAllSides) << c.members;
     EXPECT_EQ(r.printed, "") << c.members;
   }
 }
@@ -402,18 +403,18 @@ TEST(TriggerTest, WritesEachMemberOnlyWhenItsRuleSaysSo) {
       {"gender with a gender trigger",
        [](EventTrigger& t) {
          t.type = TriggerType::kGenderInParty;
-         t.gender = 1;
+         t.gender = Gender::kFemale;
        },
        Control({R"("eventTrigger":"Gender in Party")", R"("gender":"Female")", kAnySide})},
       {"gender Male with the other gender trigger",
        [](EventTrigger& t) { t.type = TriggerType::kGenderNotInParty; },
        Control({R"("eventTrigger":"Gender is NOT in Party")", R"("gender":"Male")", kAnySide})},
-      {"gender without a gender trigger", [](EventTrigger& t) { t.gender = 1; },
+      {"gender without a gender trigger", [](EventTrigger& t) { t.gender = Gender::kFemale; },
        Control({kAnySide})},
       {"gender outside its table",
        [](EventTrigger& t) {
          t.type = TriggerType::kGenderInParty;
-         t.gender = 2;
+         t.gender = Gender{2};
        },
        Control({R"("eventTrigger":"Gender in Party")", kAnySide})},
       {"quest 0 is a quest", [](EventTrigger& t) { t.quest = 0; },
@@ -421,11 +422,11 @@ TEST(TriggerTest, WritesEachMemberOnlyWhenItsRuleSaysSo) {
       {"a negative quest is none", [](EventTrigger& t) { t.quest = -5; }, Control({kAnySide})},
       {"chance other than 100", [](EventTrigger& t) { t.chance = 0; },
        Control({R"("chance":"0")", kAnySide})},
-      {"facing with two blanks", [](EventTrigger& t) { t.facing = 10; },
+      {"facing with two blanks", [](EventTrigger& t) { t.facing = Direction::kEastWest; },
        Control({R"("facing":"East,  West")"})},
-      {"facing In Front Of", [](EventTrigger& t) { t.facing = 15; },
+      {"facing In Front Of", [](EventTrigger& t) { t.facing = Direction::kInFrontOf; },
        Control({R"("facing":"In Front Of")"})},
-      {"facing outside its table", [](EventTrigger& t) { t.facing = 16; }, Control({})},
+      {"facing outside its table", [](EventTrigger& t) { t.facing = Direction{16}; }, Control({})},
       {"special item and key 0",
        [](EventTrigger& t) {
          t.specialItem = 0;
@@ -471,7 +472,7 @@ TEST(TriggerTest, WritesEveryMemberInItsOrder) {
   t.vumoData = "go";
   t.quest = 3;
   t.chance = 50;
-  t.facing = 13;
+  t.facing = Direction::kNorthWestEast;
   t.specialItem = 4;
   t.specialKey = 5;
   EXPECT_EQ(WrittenControl(t),
@@ -499,12 +500,12 @@ TEST(TriggerTest, WritesEveryMemberInItsOrder) {
 TEST(TriggerTest, WritesGenderAndPositionInTheirPlaces) {
   EventTrigger gender;
   gender.type = TriggerType::kGenderNotInParty;
-  gender.gender = 1;
+  gender.gender = Gender::kFemale;
   gender.spellClass = 1;
   gender.vumoData = "wait";
   gender.quest = 0;
   gender.chance = 1;
-  gender.facing = 4;
+  gender.facing = Direction::kWest;
   EXPECT_EQ(WrittenControl(gender),
             "{\n"
             "   \"control\":{\n"

@@ -25,11 +25,10 @@ void WalkAll(JReader& cursor, int depth) {
   if (list == kNoList) return;
   for (NodeId n : doc.Items(list)) {
     std::string name(doc.Name(n));
-    cursor.Silent();
-    cursor.GetInt(name);
-    cursor.GetDouble(name);
-    cursor.GetBool(name);
-    if (doc.Members(n) != kNoList && cursor.EnterObject(name)) {
+    cursor.GetInt(name, Missing::kQuiet);
+    cursor.GetDouble(name, Missing::kQuiet);
+    cursor.GetBool(name, Missing::kQuiet);
+    if (doc.Members(n) != kNoList && cursor.EnterObject(name, Missing::kQuiet)) {
       WalkAll(cursor, depth + 1);
       cursor.Leave();
     }

@@ -41,7 +41,7 @@ struct LevelPassRun {
   void Convert(std::string_view exportText) {
     ASSERT_EQ(doc.ParseText(exportText), ParseStatus::kOk);
     JReader levels(doc);
-    levels.EnterList("levels");
+    levels.EnterList("levels", Missing::kReport);
     ConvertLevels(zanthor::LevelRun{design, console, artMap, items, levelTable}, levels);
   }
 

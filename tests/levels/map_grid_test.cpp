@@ -307,8 +307,8 @@ TEST(MapGridTest, ReadCellTakesEachKeyFromTheFirstMemberOfItsName) {
     ASSERT_EQ(doc.ParseText("{\"map_grid\": [\n" + c.cell + "]}"), ParseStatus::kOk)
         << c.description;
     JReader cursor(doc);
-    ASSERT_TRUE(cursor.EnterList("map_grid"));
-    ASSERT_TRUE(cursor.NextElement());
+    ASSERT_TRUE(cursor.EnterList("map_grid", Missing::kReport));
+    ASSERT_TRUE(cursor.NextElement(Missing::kReport));
     cursor.EnterElement();
     ReadCell(*map, slots, cursor, console);
     EXPECT_EQ(cell.x, c.x) << c.description;
