@@ -32,7 +32,7 @@ class JReader {
  public:
   explicit JReader(JDocument& document);  // at the root
 
-  JDocument& document() const { return *doc_; }
+  const JDocument& document() const { return *doc_; }
   NodeId currentNode() const { return current_; }
 
   // Navigation.
@@ -151,7 +151,7 @@ class JReader {
   // The bits of the list `key`; nothing when there is no such list.
   std::optional<uint32_t> ReadBits(std::string_view key, Missing missing, NameTable table);
 
-  JDocument* doc_;
+  const JDocument* doc_;
   ReportSink* sink_;
   NodeId current_;
   NodeId element_ = kNoNode;
