@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "json/design_reader.h"
+#include "design/design_reader.h"
 #include "preview/level_picture.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -5,9 +5,9 @@
 #include <cstdlib>
 #include <string>
 
-#include "json/document.h"
-#include "json/fatal_error.h"
-#include "json/reader.h"
+#include "base/fatal_error.h"
+#include "export/document.h"
+#include "export/reader.h"
 #include "platform/console.h"
 
 namespace {

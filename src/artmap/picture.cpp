@@ -1,8 +1,8 @@
 // Pictures of events and zones: read from the export, written with their files mapped.
 #include "artmap/art_map.h"
-#include "json/name_table.h"
-#include "json/reader.h"
-#include "json/writer.h"
+#include "base/name_table.h"
+#include "design/writer.h"
+#include "export/reader.h"
 #include "platform/console.h"
 
 namespace zanthor {

@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "artmap/art_map.h"
-#include "json/reader.h"
+#include "export/reader.h"
 #include "platform/console.h"
 
 namespace zanthor {

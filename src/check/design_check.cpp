@@ -8,8 +8,8 @@
 #include <unordered_set>
 #include <utility>
 
-#include "databases/text_database.h"
-#include "json/design_reader.h"
+#include "design/design_reader.h"
+#include "design/text_database.h"
 #include "platform/console.h"
 #include "platform/files.h"
 #include "platform/folder.h"

@@ -5,8 +5,8 @@
 #include <span>
 #include <string_view>
 
-#include "databases/text_database.h"
-#include "json/reader.h"
+#include "design/text_database.h"
+#include "export/reader.h"
 
 namespace zanthor {
 

@@ -7,10 +7,10 @@
 #include <string_view>
 
 #include "artmap/art_map.h"
-#include "json/fatal_error.h"
-#include "json/name_table.h"
-#include "json/reader.h"
-#include "json/writer.h"
+#include "base/fatal_error.h"
+#include "base/name_table.h"
+#include "design/writer.h"
+#include "export/reader.h"
 
 namespace zanthor {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "json/design_folder.h"
+#include "design/design_folder.h"
 
 namespace zanthor {
 

@@ -9,8 +9,8 @@
 #include <unordered_map>
 #include <utility>
 
-#include "databases/text_database.h"
-#include "json/reader.h"
+#include "design/text_database.h"
+#include "export/reader.h"
 
 namespace zanthor {
 

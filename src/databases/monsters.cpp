@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
-#include "databases/text_database.h"
-#include "json/reader.h"
+#include "design/text_database.h"
+#include "export/reader.h"
 
 namespace zanthor {
 

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "artmap/art_map.h"
+#include "base/fatal_error.h"
 #include "check/design_check.h"
 #include "databases/classes.h"
 #include "databases/global_data.h"
@@ -13,9 +14,8 @@
 #include "databases/monsters.h"
 #include "databases/spells.h"
 #include "driver/conversion.h"
-#include "json/document.h"
-#include "json/fatal_error.h"
-#include "json/reader.h"
+#include "export/document.h"
+#include "export/reader.h"
 #include "levels/level_file.h"
 #include "platform/console.h"
 #include "platform/files.h"

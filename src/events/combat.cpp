@@ -4,11 +4,11 @@
 #include <string>
 #include <string_view>
 
+#include "design/writer.h"
 #include "events/event_names.h"
 #include "events/trigger.h"
 #include "events/word_table.h"
-#include "json/reader.h"
-#include "json/writer.h"
+#include "export/reader.h"
 
 namespace zanthor {
 

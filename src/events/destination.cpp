@@ -1,11 +1,11 @@
 // Destinations read from an event's keys (levels counted from 0, wrapping) and written.
 #include "events/destination.h"
 
+#include "base/name_table.h"
+#include "design/writer.h"
 #include "events/event.h"
 #include "events/word_table.h"
-#include "json/name_table.h"
-#include "json/reader.h"
-#include "json/writer.h"
+#include "export/reader.h"
 
 namespace zanthor {
 

@@ -3,8 +3,9 @@
 
 #include <string>
 
-#include "events/check.h"
+#include "base/fatal_error.h"
 #include "events/combat.h"
+#include "events/conditions.h"
 #include "events/encounter.h"
 #include "events/flow.h"
 #include "events/item_events.h"
@@ -19,8 +20,7 @@
 #include "events/town_services.h"
 #include "events/transfer.h"
 #include "events/treasure.h"
-#include "json/fatal_error.h"
-#include "json/reader.h"
+#include "export/reader.h"
 
 namespace zanthor {
 

@@ -1,9 +1,9 @@
 // The header every event shares, read and written as "general", and the index of event cells.
 #include "events/event.h"
 
-#include "json/name_table.h"
-#include "json/reader.h"
-#include "json/writer.h"
+#include "base/name_table.h"
+#include "design/writer.h"
+#include "export/reader.h"
 
 namespace zanthor {
 

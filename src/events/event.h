@@ -9,9 +9,9 @@
 #include <unordered_map>
 
 #include "artmap/art_map.h"
+#include "design/writer.h"
 #include "events/trigger.h"
-#include "json/reader.h"
-#include "json/writer.h"
+#include "export/reader.h"
 
 namespace zanthor {
 

@@ -3,10 +3,10 @@
 
 #include <string>
 
+#include "design/writer.h"
 #include "events/dispatch.h"
 #include "events/event.h"
-#include "json/reader.h"
-#include "json/writer.h"
+#include "export/reader.h"
 
 namespace zanthor {
 

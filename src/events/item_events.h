@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "events/check.h"
+#include "events/conditions.h"
 #include "events/event.h"
 #include "events/event_names.h"
 #include "events/money_items.h"

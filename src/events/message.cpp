@@ -6,10 +6,10 @@
 #include <string_view>
 
 #include "artmap/art_map.h"
+#include "design/writer.h"
 #include "events/event_names.h"
 #include "events/word_table.h"
-#include "json/reader.h"
-#include "json/writer.h"
+#include "export/reader.h"
 
 namespace zanthor {
 

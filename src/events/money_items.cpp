@@ -5,8 +5,8 @@
 #include <string>
 
 #include "databases/items.h"
-#include "json/reader.h"
-#include "json/writer.h"
+#include "design/writer.h"
+#include "export/reader.h"
 
 namespace zanthor {
 

@@ -1,9 +1,9 @@
 // Add NPC, Remove NPC and NPC Says converted, the picture read as a plain name.
 #include "events/npc.h"
 
+#include "design/writer.h"
 #include "events/event_names.h"
-#include "json/reader.h"
-#include "json/writer.h"
+#include "export/reader.h"
 
 namespace zanthor {
 

@@ -4,10 +4,10 @@
 #include <span>
 #include <string_view>
 
+#include "design/writer.h"
 #include "events/event_names.h"
 #include "events/word_table.h"
-#include "json/reader.h"
-#include "json/writer.h"
+#include "export/reader.h"
 
 namespace zanthor {
 

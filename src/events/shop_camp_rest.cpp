@@ -1,9 +1,9 @@
 // Shop, Camp and Rest converted: a shop's fixed prices, a bare "restEvent" object.
 #include "events/shop_camp_rest.h"
 
+#include "design/writer.h"
 #include "events/event_names.h"
-#include "json/reader.h"
-#include "json/writer.h"
+#include "export/reader.h"
 
 namespace zanthor {
 

@@ -7,12 +7,12 @@
 #include <string_view>
 #include <utility>
 
+#include "base/name_table.h"
+#include "design/writer.h"
 #include "events/event_names.h"
 #include "events/money_items.h"
 #include "events/tavern.h"
-#include "json/name_table.h"
-#include "json/reader.h"
-#include "json/writer.h"
+#include "export/reader.h"
 
 namespace zanthor {
 

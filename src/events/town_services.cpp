@@ -3,9 +3,9 @@
 
 #include <string_view>
 
+#include "design/writer.h"
 #include "events/event_names.h"
-#include "json/reader.h"
-#include "json/writer.h"
+#include "export/reader.h"
 
 namespace zanthor {
 

@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "json/reader.h"
-#include "json/writer.h"
+#include "design/writer.h"
+#include "export/reader.h"
 
 namespace zanthor {
 

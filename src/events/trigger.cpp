@@ -1,11 +1,11 @@
 // Triggers read from the kit's words and "trigger_data", and written as "control".
 #include "events/trigger.h"
 
+#include "base/name_table.h"
+#include "design/writer.h"
 #include "events/event.h"
 #include "events/word_table.h"
-#include "json/name_table.h"
-#include "json/reader.h"
-#include "json/writer.h"
+#include "export/reader.h"
 
 namespace zanthor {
 

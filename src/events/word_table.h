@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "json/reader.h"
+#include "export/reader.h"
 
 namespace zanthor {
 

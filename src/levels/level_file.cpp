@@ -11,11 +11,11 @@
 #include <new>
 #include <thread>
 
+#include "base/fatal_error.h"
+#include "design/writer.h"
 #include "events/event.h"
 #include "events/event_section.h"
-#include "json/fatal_error.h"
-#include "json/reader.h"
-#include "json/writer.h"
+#include "export/reader.h"
 #include "levels/map_grid.h"
 #include "levels/zones.h"
 #include "platform/console.h"

@@ -9,7 +9,7 @@
 #include "artmap/art_map.h"
 #include "databases/global_data.h"
 #include "databases/items.h"
-#include "json/design_folder.h"
+#include "design/design_folder.h"
 
 namespace zanthor {
 

@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "artmap/art_map.h"
+#include "base/fatal_error.h"
+#include "design/writer.h"
 #include "events/event.h"
-#include "json/fatal_error.h"
-#include "json/reader.h"
-#include "json/writer.h"
+#include "export/reader.h"
 
 namespace zanthor {
 

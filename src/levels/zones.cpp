@@ -5,8 +5,8 @@
 #include <string>
 
 #include "artmap/art_map.h"
-#include "json/reader.h"
-#include "json/writer.h"
+#include "design/writer.h"
+#include "export/reader.h"
 #include "levels/map_grid.h"
 
 namespace zanthor {

@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "check/design_check.h"
-#include "json/design_reader.h"
+#include "design/design_reader.h"
 #include "platform/console.h"
 #include "platform/files.h"
 #include "platform/folder.h"

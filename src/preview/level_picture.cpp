@@ -5,7 +5,7 @@
 #include <map>
 #include <set>
 
-#include "json/design_reader.h"
+#include "design/design_reader.h"
 
 namespace zanthor {
 

@@ -4,9 +4,9 @@
 #include <string>
 
 #include "artmap/art_map.h"
-#include "json/document.h"
-#include "json/reader.h"
-#include "json/writer.h"
+#include "design/writer.h"
+#include "export/document.h"
+#include "export/reader.h"
 #include "platform/console.h"
 #include "platform/files.h"
 #include "support/test_support.h"

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "artmap/art_map.h"
-#include "json/document.h"
-#include "json/reader.h"
+#include "export/document.h"
+#include "export/reader.h"
 #include "platform/console.h"
 
 namespace zanthor {

@@ -10,9 +10,9 @@
 
 #include "databases/global_data.h"
 #include "databases/items.h"
-#include "json/design_folder.h"
-#include "json/document.h"
-#include "json/reader.h"
+#include "design/design_folder.h"
+#include "export/document.h"
+#include "export/reader.h"
 #include "platform/console.h"
 #include "support/test_support.h"
 

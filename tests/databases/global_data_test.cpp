@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <string>
 
+#include "base/fatal_error.h"
 #include "databases/database_run.h"
-#include "json/fatal_error.h"
 
 namespace zanthor {
 namespace {

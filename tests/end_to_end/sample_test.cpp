@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "json/document.h"
+#include "export/document.h"
 #include "platform/console.h"
 #include "support/test_support.h"
 

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "base/fatal_error.h"
 #include "events/dispatch.h"
 #include "events/event_fixture.h"
-#include "json/fatal_error.h"
 
 namespace zanthor {
 namespace {

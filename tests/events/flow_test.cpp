@@ -5,9 +5,9 @@
 
 #include <string>
 
+#include "base/fatal_error.h"
 #include "events/event_fixture.h"
 #include "events/particular.h"
-#include "json/fatal_error.h"
 
 namespace zanthor {
 namespace {

@@ -5,11 +5,11 @@
 
 #include <string>
 
+#include "base/fatal_error.h"
 #include "databases/items.h"
+#include "design/writer.h"
 #include "events/event_fixture.h"
-#include "json/fatal_error.h"
-#include "json/reader.h"
-#include "json/writer.h"
+#include "export/reader.h"
 
 namespace zanthor {
 namespace {

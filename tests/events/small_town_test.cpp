@@ -6,8 +6,8 @@
 #include <climits>
 #include <string>
 
+#include "base/fatal_error.h"
 #include "events/event_fixture.h"
-#include "json/fatal_error.h"
 
 namespace zanthor {
 namespace {

@@ -7,8 +7,8 @@
 #include <initializer_list>
 #include <string>
 
+#include "base/fatal_error.h"
 #include "events/event_fixture.h"
-#include "json/fatal_error.h"
 
 namespace zanthor {
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "events/event_fixture.h"
-#include "json/reader.h"
+#include "export/reader.h"
 
 namespace zanthor {
 namespace {

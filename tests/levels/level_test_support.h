@@ -7,9 +7,9 @@
 #include <string>
 #include <string_view>
 
-#include "json/document.h"
-#include "json/fatal_error.h"
-#include "json/reader.h"
+#include "base/fatal_error.h"
+#include "export/document.h"
+#include "export/reader.h"
 #include "levels/level_file.h"
 #include "platform/console.h"
 #include "support/test_support.h"

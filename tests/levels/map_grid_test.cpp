@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "json/writer.h"
+#include "design/writer.h"
 #include "levels/level_test_support.h"
 #include "platform/files.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "json/writer.h"
+#include "design/writer.h"
 #include "levels/level_test_support.h"
 #include "levels/map_grid.h"
 

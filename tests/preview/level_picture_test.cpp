@@ -8,7 +8,7 @@
 #include <tuple>
 #include <vector>
 
-#include "json/design_reader.h"
+#include "design/design_reader.h"
 #include "preview/svg_parse.h"
 
 namespace zanthor {

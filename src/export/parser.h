@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "json/document.h"
+#include "export/document.h"
 
 namespace zanthor {
 

@@ -1,5 +1,5 @@
 // Tests of the text databases: setting lines, headers, files that fail, records read back.
-#include "databases/text_database.h"
+#include "design/text_database.h"
 
 #include <gtest/gtest.h>
 
@@ -8,12 +8,12 @@
 #include <functional>
 #include <string>
 
+#include "base/fatal_error.h"
 #include "databases/classes.h"
 #include "databases/database_run.h"
 #include "databases/items.h"
 #include "databases/monsters.h"
 #include "databases/spells.h"
-#include "json/fatal_error.h"
 
 namespace zanthor {
 namespace {

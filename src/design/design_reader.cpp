@@ -1,5 +1,5 @@
 // Parses a design file in the engine's grammar into nodes, and reads their texts and numbers.
-#include "json/design_reader.h"
+#include "design/design_reader.h"
 
 #include <algorithm>
 #include <charconv>

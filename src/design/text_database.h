@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "json/design_folder.h"
+#include "design/design_folder.h"
 #include "platform/files.h"
 
 namespace zanthor {

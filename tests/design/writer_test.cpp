@@ -1,5 +1,5 @@
 // Tests of the writer of the engine's JSON: exact bytes of every kind of value.
-#include "json/writer.h"
+#include "design/writer.h"
 
 #include <gtest/gtest.h>
 
@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "artmap/art_map.h"
+#include "base/fatal_error.h"
+#include "base/name_table.h"
 #include "events/event_names.h"
 #include "events/trigger.h"
-#include "json/fatal_error.h"
-#include "json/name_table.h"
 #include "platform/files.h"
 #include "support/test_support.h"
 

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "json/document.h"
-#include "json/fatal_error.h"
+#include "base/fatal_error.h"
+#include "export/document.h"
 #include "platform/console.h"
 #include "platform/files.h"
 #include "support/test_support.h"

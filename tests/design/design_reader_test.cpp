@@ -1,5 +1,5 @@
 // Tests of the reader of design files: what the writer writes, grammar errors, look-ups.
-#include "json/design_reader.h"
+#include "design/design_reader.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // Tests of name tables: values inside the table only, exact names, odd spellings kept.
-#include "json/name_table.h"
+#include "base/name_table.h"
 
 #include <gtest/gtest.h>
 

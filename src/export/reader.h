@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "json/document.h"
-#include "json/name_table.h"
+#include "base/name_table.h"
+#include "export/document.h"
 
 namespace zanthor {
 

@@ -1,11 +1,11 @@
 // Writes the text databases' headers and settings on one line each, and reads records back.
-#include "databases/text_database.h"
+#include "design/text_database.h"
 
 #include <algorithm>
 #include <charconv>
 #include <string>
 
-#include "json/fatal_error.h"
+#include "base/fatal_error.h"
 #include "platform/console.h"
 
 namespace zanthor {

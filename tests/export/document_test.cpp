@@ -1,12 +1,12 @@
 // Tests of the parsed export: the tree, lenient forms, quiet stops, errors, lines, progress.
-#include "json/document.h"
+#include "export/document.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "json/fatal_error.h"
+#include "base/fatal_error.h"
 #include "platform/console.h"
 #include "platform/files.h"
 #include "support/test_support.h"

@@ -1,10 +1,10 @@
 // The cursor's steps and reads: numbers as C reads them, booleans, names, bit sets.
-#include "json/reader.h"
+#include "export/reader.h"
 
 #include <algorithm>
 #include <cstdlib>
 
-#include "json/fatal_error.h"
+#include "base/fatal_error.h"
 
 namespace zanthor {
 

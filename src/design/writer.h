@@ -12,7 +12,7 @@
 #include <system_error>
 #include <vector>
 
-#include "json/name_table.h"
+#include "base/name_table.h"
 #include "platform/files.h"
 
 namespace zanthor {

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "json/document.h"
-#include "json/fatal_error.h"
-#include "json/parser.h"
+#include "base/fatal_error.h"
+#include "export/document.h"
+#include "export/parser.h"
 #include "platform/console.h"
 #include "platform/files.h"
 #include "support/test_support.h"

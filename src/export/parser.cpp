@@ -1,5 +1,5 @@
 // Parses the export without recursion into the document's tree, whole or in parts.
-#include "json/parser.h"
+#include "export/parser.h"
 
 #include <algorithm>
 #include <charconv>
@@ -8,8 +8,8 @@
 #include <limits>
 #include <new>
 
-#include "json/byte_scan.h"
-#include "json/fatal_error.h"
+#include "base/byte_scan.h"
+#include "base/fatal_error.h"
 #include "platform/console.h"
 #include "platform/files.h"
 #include "platform/threads.h"

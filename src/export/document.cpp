@@ -1,5 +1,5 @@
 // The parsed export's storage: its arenas, interned names, and members found by a hash index.
-#include "json/document.h"
+#include "export/document.h"
 
 #include <algorithm>
 #include <charconv>
@@ -8,9 +8,9 @@
 #include <stdexcept>
 #include <thread>
 
-#include "json/byte_scan.h"
-#include "json/fatal_error.h"
-#include "json/parser.h"
+#include "base/byte_scan.h"
+#include "base/fatal_error.h"
+#include "export/parser.h"
 #include "platform/console.h"
 #include "platform/files.h"
 

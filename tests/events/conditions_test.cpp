@@ -1,5 +1,5 @@
 // Tests of Who Tries, Who Pays and Utilities, of item targets and special item lists.
-#include "events/check.h"
+#include "events/conditions.h"
 
 #include <gtest/gtest.h>
 

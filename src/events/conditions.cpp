@@ -1,15 +1,15 @@
 // Who Tries, Who Pays and Utilities converted: the sixteen checks, prices and item targets.
-#include "events/check.h"
+#include "events/conditions.h"
 
 #include <iterator>
 #include <string>
 
 #include "artmap/art_map.h"
+#include "design/writer.h"
 #include "events/event_names.h"
 #include "events/trigger.h"
 #include "events/word_table.h"
-#include "json/reader.h"
-#include "json/writer.h"
+#include "export/reader.h"
 
 namespace zanthor {
 

@@ -1,5 +1,5 @@
 // Raises the one exception: a fatal report, a code not implemented, a reader error.
-#include "json/fatal_error.h"
+#include "base/fatal_error.h"
 
 #include <cstdio>
 

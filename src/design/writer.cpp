@@ -1,5 +1,5 @@
 // Writes the engine's JSON into the file's buffer: indentation, quoting, numbers, names.
-#include "json/writer.h"
+#include "design/writer.h"
 
 #include <algorithm>
 #include <cassert>
@@ -8,8 +8,8 @@
 #include <exception>
 #include <optional>
 
-#include "json/byte_scan.h"
-#include "json/fatal_error.h"
+#include "base/byte_scan.h"
+#include "base/fatal_error.h"
 
 namespace zanthor {
 

@@ -1,5 +1,5 @@
 // Tests of the export's cursor: numbers as C reads them, missing keys, walks, typed reads.
-#include "json/reader.h"
+#include "export/reader.h"
 
 #include <gtest/gtest.h>
 
@@ -8,9 +8,9 @@
 #include <string>
 
 #include "artmap/art_map.h"
+#include "base/fatal_error.h"
+#include "base/name_table.h"
 #include "events/event_names.h"
-#include "json/fatal_error.h"
-#include "json/name_table.h"
 #include "platform/console.h"
 #include "platform/files.h"
 #include "support/test_support.h"

@@ -1,5 +1,5 @@
 // The look-ups of a name table: the name of a value, and the value of a name.
-#include "json/name_table.h"
+#include "base/name_table.h"
 
 namespace zanthor {
 
