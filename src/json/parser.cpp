@@ -31,6 +31,8 @@ enum Token : int {
 // An object or list opened at this depth is refused; the root object is depth 1.
 constexpr size_t kMaxDepth = 1000;
 constexpr size_t kChunkSize = 1 << 16;
+// An object of at most this many members looks for a repeated name among them.
+constexpr size_t kComparedMembers = 32;
 // Parts whose trees together hold fewer nodes are given their final ids on one thread.
 constexpr size_t kNodesWorthThreads = size_t{1} << 20;
 
@@ -347,22 +349,32 @@ void Parser::Append(Frame& frame, uint32_t line) {
 void Parser::Count(Frame& frame) {
   if (frame.outer) return;  // counted when the part is joined
   JList& list = doc_.lists_[frame.list];
-  if (!frame.isElements() && !list.repeatsNames) {
-    uint32_t name = pending_.back().name;
-    uint64_t bit = uint64_t{1} << (name & 63);
-    if (frame.namesNoted) {
-      NoteName(frame, list, name);
-    } else if (frame.namesSeen & bit) {
-      // Two names share a bit: from now on the object's names are noted, the earlier
-      // ones too (the object is the innermost one, so they are the last pending items).
-      frame.namesNoted = true;
-      for (size_t i = frame.start; i < pending_.size() && !list.repeatsNames; ++i) {
-        NoteName(frame, list, pending_[i].name);
-      }
-    }
-    frame.namesSeen |= bit;
-  }
   ++list.count;
+  if (frame.isElements() || list.repeatsNames) return;
+  uint32_t name = pending_.back().name;
+  uint64_t bit = uint64_t{1} << (name & 63);
+  bool mayRepeat = frame.namesNoted || (frame.namesSeen & bit) != 0;
+  frame.namesSeen |= bit;
+  if (mayRepeat) LookForName(frame, list, name);
+}
+
+// Whether the object's last member, named `name`, repeats an earlier one's name. The
+// object is the innermost one, so its members are the last pending items: a few are
+// compared with the new one; past that, the names are noted from now on, the earlier
+// ones too.
+void Parser::LookForName(Frame& frame, JList& list, uint32_t name) {
+  if (frame.namesNoted) {
+    NoteName(frame, list, name);
+  } else if (pending_.size() - frame.start <= kComparedMembers) {
+    for (size_t i = frame.start; i + 1 < pending_.size(); ++i) {
+      if (pending_[i].name == name) list.repeatsNames = true;
+    }
+  } else {
+    frame.namesNoted = true;
+    for (size_t i = frame.start; i < pending_.size() && !list.repeatsNames; ++i) {
+      NoteName(frame, list, pending_[i].name);
+    }
+  }
 }
 
 // Notes a member named `name` in the object of `frame`; a name noted there before

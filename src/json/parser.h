@@ -104,6 +104,7 @@ class Parser {
   void AddItem(Frame& frame, uint32_t name, int token, size_t start, uint32_t line);
   void Append(Frame& frame, uint32_t line);
   void Count(Frame& frame);
+  void LookForName(Frame& frame, JList& list, uint32_t name);
   void NoteName(const Frame& frame, JList& list, uint32_t name);
   void CloseList();
   void SetValue(JNode& node, size_t start);
