@@ -1,14 +1,16 @@
 // Writes a large design export, "design.json", and its art map, "QELTArtMap.txt", as a
 // designer's kit would export them, for measuring the converter on realistic input.
 //
-//   generate_design <output folder> <number of levels> <seed>
+//   generate_design <output folder> <number of levels> <seed> [<wide object's members>]
 //
 // Every level is a fully listed 100 x 100 map (rooms, walls and doors, or an overland
 // map with impassable regions) with zones, entry points, rest and step events and a few
 // hundred events of every common type; the databases grow with the number of levels, so
 // that twice the levels make twice the export. The output depends only on the arguments:
 // the random numbers come from splitmix64, so every platform and library gives the same
-// bytes.
+// bytes. With a fourth argument, the export ends with one object of that many members,
+// every name a different one, which the converter does not read: how its reading grows
+// with the width of one object.
 
 #include <array>
 #include <cerrno>
@@ -1780,9 +1782,20 @@ void WriteLevel(JsonOut& json, const Design& design, int id) {
   json.EndObject();
 }
 
+// The object of `members` distinct names that ends a design made to measure width.
+void WriteWideObject(JsonOut& json, long members, Random& random) {
+  json.BeginObject("editor_notes");
+  for (long k = 1; k <= members; ++k) {
+    json.Int(Format("note_%d", static_cast<int>(k)), random.Below(1000));
+  }
+  json.EndObject();
+}
+
 int Run(int argc, char** argv) {
-  if (argc != 4) {
-    std::fprintf(stderr, "usage: %s <output folder> <number of levels> <seed>\n", argv[0]);
+  if (argc != 4 && argc != 5) {
+    std::fprintf(stderr,
+                 "usage: %s <output folder> <number of levels> <seed> [<wide object's members>]\n",
+                 argv[0]);
     return 2;
   }
   std::string folder = argv[1];
@@ -1798,6 +1811,15 @@ int Run(int argc, char** argv) {
   if (errno != 0 || *end != '\0') {
     std::fprintf(stderr, "seed must be a decimal number, not '%s'\n", argv[3]);
     return 2;
+  }
+  long wideMembers = 0;
+  if (argc == 5) {
+    errno = 0;
+    wideMembers = std::strtol(argv[4], &end, 10);
+    if (errno != 0 || *end != '\0' || wideMembers < 1 || wideMembers > 10000000) {
+      std::fprintf(stderr, "the wide object's members must be 1 to 10000000, not '%s'\n", argv[4]);
+      return 2;
+    }
   }
   auto started = std::chrono::steady_clock::now();
 
@@ -1839,6 +1861,10 @@ int Run(int argc, char** argv) {
     for (int id = 1; id <= design.levels; ++id) WriteLevel(json, design, id);
     json.EndList();
     WriteGlobal(json);
+    if (wideMembers > 0) {
+      Random wideRandom(MixSeed(seed, 1000));  // a stream of its own: levels use 1 to 999
+      WriteWideObject(json, wideMembers, wideRandom);
+    }
     json.EndObject();
     json.Flush();
     bytes = json.BytesWritten();
@@ -1851,8 +1877,10 @@ int Run(int argc, char** argv) {
   }
   double seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-  std::printf("%s: %d levels, seed %llu, %llu bytes (%.1f MB), %.2f s\n", exportPath.c_str(),
-              design.levels, seed, static_cast<unsigned long long>(bytes),
+  std::string wide =
+      wideMembers > 0 ? ", an object of " + std::to_string(wideMembers) + " names" : "";
+  std::printf("%s: %d levels%s, seed %llu, %llu bytes (%.1f MB), %.2f s\n", exportPath.c_str(),
+              design.levels, wide.c_str(), seed, static_cast<unsigned long long>(bytes),
               static_cast<double>(bytes) / 1e6, seconds);
   return 0;
 }

@@ -1,12 +1,12 @@
 #!/bin/sh
 # `make bench`: measures the converter on a large generated design against a plain parse and
-# pretty write of the same export by RapidJSON (the peer), and how its cost grows when the
-# design doubles. Sets up the Release build in build-bench/, the generator and the peer,
+# pretty write of the same export by RapidJSON (the peer), how its cost grows when the
+# design doubles, and when one object of the export has twice as many names. Sets up the Release build in build-bench/, the generator and the peer,
 # and the cached designs; needs Debian's rapidjson-dev and time, and names them when missing.
 #
 # Environment: BENCH_LEVELS (20), BENCH_SEED (1), BENCH_RUNS (5 runs of each program),
-# BENCH_ZANTHOR (measure this binary instead of building one), BENCH_STRICT=1 (exit 1 when a
-# bound is missed).
+# BENCH_WIDE (200000 names in the wide object, 0: not measured), BENCH_ZANTHOR (measure this
+# binary instead of building one), BENCH_STRICT=1 (exit 1 when a bound is missed).
 set -eu
 
 cd "$(dirname "$0")/.."
@@ -14,6 +14,7 @@ out=build-bench
 levels=${BENCH_LEVELS:-20}
 seed=${BENCH_SEED:-1}
 runs=${BENCH_RUNS:-5}
+wide=${BENCH_WIDE:-200000}
 jobs=$(nproc 2>/dev/null || echo 2)
 cxx=${CXX:-g++}
 
@@ -51,19 +52,24 @@ build_tool() {
 build_tool generate_design
 build_tool peer_rapidjson
 
-# Designs are cached by level count and seed, and made again when the generator changes.
+# Designs are cached by level count, wide object and seed, and made again when the generator
+# changes. A design is named by its levels ($1) and, when it ends with a wide object, the
+# names of that object ($2).
 generator_stamp=$(cksum <bench/generate_design.cpp)
+design_tag() {
+  echo "$1${2:+-wide-$2}"
+}
 design_folder() {
-  echo "$out/design-$1-$seed"
+  echo "$out/design-$(design_tag "$@")-$seed"
 }
 make_design() {
-  folder=$(design_folder "$1")
+  folder=$(design_folder "$@")
   if [ -f "$folder/design.json" ] && [ "$(cat "$folder/generator.stamp" 2>/dev/null)" = "$generator_stamp" ]; then
     return
   fi
   rm -rf "$folder"
   mkdir -p "$folder"
-  "$out/generate_design" "$folder" "$1" "$seed"
+  "$out/generate_design" "$folder" "$1" "$seed" ${2:+"$2"}
   if command -v python3 >/dev/null 2>&1; then
     python3 bench/check_design.py "$folder"
   fi
@@ -96,26 +102,27 @@ median() {
 # Measures zanthor and the peer on a design, alternating; leaves the medians in
 # zanthor_us, zanthor_kib, peer_us, peer_kib and the export's size in export_bytes.
 measure() {
-  folder=$(design_folder "$1")
+  folder=$(design_folder "$@")
+  tag=$(design_tag "$@")
   export_bytes=$(wc -c <"$folder/design.json")
-  rm -f "$out/zanthor-$1.txt" "$out/peer-$1.txt" "$out/zanthor-$1.txt.error" "$out/peer-$1.txt.error"
+  rm -f "$out/zanthor-$tag.txt" "$out/peer-$tag.txt" "$out/zanthor-$tag.txt.error" "$out/peer-$tag.txt.error"
   cat "$folder/design.json" >/dev/null
   # An untimed round first, so that every output file exists and every page is cached.
   "$zanthor" "$folder/design.json" </dev/null >/dev/null 2>&1 || true
   "$out/peer_rapidjson" "$folder/design.json" </dev/null >/dev/null 2>&1 || true
   i=0
   while [ "$i" -lt "$runs" ]; do
-    timed_run "$out/zanthor-$1.txt" "$zanthor" "$folder/design.json"
-    timed_run "$out/peer-$1.txt" "$out/peer_rapidjson" "$folder/design.json"
+    timed_run "$out/zanthor-$tag.txt" "$zanthor" "$folder/design.json"
+    timed_run "$out/peer-$tag.txt" "$out/peer_rapidjson" "$folder/design.json"
     i=$((i + 1))
   done
-  zanthor_us=$(median "$out/zanthor-$1.txt" 1)
-  zanthor_kib=$(median "$out/zanthor-$1.txt" 2)
-  peer_us=$(median "$out/peer-$1.txt" 1)
-  peer_kib=$(median "$out/peer-$1.txt" 2)
+  zanthor_us=$(median "$out/zanthor-$tag.txt" 1)
+  zanthor_kib=$(median "$out/zanthor-$tag.txt" 2)
+  peer_us=$(median "$out/peer-$tag.txt" 1)
+  peer_kib=$(median "$out/peer-$tag.txt" 2)
   for program in zanthor peer; do
-    if [ -s "$out/$program-$1.txt.error" ]; then
-      echo "  warning: $(cat "$out/$program-$1.txt.error")"
+    if [ -s "$out/$program-$tag.txt.error" ]; then
+      echo "  warning: $(cat "$out/$program-$tag.txt.error")"
     fi
   done
 }
@@ -130,8 +137,13 @@ verdict() {
 }
 
 doubled=$((2 * levels))
+wider=$((2 * wide))
 make_design "$levels"
 make_design "$doubled"
+if [ "$wide" -gt 0 ]; then
+  make_design 1 "$wide"
+  make_design 1 "$wider"
+fi
 
 cpu=$(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo 2>/dev/null | head -n 1)
 echo
@@ -174,15 +186,47 @@ awk -v levels="$doubled" -v bytes="$export_bytes" -v base="$base_bytes" -v zus="
 printf '  %-34s %8s   bound <= 2.05   %s\n' "time t($doubled) / t($levels), zanthor" "$growth" "$growth_verdict"
 printf '  %-34s %8s\n' "time t($doubled) / t($levels), peer" "$peer_growth"
 
+# One object of many names, each a different one, at the end of a design of one level: the
+# parse must not slow down per member as the object grows.
+verdicts="$time_verdict $memory_verdict $growth_verdict"
+if [ "$wide" -gt 0 ]; then
+  for names in "$wide" "$wider"; do
+    measure 1 "$names"
+    n=n
+    [ "$names" = "$wide" ] || n=2n
+    awk -v names="$names" -v n="$n" -v bytes="$export_bytes" -v zus="$zanthor_us" \
+      -v zkib="$zanthor_kib" -v pus="$peer_us" -v pkib="$peer_kib" 'BEGIN {
+      printf "\nDesign of 1 level and an object of %s = %d names: %.1f MB (%d bytes)\n", n,
+        names, bytes / 1e6, bytes
+      printf "  %-22s %10s %12s\n", "", "time (s)", "peak (MiB)"
+      printf "  %-22s %10.3f %12.1f\n", "zanthor", zus / 1e6, zkib / 1024
+      printf "  %-22s %10.3f %12.1f\n", "rapidjson peer", pus / 1e6, pkib / 1024
+    }'
+    if [ "$names" = "$wide" ]; then
+      wide_us=$zanthor_us
+      wide_peer_us=$peer_us
+    fi
+  done
+  wide_growth=$(awk -v a="$zanthor_us" -v b="$wide_us" 'BEGIN { printf "%.3f", a / b }')
+  wide_peer_growth=$(awk -v a="$peer_us" -v b="$wide_peer_us" 'BEGIN { printf "%.3f", a / b }')
+  wide_verdict=$(verdict "$wide_growth" 2.3)
+  printf '  %-34s %8s   bound <= 2.30   %s\n' "time t(2n names) / t(n), zanthor" "$wide_growth" \
+    "$wide_verdict"
+  printf '  %-34s %8s\n' "time t(2n names) / t(n), peer" "$wide_peer_growth"
+  verdicts="$verdicts $wide_verdict"
+fi
+
 misses=0
-for v in "$time_verdict" "$memory_verdict" "$growth_verdict"; do
+bounds=0
+for v in $verdicts; do
+  bounds=$((bounds + 1))
   [ "$v" = met ] || misses=$((misses + 1))
 done
 echo
 if [ "$misses" -eq 0 ]; then
   echo "All bounds met."
 else
-  echo "$misses of 3 bounds missed."
+  echo "$misses of $bounds bounds missed."
   if [ "${BENCH_STRICT:-0}" = 1 ]; then exit 1; fi
 fi
 exit 0

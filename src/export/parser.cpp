@@ -33,6 +33,8 @@ enum Token : int {
 // An object or list opened at this depth is refused; the root object is depth 1.
 constexpr size_t kMaxDepth = 1000;
 constexpr size_t kChunkSize = 1 << 16;
+// An object of at most this many members looks for a repeated name among them.
+constexpr size_t kComparedMembers = 32;
 // Parts whose trees together hold fewer nodes are given their final ids on one thread.
 constexpr size_t kNodesWorthThreads = size_t{1} << 20;
 
@@ -319,6 +321,7 @@ void Parser::OpenList(JNode& owner, bool isElements) {
   owner.text = id;
   owner.length = JNode::kHoldsList;
   frames_.push_back(Frame{id, pending_.size(), isElements ? kElements : kObject});
+  frames_.back().namesFrom = namesBefore_.size();
 }
 
 void Parser::AddItem(Frame& frame, uint32_t name, int token, size_t start, uint32_t line) {
@@ -347,18 +350,48 @@ void Parser::Append(Frame& frame, uint32_t line) {
 
 void Parser::Count(Frame& frame) {
   if (frame.outer) return;  // counted when the part is joined
-  const JNode& n = pending_.back();
   JList& list = doc_.lists_[frame.list];
-  if (!frame.isElements() && !list.repeatsNames) {
-    uint64_t bit = uint64_t{1} << (n.name & 63);
-    if (frame.namesSeen & bit) {
-      for (size_t i = frame.start; i + 1 < pending_.size(); ++i) {
-        if (pending_[i].name == n.name) list.repeatsNames = true;
-      }
-    }
-    frame.namesSeen |= bit;
-  }
   ++list.count;
+  if (frame.isElements() || list.repeatsNames) return;
+  uint32_t name = pending_.back().name;
+  uint64_t bit = uint64_t{1} << (name & 63);
+  bool mayRepeat = frame.namesNoted || (frame.namesSeen & bit) != 0;
+  frame.namesSeen |= bit;
+  if (mayRepeat) LookForName(frame, list, name);
+}
+
+// Whether the object's last member, named `name`, repeats an earlier one's name. The
+// object is the innermost one, so its members are the last pending items: a few are
+// compared with the new one; past that, the names are noted from now on, the earlier
+// ones too.
+void Parser::LookForName(Frame& frame, JList& list, uint32_t name) {
+  if (frame.namesNoted) {
+    NoteName(frame, list, name);
+  } else if (pending_.size() - frame.start <= kComparedMembers) {
+    for (size_t i = frame.start; i + 1 < pending_.size(); ++i) {
+      if (pending_[i].name == name) list.repeatsNames = true;
+    }
+  } else {
+    frame.namesNoted = true;
+    for (size_t i = frame.start; i < pending_.size() && !list.repeatsNames; ++i) {
+      NoteName(frame, list, pending_[i].name);
+    }
+  }
+}
+
+// Notes a member named `name` in the object of `frame`; a name noted there before
+// marks the object.
+void Parser::NoteName(const Frame& frame, JList& list, uint32_t name) {
+  if (name >= nameSeenIn_.size()) {
+    nameSeenIn_.resize(std::max(doc_.names_.size(), 2 * nameSeenIn_.size()), kNoList);
+  }
+  ListId& seenIn = nameSeenIn_[name];
+  if (seenIn == frame.list) {
+    list.repeatsNames = true;
+    return;
+  }
+  namesBefore_.push_back(NameSeen{name, seenIn});
+  seenIn = frame.list;
 }
 
 // Stores the items of the innermost list, which has ended, and drops its frame.
@@ -367,6 +400,11 @@ void Parser::CloseList() {
   size_t count = pending_.size() - frame.start;
   if (count > 0) doc_.lists_[frame.list].first = doc_.AddNodes(&pending_[frame.start], count);
   pending_.resize(frame.start);
+  for (size_t i = namesBefore_.size(); i > frame.namesFrom;) {
+    --i;
+    nameSeenIn_[namesBefore_[i].name] = namesBefore_[i].list;
+  }
+  namesBefore_.resize(frame.namesFrom);
   frames_.pop_back();
 }
 
@@ -839,7 +877,9 @@ bool Parser::TakeOver(Parser& part, const Bases& bases) {
     if (i > 0) {
       Frame frame = frames[i];
       frame.start = pending_.size();
+      frame.namesNoted = false;
       frame.namesSeen = 0;
+      frame.namesFrom = namesBefore_.size();
       frame.lastName = 0;
       frames_.push_back(frame);
     }
@@ -848,8 +888,11 @@ bool Parser::TakeOver(Parser& part, const Bases& bases) {
       return false;
     }
     if (i > 0) {
+      // The part has counted these members, but for one that holds a list still open;
+      // their names go in the mask for the members that later parts add.
       Frame& frame = frames_.back();
-      for (size_t k = frame.start; k < pending_.size(); ++k) {
+      size_t counted = pending_.size() - (holdsOpenList ? 1 : 0);
+      for (size_t k = frame.start; k < counted; ++k) {
         frame.namesSeen |= uint64_t{1} << (pending_[k].name & 63);
       }
     }

@@ -64,8 +64,10 @@ class Parser {
     size_t start;
     Kind kind;
     bool outer = false;
-    uint32_t lastName = 0;   // name of the member read before, for PredictName
-    uint64_t namesSeen = 0;  // one bit per name modulo 64, to notice repeated names
+    bool namesNoted = false;  // its names are in `nameSeenIn_`, not only in `namesSeen`
+    uint32_t lastName = 0;    // name of the member read before, for PredictName
+    uint64_t namesSeen = 0;   // one bit per name modulo 64: a name can repeat where two meet
+    size_t namesFrom = 0;     // where the frame's entries in `namesBefore_` begin
     bool isElements() const { return kind == kElements; }
   };
   // The items a part found in a frame opened before it, up to that frame's end.
@@ -103,6 +105,8 @@ class Parser {
   void AddItem(Frame& frame, uint32_t name, int token, size_t start, uint32_t line);
   void Append(Frame& frame, uint32_t line);
   void Count(Frame& frame);
+  void LookForName(Frame& frame, JList& list, uint32_t name);
+  void NoteName(const Frame& frame, JList& list, uint32_t name);
   void CloseList();
   void SetValue(JNode& node, size_t start);
   void KeepReachableLists();
@@ -140,6 +144,17 @@ class Parser {
   std::string held_;                 // the first value of an outer frame, until its kind shows
   ListId rootMemberMark_ = 0;        // lists that existed when the pending root member began
   std::vector<uint32_t> nameAfter_;  // the name that last followed each name in an object
+  // An object's names set bits of its frame's mask until two share a bit; from then on
+  // they are noted here: for each name, the innermost open object noting its names that
+  // has a member of that name (or else a list already closed, or none), and for each
+  // name noted, the list it replaced, put back when the object ends. A small object
+  // costs a bit a member, a large one a look-up a member, however many it has.
+  struct NameSeen {
+    uint32_t name;
+    ListId list;
+  };
+  std::vector<ListId> nameSeenIn_;
+  std::vector<NameSeen> namesBefore_;
   bool atItemStart_ = true;  // after "{", "[" or ",": a name, an element or a closer follows
   bool cleanEnd_ = false;    // the source ended between two tokens
   bool midItem_ = false;     // a member's name has been read, its value not yet

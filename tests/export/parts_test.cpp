@@ -4,6 +4,7 @@
 // read again from its start.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -153,6 +154,136 @@ TEST(PartsTest, WellFormedExportsJoinAndGiveTheTreeOfAWholeRead) {
   // A part may begin in a place that needs the whole read (a member cut between its
   // name and its value), but most must join.
   EXPECT_GT(joinedCount, 1200);
+}
+
+// Each object and list as its brackets, in file order, "r" after the opening brace of
+// an object in which some name occurs twice.
+void DumpMarks(const JDocument& doc, NodeId id, std::string& out) {
+  ListId list = doc.ListOf(id);
+  if (list == kNoList) return;
+  const JList& header = doc.list(list);
+  out += header.isElements ? "[" : "{";
+  if (header.repeatsNames) out += "r";
+  for (NodeId n : doc.Items(list)) DumpMarks(doc, n, out);
+  out += header.isElements ? "]" : "}";
+}
+
+// The text with a line feed after every opening bracket and comma, so that every
+// line ends in punctuation and a part that begins at any line can be joined; each line
+// is indented by `indent` blanks a level, which moves the places where parts begin.
+std::string OneItemALine(std::string_view text, size_t indent) {
+  std::string lines;
+  bool quoted = false;
+  size_t depth = 0;
+  for (char c : text) {
+    if (c == '"') quoted = !quoted;
+    if (!quoted && (c == '}' || c == ']')) --depth;
+    lines += c;
+    if (!quoted && (c == '{' || c == '[')) ++depth;
+    if (!quoted && (c == '{' || c == '[' || c == ','))
+      lines.append("\n").append(depth * indent, ' ');
+  }
+  return lines;
+}
+
+// {"n0": 0, ..., "n<count - 1>": 0, then `tail` (which closes the object); `letter`
+// instead of n.
+std::string ManyNames(int count, std::string_view tail, char letter = 'n') {
+  std::string text = "{";
+  for (int i = 0; i < count; ++i) text += "\"" + (letter + std::to_string(i)) + "\": 0, ";
+  return text.append(tail);
+}
+
+// The text with 64 members "f0" to "f63" first in every object: each object that had a
+// member then has more distinct names than the parser's mask has bits.
+std::string WithFillers(std::string_view text) {
+  std::string filled;
+  bool quoted = false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    char c = text[i];
+    if (c == '"') quoted = !quoted;
+    filled += c;
+    if (quoted || c != '{') continue;
+    for (int k = 0; k < 64; ++k) filled += (k > 0 ? ", \"f" : "\"f") + std::to_string(k) + "\": 0";
+    if (i + 1 < text.size() && text[i + 1] != '}') filled += ", ";
+  }
+  return filled;
+}
+
+TEST(PartsTest, ObjectsThatRepeatANameAreMarkedReadWholeOrInParts) {
+  struct Case {
+    const char* why;
+    std::string text;
+    const char* marks;
+  };
+  const Case cases[] = {
+      {"distinct names", R"({"a": 1, "b": 2, "c": {"d": 3}})", "{{}}"},
+      {"a name twice in the root", R"({"a": 1, "b": 2, "a": 3})", "{r}"},
+      {"a name three times in a row", R"({"a": 1, "a": 2, "a": 3})", "{r}"},
+      {"a name twice in an inner object only", R"({"a": {"x": 1, "y": 2, "x": 3}, "b": 4})",
+       "{{r}}"},
+      {"the same names in sibling objects and around them",
+       R"({"a": {"x": 1, "y": 2}, "b": {"x": 3, "y": 4}, "x": 5, "y": 6})", "{{}{}}"},
+      {"an object named as its own member", R"({"x": {"x": 1}, "y": 2})", "{{}}"},
+      {"a member holding an object, its name again after it", R"({"x": {"y": 1}, "x": 2})",
+       "{r{}}"},
+      {"a name again in a member holding an object", R"({"x": 1, "x": {"y": 2}})", "{r{}}"},
+      {"a name again after an inner object that used it",
+       R"({"x": 1, "o": {"x": 2, "y": 3}, "x": 4})", "{r{}}"},
+      {"a name once between inner objects that use it",
+       R"({"o": {"x": 1}, "x": 2, "p": {"x": 3}, "y": 4})", "{{}{}}"},
+      {"a name once after an inner object that repeated it",
+       R"({"x": 1, "o": {"x": 2, "x": 3}, "y": 4})", "{{r}}"},
+      {"a name again after deeper objects that used it",
+       R"({"x": 1, "a": {"b": {"x": 2, "x": 3}, "x": 4}, "x": 5})", "{r{{r}}}"},
+      {"objects as elements of a list",
+       R"({"l": [{"n": 1}, {"n": 2, "n": 3}, {"m": 4, "n": 5}], "n": 6})", "{[{}{r}{}]}"},
+      {"elements alike and objects alike",
+       R"({"l": [1, 1, [2, 2], {"n": 3}], "m": [{"k": 1}, {"k": 2}]})", "{[[]{}][{}{}]}"},
+      {"a name once around a list whose object uses it", R"({"n": 1, "l": [{"n": 2}], "m": 3})",
+       "{[{}]}"},
+      {"a name again after a list whose object used it", R"({"n": 1, "l": [{"n": 2}], "n": 3})",
+       "{r[{}]}"},
+      {"the empty name twice", R"({"": 1, "a": 2, "": 3})", "{r}"},
+      {"the empty name once in each object", R"({"": 1, "o": {"": 2, "a": [3]}})", "{{[]}}"},
+      {"the empty name holding lists", R"({"": [1, 2], "a": {"": [3, 4]}})", "{[]{[]}}"},
+      {"objects and lists in an inner object", R"({"a": {"b": {"c": 1}, "d": [1, {"e": 2}]}})",
+       "{{{}[{}]}}"},
+      {"empty objects and lists", R"({"a": {}, "b": [], "c": {}})", "{{}[]{}}"},
+      {"70 names, the first again last", ManyNames(70, R"("n0": 1})"), "{r}"},
+      {"70 names, none twice", ManyNames(70, R"("z": 1})"), "{}"},
+      // Read whole, the 65th name is the first whose id is an earlier one's plus 64.
+      {"70 names, the 65th again last", ManyNames(70, R"("n64": 1})"), "{r}"},
+      {"70 names in an inner object, the first again last",
+       "{\"o\": " + ManyNames(70, R"("n0": 1}, "n0": 2})"), "{{r}}"},
+      // The inner object begins in a later part, which holds many of its members.
+      {"150 names in an inner object after 100 others, the first again last",
+       ManyNames(100, "\"o\": " + ManyNames(150, R"("n0": 1}})"), 'r'), "{{r}}"},
+  };
+  std::string printed;
+  Console console(&printed);
+  for (const Case& c : cases) {
+    // Objects small and large (with fillers), their lines indented to move the parts.
+    for (size_t variant = 0; variant < 6; ++variant) {
+      size_t indent = variant % 3 * 3;
+      std::string text = OneItemALine(variant < 3 ? c.text : WithFillers(c.text), indent);
+      JDocument whole(console, nullptr);
+      ASSERT_EQ(whole.ParseText(text), kParseOk) << c.why;
+      std::string marks;
+      DumpMarks(whole, whole.root(), marks);
+      EXPECT_EQ(marks, c.marks) << c.why;
+      // Parts of every size, down to one a line (or to 20 parts of a long text).
+      size_t lines = static_cast<size_t>(std::count(text.begin(), text.end(), '\n')) + 1;
+      for (unsigned parts = 2; parts <= std::min<size_t>(lines, 20); ++parts) {
+        JDocument doc(console, nullptr);
+        ASSERT_TRUE(Parser::ParseInParts(doc, nullptr, text, parts, 1))
+            << c.why << ", variant " << variant << ", " << parts << " parts";
+        marks.clear();
+        DumpMarks(doc, doc.root(), marks);
+        EXPECT_EQ(marks, c.marks) << c.why << ", variant " << variant << ", " << parts << " parts";
+      }
+    }
+  }
 }
 
 TEST(PartsTest, DamagedExportsEndAsAWholeReadEnds) {
