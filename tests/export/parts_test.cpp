@@ -268,7 +268,7 @@ TEST(PartsTest, ObjectsThatRepeatANameAreMarkedReadWholeOrInParts) {
       size_t indent = variant % 3 * 3;
       std::string text = OneItemALine(variant < 3 ? c.text : WithFillers(c.text), indent);
       JDocument whole(console, nullptr);
-      ASSERT_EQ(whole.ParseText(text), kParseOk) << c.why;
+      ASSERT_EQ(whole.ParseText(text), ParseStatus::kOk) << c.why;
       std::string marks;
       DumpMarks(whole, whole.root(), marks);
       EXPECT_EQ(marks, c.marks) << c.why;
