@@ -7,6 +7,7 @@
 #include "driver/run.h"
 #include "platform/console.h"
 #include "platform/threads.h"
+#include "platform/wide_text.h"
 
 namespace {
 
@@ -28,11 +29,26 @@ unsigned ThreadsToRunOn() {
   return threads;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  zanthor::ShareOneHeap();
-  std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+int Run(const std::vector<std::string>& args) {
   zanthor::Console console;
   return zanthor::RunConverter(args, console, ThreadsToRunOn());
 }
+
+}  // namespace
+
+#ifdef _WIN32
+// The words of the command line come in wide characters (the entry point of
+// -municode), split as the C runtime splits them for main, and become UTF-8.
+int wmain(int argc, wchar_t** argv) {
+  zanthor::ShareOneHeap();
+  std::vector<std::string> args;
+  for (int i = 1; i < argc; ++i) args.push_back(zanthor::Utf8FromWide(argv[i]));
+  return Run(args);
+}
+#else
+int main(int argc, char** argv) {
+  zanthor::ShareOneHeap();
+  std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+  return Run(args);
+}
+#endif

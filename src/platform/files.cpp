@@ -6,8 +6,22 @@
 #include <system_error>
 
 #include "platform/console.h"
+#include "platform/wide_text.h"
 
 namespace zanthor {
+
+namespace {
+
+// Opens the file at the UTF-8 `path` as std::fopen does; `mode` is ASCII.
+std::FILE* OpenFile(const std::string& path, const char* mode) {
+#ifdef _WIN32
+  return _wfopen(WideFromUtf8(path).c_str(), WideFromUtf8(mode).c_str());
+#else
+  return std::fopen(path.c_str(), mode);
+#endif
+}
+
+}  // namespace
 
 void OutputFailures::CannotWrite(std::string_view fileName) {
   console_.Write("Cannot write file ");
@@ -21,8 +35,8 @@ InputFile::~InputFile() { Close(); }
 bool InputFile::Open(const std::string& path) {
   Close();
   std::error_code ec;
-  if (std::filesystem::is_directory(path, ec)) return false;
-  file_ = std::fopen(path.c_str(), "rb");
+  if (std::filesystem::is_directory(SystemPath(path), ec)) return false;
+  file_ = OpenFile(path, "rb");
   if (!file_) return false;
   // A file that opens but cannot be read counts as not opened.
   int first = std::fgetc(file_);
@@ -30,7 +44,7 @@ bool InputFile::Open(const std::string& path) {
     Close();
     return false;
   }
-  auto size = std::filesystem::file_size(path, ec);
+  auto size = std::filesystem::file_size(SystemPath(path), ec);
   size_ = ec ? 0 : static_cast<size_t>(size);
   path_ = path;
   return true;
@@ -75,8 +89,8 @@ bool OutputFile::Create(const std::string& path, Mode mode, OutputFailures* fail
   fileName_.assign(fileName);
   mode_ = mode;
   std::error_code ec;
-  if (std::filesystem::is_directory(path, ec)) return false;
-  file_ = std::fopen(path.c_str(), "wb");
+  if (std::filesystem::is_directory(SystemPath(path), ec)) return false;
+  file_ = OpenFile(path, "wb");
   if (!file_) return false;
   // The file has a buffer of its own here, so each flush of it goes straight to the
   // system, and a write that fails is seen where it happens.

@@ -5,17 +5,20 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/wide_text.h"
+
 namespace zanthor {
 
 bool ListFolderFiles(const std::string& folder, std::vector<std::string>& names) {
   std::error_code error;
-  std::filesystem::directory_iterator it(folder.empty() ? std::string(".") : folder, error);
+  std::filesystem::directory_iterator it(SystemPath(folder.empty() ? std::string(".") : folder),
+                                         error);
   if (error) return false;
   for (; it != std::filesystem::directory_iterator(); it.increment(error)) {
     if (error) return false;
     std::error_code typeError;
     if (!it->is_regular_file(typeError)) continue;
-    names.push_back(it->path().filename().string());
+    names.push_back(Utf8Path(it->path().filename()));
   }
   if (error) return false;
   std::sort(names.begin(), names.end());
@@ -24,7 +27,7 @@ bool ListFolderFiles(const std::string& folder, std::vector<std::string>& names)
 
 bool IsFolder(const std::string& path) {
   std::error_code error;
-  return std::filesystem::is_directory(path, error);
+  return std::filesystem::is_directory(SystemPath(path), error);
 }
 
 }  // namespace zanthor

@@ -7,6 +7,8 @@
 
 #ifdef _WIN32
 #include <windows.h>
+
+#include "platform/wide_text.h"
 #endif
 
 namespace zanthor {
@@ -37,10 +39,9 @@ void ShowErrorBox(std::string_view text) {
     return;
   }
 #ifdef _WIN32
-  std::string z(text);
   // A box with one OK button answers IDOK when it was shown and closed; anything
   // else (0, or -1 from a Wine without a display) means nobody saw it.
-  if (MessageBoxA(nullptr, z.c_str(), "Error", MB_OK) == IDOK) return;
+  if (MessageBoxW(nullptr, WideFromUtf8(text).c_str(), L"Error", MB_OK) == IDOK) return;
 #endif
   WriteErrorLine(text);
 }

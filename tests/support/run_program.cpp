@@ -3,6 +3,8 @@
 
 #ifdef _WIN32
 #include <windows.h>
+
+#include "platform/wide_text.h"
 #else
 #include <signal.h>
 #include <sys/wait.h>
@@ -50,22 +52,23 @@ int RunProgram(const std::filesystem::path& program, const std::vector<std::stri
                const std::filesystem::path& folder, const std::filesystem::path& input,
                const std::filesystem::path& out, const std::filesystem::path& err,
                unsigned timeoutSeconds) {
-  std::string commandLine = "\"" + program.string() + "\"";
-  for (const auto& arg : args) commandLine += " " + QuoteWord(arg);
+  // The words are UTF-8, as the program takes them from its wide command line.
+  std::wstring commandLine = L"\"" + program.wstring() + L"\"";
+  for (const auto& arg : args) commandLine += L" " + WideFromUtf8(QuoteWord(arg));
   HANDLE handles[3] = {OpenInherited(input, false), OpenInherited(out, true),
                        OpenInherited(err, true)};
   int status = -1;
   if (handles[0] != INVALID_HANDLE_VALUE && handles[1] != INVALID_HANDLE_VALUE &&
       handles[2] != INVALID_HANDLE_VALUE) {
-    STARTUPINFOA startup{};
+    STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     startup.dwFlags = STARTF_USESTDHANDLES;
     startup.hStdInput = handles[0];
     startup.hStdOutput = handles[1];
     startup.hStdError = handles[2];
     PROCESS_INFORMATION process{};
-    if (CreateProcessA(program.string().c_str(), commandLine.data(), nullptr, nullptr, TRUE, 0,
-                       nullptr, folder.string().c_str(), &startup, &process)) {
+    if (CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr,
+                       folder.c_str(), &startup, &process)) {
       DWORD code = 0;
       DWORD wait = timeoutSeconds > 0 ? 1000 * static_cast<DWORD>(timeoutSeconds) : INFINITE;
       if (WaitForSingleObject(process.hProcess, wait) == WAIT_OBJECT_0) {

@@ -10,6 +10,9 @@
 
 namespace zanthor::testing {
 
+// The bytes of a UTF-8 text as the program keeps its paths.
+inline std::string Utf8String(std::u8string_view text) { return {text.begin(), text.end()}; }
+
 // A fresh folder under the system's temporary folder, removed when the test ends
 // unless the test failed (so its files can be inspected).
 class TempFolder {
@@ -20,8 +23,9 @@ class TempFolder {
   TempFolder& operator=(const TempFolder&) = delete;
 
   const std::filesystem::path& path() const { return path_; }
-  // The folder's path with a trailing separator (a backslash on Windows).
-  std::string prefix() const { return (path_ / "").string(); }
+  // The folder's path with a trailing separator (a backslash on Windows), in UTF-8
+  // as every path inside the program.
+  std::string prefix() const { return Utf8String((path_ / "").u8string()); }
   void Write(std::string_view name, std::string_view bytes) const;
   std::string Read(std::string_view name) const;
   bool Exists(std::string_view name) const;
