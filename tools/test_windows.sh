@@ -89,3 +89,68 @@ if ! diff "$sample/linux.out" "$sample/windows.out" >&2; then
   exit 1
 fi
 echo "The sample design under Wine: $(ls "$sample/windows" | wc -l) files in the folder, each the same as the Linux build's"
+
+# The sample design in folders named in four scripts, converted (the export named by
+# its whole path), checked (the folder by its whole path) and previewed (the folder
+# by its bare name from the folder above, so that the page's path in the console is
+# the same on both systems) by both builds: the same files, console and exit status.
+# Wine reads its command line, and names the Unix files, in the locale's character
+# set, which must be UTF-8 here.
+scripts="$windows/scripts"
+rm -rf "$scripts"
+mkdir -p "$scripts/linux" "$scripts/windows" "$scripts/consoles"
+# run_both STEP FORM TARGET [OPTION]: TARGET lies in the folder of each system's run
+# and is given by its whole path (FORM "whole") or as it is (FORM "bare").
+run_both() {
+  step=$1 form=$2 target=$3
+  shift 3
+  for system in linux windows; do
+    folder="$scripts/$system"
+    path=$target
+    [ "$form" = bare ] || path="$folder/$target"
+    console="$scripts/consoles/$step.$system"
+    status=0
+    if [ "$system" = linux ]; then
+      (cd "$folder" && "$linux/zanthor" "$@" "$path") </dev/null >"$console" 2>&1 || status=$?
+    else
+      [ "$form" = bare ] || path=$(printf 'Z:%s' "$path" | tr / '\\')
+      (cd "$folder" && LC_ALL=C.UTF-8 timeout 120 "$wine" "$windows/zanthor.exe" "$@" "$path") \
+        </dev/null >"$console.raw" 2>&1 || status=$?
+      tr -d '\r' <"$console.raw" >"$console"
+    fi
+    echo "$status" >"$console.status"
+  done
+  if ! cmp -s "$scripts/consoles/$step.linux.status" "$scripts/consoles/$step.windows.status"; then
+    echo "$step: zanthor.exe exited with $(cat "$scripts/consoles/$step.windows.status"), the" \
+      "Linux build with $(cat "$scripts/consoles/$step.linux.status")" >&2
+    exit 1
+  fi
+  if ! diff "$scripts/consoles/$step.linux" "$scripts/consoles/$step.windows" >&2; then
+    echo "$step: zanthor.exe printed another console than the Linux build" >&2
+    exit 1
+  fi
+}
+number=0
+for name in 'Подземелье' 'Ωμέγα' '日本語' 'Drache 🐉'; do
+  number=$((number + 1))
+  mkdir "$scripts/linux/$name" "$scripts/windows/$name"
+  cp examples/* "$scripts/linux/$name/"
+  cp examples/* "$scripts/windows/$name/"
+  run_both "$number-convert" whole "$name/design.json"
+  run_both "$number-check" whole "$name" --check
+  run_both "$number-preview" bare "$name" --preview
+  for step in convert preview; do
+    if [ "$(cat "$scripts/consoles/$number-$step.linux.status")" -ne 0 ]; then
+      echo "The $step of the sample design in $name failed; its console is in" \
+        "$scripts/consoles/$number-$step.linux" >&2
+      exit 1
+    fi
+  done
+done
+if ! diff -r "$scripts/linux" "$scripts/windows" >&2; then
+  echo "zanthor.exe wrote other files than the Linux build in the folders named in four scripts" >&2
+  exit 1
+fi
+echo "The sample design under Wine in folders named in Cyrillic, Greek, Japanese and with an" \
+  "emoji: converted, checked and previewed, the same files, console and exit status as the" \
+  "Linux build's"
