@@ -8,6 +8,7 @@
 #include <unordered_set>
 #include <utility>
 
+#include "design/design_keys.h"
 #include "design/design_reader.h"
 #include "design/text_database.h"
 #include "platform/console.h"
@@ -63,13 +64,9 @@ std::string_view BaseItemName(std::string_view name) {
   return name.substr(0, bar);
 }
 
-bool EndsWithChain(std::string_view key) { return key == "chain" || key.ends_with("Chain"); }
-
-constexpr std::string_view kImageKeys[] = {"filename",         "wallFile",  "doorFile",
-                                           "overlayFile",      "avArtFile", "backgroundFile",
-                                           "backgroundFileAlt"};
-constexpr std::string_view kSoundKeys[] = {"sound",     "deathSound", "moveSound", "turnUdeadSound",
-                                           "soundFile", "stepSound",  "bumpSound"};
+bool EndsWithChain(std::string_view key) {
+  return key == design_keys::kChain || key.ends_with(design_keys::kChainSuffix);
+}
 
 bool IsOneOf(std::string_view key, std::span<const std::string_view> keys) {
   return std::find(keys.begin(), keys.end(), key) != keys.end();
@@ -229,8 +226,8 @@ void DesignChecker::CheckReferences(const DesignDocument& doc, uint32_t top,
     const bool inObject = node.kind == DesignKind::kObject;
 
     if (inObject) {
-      if (doc.TextOf(visit.id, "type") == "MONSTER") {
-        uint32_t name = doc.Find(visit.id, "name");
+      if (doc.TextOf(visit.id, design_keys::kType) == design_keys::kMonsterTypeValue) {
+        uint32_t name = doc.Find(visit.id, design_keys::kName);
         if (name != kNoDesignNode &&
             !monsters_.count(Lower(UnescapeDesignText(doc.node(name).text)))) {
           Report(file, doc.node(name).line, ProblemKind::kMonster,
@@ -238,21 +235,21 @@ void DesignChecker::CheckReferences(const DesignDocument& doc, uint32_t top,
                      " is not in monsters.txt");
         }
       }
-      if (visit.parentKey == "spellList") {
-        uint32_t name = doc.Find(visit.id, "name");
+      if (visit.parentKey == design_keys::kSpellList) {
+        uint32_t name = doc.Find(visit.id, design_keys::kName);
         std::string spell = name == kNoDesignNode ? "" : UnescapeDesignText(doc.node(name).text);
         if (!spell.empty() && !spells_.count(spell)) {
           Report(file, doc.node(name).line, ProblemKind::kSpell,
                  "spell " + Quoted(spell) + " is not in spells.txt");
         }
       }
-      if (doc.Find(visit.id, "executeEventAtDestination") != kNoDesignNode) {
+      if (doc.Find(visit.id, design_keys::kExecuteEventAtDestination) != kNoDesignNode) {
         PendingDestination destination;
         destination.file = file;
         destination.key = node.key;
-        uint32_t level = doc.Find(visit.id, "level");
-        uint32_t entry = doc.Find(visit.id, "entryPoint");
-        uint32_t xy = doc.Find(visit.id, "xy");
+        uint32_t level = doc.Find(visit.id, design_keys::kLevel);
+        uint32_t entry = doc.Find(visit.id, design_keys::kEntryPoint);
+        uint32_t xy = doc.Find(visit.id, design_keys::kXy);
         destination.levelLine = destination.entryLine = destination.xyLine = node.line;
         if (level != kNoDesignNode && DesignTextToInt(doc.node(level).text, destination.level)) {
           destination.levelLine = doc.node(level).line;
@@ -278,10 +275,12 @@ void DesignChecker::CheckReferences(const DesignDocument& doc, uint32_t top,
         continue;
       }
       if (member.kind != DesignKind::kString) continue;
-      const bool isEventId = inObject && (EndsWithChain(key) || key == "chainEventHappen" ||
-                                          key == "chainEventNotHappen" || key == "restEvent" ||
-                                          visit.parentKey == "chains" ||
-                                          (key == "event" && visit.parentKey == "stepEvents"));
+      const bool isEventId =
+          inObject &&
+          (EndsWithChain(key) || key == design_keys::kChainEventHappen ||
+           key == design_keys::kChainEventNotHappen || key == design_keys::kRestEvent ||
+           visit.parentKey == design_keys::kChains ||
+           (key == design_keys::kStepEvent && visit.parentKey == design_keys::kStepEvents));
       if (isEventId) {
         int64_t id = 0;
         if (DesignTextToInt(member.text, id) && id != 0 && !eventIds.count(id)) {
@@ -289,20 +288,24 @@ void DesignChecker::CheckReferences(const DesignDocument& doc, uint32_t top,
                  Quoted(key) + " names event " + std::to_string(id) +
                      ", which this level does not hold");
         }
-      } else if (inObject && key == "itemID" && visit.parentKey != "specialItems") {
+      } else if (inObject && key == design_keys::kItemId &&
+                 visit.parentKey != design_keys::kSpecialItems) {
         // (a special item is named by its number, not by an item of the database)
         CheckItem(file, member.line, member.text);
-      } else if (inObject && visit.parentKey == "control" && key == "item") {
+      } else if (inObject && visit.parentKey == design_keys::kControl &&
+                 key == design_keys::kItem) {
         CheckItem(file, member.line, member.text);
-      } else if (inObject && visit.parentKey == "control" && key == "spell") {
+      } else if (inObject && visit.parentKey == design_keys::kControl &&
+                 key == design_keys::kSpell) {
         std::string spell = UnescapeDesignText(member.text);
         if (!spells_.count(spell)) {
           Report(file, member.line, ProblemKind::kSpell,
                  "spell " + Quoted(spell) + " is not in spells.txt");
         }
-      } else if (inObject && IsOneOf(key, kImageKeys)) {
+      } else if (inObject && IsOneOf(key, design_keys::kImageKeys)) {
         CheckFile(file, member.line, member.text, true, missingFiles);
-      } else if (IsOneOf(key, kSoundKeys) || (!inObject && key == "sounds")) {
+      } else if (IsOneOf(key, design_keys::kSoundKeys) ||
+                 (!inObject && key == design_keys::kSounds)) {
         CheckFile(file, member.line, member.text, false, missingFiles);
       }
     }
@@ -316,7 +319,7 @@ void DesignChecker::CheckLevelFile(const std::string& name) {
   if (!ReadWhole(name, text)) return;
   DesignDocument& doc = levelDocument_;
   // The map grid is most of the file and names nothing: it is only checked.
-  if (!doc.Parse(text, "map_grid")) {
+  if (!doc.Parse(text, design_keys::kMapGrid)) {
     Report(name, doc.error().line, ProblemKind::kInvalidFile,
            "not valid in the engine's grammar: " + doc.error().message);
     return;
@@ -328,34 +331,36 @@ void DesignChecker::CheckLevelFile(const std::string& name) {
   };
   LevelFacts facts;
   facts.file = name;
-  uint32_t level = doc.Find(root, "level");
+  uint32_t level = doc.Find(root, design_keys::kLevel);
   if (level == kNoDesignNode || !DesignTextToInt(doc.node(level).text, facts.id)) {
-    return missing(root, "\"level\" is missing or not a number");
+    return missing(root, Quoted(design_keys::kLevel) + " is missing or not a number");
   }
-  uint32_t info = doc.Find(root, "levelInfo");
-  uint32_t data = doc.Find(root, "levelData");
+  uint32_t info = doc.Find(root, design_keys::kLevelInfo);
+  uint32_t data = doc.Find(root, design_keys::kLevelData);
   if (info == kNoDesignNode || doc.node(info).kind != DesignKind::kObject) {
-    return missing(root, "\"levelInfo\" is missing or not an object");
+    return missing(root, Quoted(design_keys::kLevelInfo) + " is missing or not an object");
   }
   if (data == kNoDesignNode || doc.node(data).kind != DesignKind::kObject) {
-    return missing(root, "\"levelData\" is missing or not an object");
+    return missing(root, Quoted(design_keys::kLevelData) + " is missing or not an object");
   }
-  if (!DesignTextToInt(doc.TextOf(info, "width"), facts.width) ||
-      !DesignTextToInt(doc.TextOf(info, "height"), facts.height)) {
-    return missing(info, "\"width\" or \"height\" of \"levelInfo\" is missing or not a number");
+  if (!DesignTextToInt(doc.TextOf(info, design_keys::kWidth), facts.width) ||
+      !DesignTextToInt(doc.TextOf(info, design_keys::kHeight), facts.height)) {
+    return missing(info, Quoted(design_keys::kWidth) + " or " + Quoted(design_keys::kHeight) +
+                             " of " + Quoted(design_keys::kLevelInfo) +
+                             " is missing or not a number");
   }
-  uint32_t entryPoints = doc.Find(info, "entryPoints");
-  uint32_t events = doc.Find(data, "events");
+  uint32_t entryPoints = doc.Find(info, design_keys::kEntryPoints);
+  uint32_t events = doc.Find(data, design_keys::kEvents);
   if (entryPoints == kNoDesignNode || doc.node(entryPoints).kind != DesignKind::kList) {
-    return missing(info, "\"entryPoints\" is missing or not a list");
+    return missing(info, Quoted(design_keys::kEntryPoints) + " is missing or not a list");
   }
   if (events == kNoDesignNode || doc.node(events).kind != DesignKind::kList) {
-    return missing(data, "\"events\" is missing or not a list");
+    return missing(data, Quoted(design_keys::kEvents) + " is missing or not a list");
   }
   for (uint32_t e = doc.node(entryPoints).first; e != kNoDesignNode; e = doc.node(e).next) {
     EntryPointFacts point;
-    if (DesignTextToInt(doc.TextOf(e, "index"), point.index) &&
-        ReadIntPair(doc, doc.Find(e, "xy"), point.x, point.y)) {
+    if (DesignTextToInt(doc.TextOf(e, design_keys::kIndex), point.index) &&
+        ReadIntPair(doc, doc.Find(e, design_keys::kXy), point.x, point.y)) {
       facts.entryPoints.push_back(point);
     }
   }
@@ -379,8 +384,8 @@ void DesignChecker::CheckLevelFile(const std::string& name) {
   std::unordered_map<int64_t, uint32_t> eventLines;
   std::unordered_set<int64_t> eventIds;
   for (uint32_t e = doc.node(events).first; e != kNoDesignNode; e = doc.node(e).next) {
-    uint32_t general = doc.Find(e, "general");
-    uint32_t idNode = doc.Find(general, "eventID");
+    uint32_t general = doc.Find(e, design_keys::kGeneral);
+    uint32_t idNode = doc.Find(general, design_keys::kEventId);
     int64_t id = 0;
     if (idNode == kNoDesignNode || !DesignTextToInt(doc.node(idNode).text, id)) continue;
     auto [at, added] = eventLines.emplace(id, doc.node(idNode).line);
@@ -436,11 +441,12 @@ void DesignChecker::CheckGlobalData() {
   }
   const uint32_t root = doc.root();
   int64_t startLevel = 0;
-  uint32_t levelNode = doc.Find(root, "startLevel");
-  uint32_t xyNode = doc.Find(root, "startXY");
+  uint32_t levelNode = doc.Find(root, design_keys::kStartLevel);
+  uint32_t xyNode = doc.Find(root, design_keys::kStartXy);
   if (levelNode == kNoDesignNode || !DesignTextToInt(doc.node(levelNode).text, startLevel)) {
     Report(name, 1, ProblemKind::kInvalidFile,
-           "not a global data file: \"startLevel\" is missing or not a number");
+           "not a global data file: " + Quoted(design_keys::kStartLevel) +
+               " is missing or not a number");
     return;
   }
   const LevelFacts* level = FindLevel(startLevel);
@@ -452,7 +458,8 @@ void DesignChecker::CheckGlobalData() {
     int64_t y = 0;
     if (!ReadIntPair(doc, xyNode, x, y)) {
       Report(name, xyNode == kNoDesignNode ? 1 : doc.node(xyNode).line, ProblemKind::kInvalidFile,
-             "not a global data file: \"startXY\" is missing or not two numbers");
+             "not a global data file: " + Quoted(design_keys::kStartXy) +
+                 " is missing or not two numbers");
     } else if (std::none_of(level->entryPoints.begin(), level->entryPoints.end(),
                             [&](const EntryPointFacts& p) { return p.x == x && p.y == y; })) {
       Report(name, doc.node(xyNode).line, ProblemKind::kStart,
@@ -461,7 +468,7 @@ void DesignChecker::CheckGlobalData() {
                  ": the start entry point was not found");
     }
   }
-  uint32_t defaultNode = doc.Find(root, "defaultLevel");
+  uint32_t defaultNode = doc.Find(root, design_keys::kDefaultLevel);
   int64_t defaultLevel = 0;
   if (defaultNode != kNoDesignNode && DesignTextToInt(doc.node(defaultNode).text, defaultLevel) &&
       defaultLevel != startLevel && !FindLevel(defaultLevel)) {
