@@ -64,12 +64,99 @@ std::string_view BaseItemName(std::string_view name) {
   return name.substr(0, bar);
 }
 
-bool EndsWithChain(std::string_view key) {
-  return key == design_keys::kChain || key.ends_with(design_keys::kChainSuffix);
-}
-
 bool IsOneOf(std::string_view key, std::span<const std::string_view> keys) {
   return std::find(keys.begin(), keys.end(), key) != keys.end();
+}
+
+// How a row of kCheckedKeys takes a string of a level file: by its own name (a
+// member's), the name of the object or list that holds it, or both.
+enum class KeyMatch : uint8_t {
+  kMember,             // a member named `key`
+  kMemberEnding,       // a member whose name ends in `key`
+  kMemberOf,           // a member of an object named `holder`, named `key` (any name when empty)
+  kMemberNotOf,        // a member named `key` of an object not named `holder`
+  kMemberIn,           // a member whose name is one of `keys`
+  kMemberOrElementIn,  // a member whose name is one of `keys`, or an element of a list so named
+  kElementOf,          // an element of a list named `holder`
+};
+
+// What the string a row takes must name.
+enum class KeyCheck : uint8_t {
+  kEventId,  // an event of this level, or none (0)
+  kItem,     // an item of items.txt
+  kSpell,    // a spell of spells.txt
+  kImage,    // an image file of the folder
+  kSound,    // a sound file of the folder
+};
+
+struct CheckedKey {
+  KeyMatch match = KeyMatch::kMember;
+  std::string_view key = {};
+  std::string_view holder = {};
+  std::span<const std::string_view> keys = {};
+  KeyCheck check = KeyCheck::kEventId;
+};
+
+// The strings that name something, each checked by the first row that takes it.
+constexpr CheckedKey kCheckedKeys[] = {
+    {.match = KeyMatch::kMemberEnding,
+     .key = design_keys::kChainSuffix,
+     .check = KeyCheck::kEventId},
+    {.match = KeyMatch::kMember, .key = design_keys::kChain, .check = KeyCheck::kEventId},
+    {.match = KeyMatch::kMember,
+     .key = design_keys::kChainEventHappen,
+     .check = KeyCheck::kEventId},
+    {.match = KeyMatch::kMember,
+     .key = design_keys::kChainEventNotHappen,
+     .check = KeyCheck::kEventId},
+    {.match = KeyMatch::kMember, .key = design_keys::kRestEvent, .check = KeyCheck::kEventId},
+    // Each member of a small town's "chains" is one of its services.
+    {.match = KeyMatch::kMemberOf, .holder = design_keys::kChains, .check = KeyCheck::kEventId},
+    {.match = KeyMatch::kMemberOf,
+     .key = design_keys::kStepEvent,
+     .holder = design_keys::kStepEvents,
+     .check = KeyCheck::kEventId},
+    // A special item is named by its number, not by an item of the database.
+    {.match = KeyMatch::kMemberNotOf,
+     .key = design_keys::kItemId,
+     .holder = design_keys::kSpecialItems,
+     .check = KeyCheck::kItem},
+    {.match = KeyMatch::kMemberOf,
+     .key = design_keys::kItem,
+     .holder = design_keys::kControl,
+     .check = KeyCheck::kItem},
+    {.match = KeyMatch::kMemberOf,
+     .key = design_keys::kSpell,
+     .holder = design_keys::kControl,
+     .check = KeyCheck::kSpell},
+    {.match = KeyMatch::kMemberIn, .keys = design_keys::kImageKeys, .check = KeyCheck::kImage},
+    {.match = KeyMatch::kMemberOrElementIn,
+     .keys = design_keys::kSoundKeys,
+     .check = KeyCheck::kSound},
+    {.match = KeyMatch::kElementOf, .holder = design_keys::kSounds, .check = KeyCheck::kSound},
+};
+
+// Whether `row` takes a string that is a member named `name` of an object named
+// `holder` (`inObject`), or an element of a list named `holder` (`name` is then the
+// list's name too).
+bool Takes(const CheckedKey& row, bool inObject, std::string_view name, std::string_view holder) {
+  switch (row.match) {
+    case KeyMatch::kMember:
+      return inObject && name == row.key;
+    case KeyMatch::kMemberEnding:
+      return inObject && name.ends_with(row.key);
+    case KeyMatch::kMemberOf:
+      return inObject && holder == row.holder && (row.key.empty() || name == row.key);
+    case KeyMatch::kMemberNotOf:
+      return inObject && name == row.key && holder != row.holder;
+    case KeyMatch::kMemberIn:
+      return inObject && IsOneOf(name, row.keys);
+    case KeyMatch::kMemberOrElementIn:
+      return IsOneOf(name, row.keys);
+    case KeyMatch::kElementOf:
+      return !inObject && holder == row.holder;
+  }
+  return false;
 }
 
 struct EntryPointFacts {
@@ -275,38 +362,35 @@ void DesignChecker::CheckReferences(const DesignDocument& doc, uint32_t top,
         continue;
       }
       if (member.kind != DesignKind::kString) continue;
-      const bool isEventId =
-          inObject &&
-          (EndsWithChain(key) || key == design_keys::kChainEventHappen ||
-           key == design_keys::kChainEventNotHappen || key == design_keys::kRestEvent ||
-           visit.parentKey == design_keys::kChains ||
-           (key == design_keys::kStepEvent && visit.parentKey == design_keys::kStepEvents));
-      if (isEventId) {
-        int64_t id = 0;
-        if (DesignTextToInt(member.text, id) && id != 0 && !eventIds.count(id)) {
-          Report(file, member.line, ProblemKind::kEventId,
-                 Quoted(key) + " names event " + std::to_string(id) +
-                     ", which this level does not hold");
+      const CheckedKey* row = std::find_if(
+          std::begin(kCheckedKeys), std::end(kCheckedKeys),
+          [&](const CheckedKey& r) { return Takes(r, inObject, key, visit.parentKey); });
+      if (row == std::end(kCheckedKeys)) continue;
+      switch (row->check) {
+        case KeyCheck::kEventId: {
+          int64_t id = 0;
+          if (DesignTextToInt(member.text, id) && id != 0 && !eventIds.count(id)) {
+            Report(file, member.line, ProblemKind::kEventId,
+                   Quoted(key) + " names event " + std::to_string(id) +
+                       ", which this level does not hold");
+          }
+          break;
         }
-      } else if (inObject && key == design_keys::kItemId &&
-                 visit.parentKey != design_keys::kSpecialItems) {
-        // (a special item is named by its number, not by an item of the database)
-        CheckItem(file, member.line, member.text);
-      } else if (inObject && visit.parentKey == design_keys::kControl &&
-                 key == design_keys::kItem) {
-        CheckItem(file, member.line, member.text);
-      } else if (inObject && visit.parentKey == design_keys::kControl &&
-                 key == design_keys::kSpell) {
-        std::string spell = UnescapeDesignText(member.text);
-        if (!spells_.count(spell)) {
-          Report(file, member.line, ProblemKind::kSpell,
-                 "spell " + Quoted(spell) + " is not in spells.txt");
+        case KeyCheck::kItem:
+          CheckItem(file, member.line, member.text);
+          break;
+        case KeyCheck::kSpell: {
+          std::string spell = UnescapeDesignText(member.text);
+          if (!spells_.count(spell)) {
+            Report(file, member.line, ProblemKind::kSpell,
+                   "spell " + Quoted(spell) + " is not in spells.txt");
+          }
+          break;
         }
-      } else if (inObject && IsOneOf(key, design_keys::kImageKeys)) {
-        CheckFile(file, member.line, member.text, true, missingFiles);
-      } else if (IsOneOf(key, design_keys::kSoundKeys) ||
-                 (!inObject && key == design_keys::kSounds)) {
-        CheckFile(file, member.line, member.text, false, missingFiles);
+        case KeyCheck::kImage:
+        case KeyCheck::kSound:
+          CheckFile(file, member.line, member.text, row->check == KeyCheck::kImage, missingFiles);
+          break;
       }
     }
     // Visited in file order: the stack takes the last child first.
