@@ -11,7 +11,8 @@ namespace zanthor::design_keys {
 // stands (the "width" of "levelData", a tavern drink's "name") may stay a literal in
 // its writer. Each name here is a key of the level files or of GlobalData.txt, except
 // those ending in Suffix (the end of a key), Value (a string value) and Setting (a
-// setting of the text databases); a test checks that each is written.
+// setting of the text databases); a list is made of the names, never of texts of its
+// own, and a test checks that each text here is written.
 
 // A level file: its root, "levelInfo" and the entry points.
 inline constexpr std::string_view kLevel = "level";  // also a destination's level
