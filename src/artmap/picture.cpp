@@ -1,6 +1,7 @@
 // Pictures of events and zones: read from the export, written with their files mapped.
 #include "artmap/art_map.h"
 #include "base/name_table.h"
+#include "design/design_keys.h"
 #include "design/writer.h"
 #include "export/reader.h"
 #include "platform/console.h"
@@ -59,7 +60,7 @@ void WritePicture(const ArtMap& artMap, Console& console, JWriter& writer, std::
     console.Write("'\n");
   }
 
-  writer.WriteString("filename", filename);
+  writer.WriteString(design_keys::kFilename, filename);
   writer.WriteInt("timeDelay", picture.timeDelay);
   writer.WriteInt("numFrame", picture.numFrame);
   writer.WriteInt("width", picture.width);

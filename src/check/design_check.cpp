@@ -8,6 +8,7 @@
 #include <unordered_set>
 #include <utility>
 
+#include "design/design_keys.h"
 #include "design/design_reader.h"
 #include "design/text_database.h"
 #include "platform/console.h"
@@ -63,16 +64,99 @@ std::string_view BaseItemName(std::string_view name) {
   return name.substr(0, bar);
 }
 
-bool EndsWithChain(std::string_view key) { return key == "chain" || key.ends_with("Chain"); }
-
-constexpr std::string_view kImageKeys[] = {"filename",         "wallFile",  "doorFile",
-                                           "overlayFile",      "avArtFile", "backgroundFile",
-                                           "backgroundFileAlt"};
-constexpr std::string_view kSoundKeys[] = {"sound",     "deathSound", "moveSound", "turnUdeadSound",
-                                           "soundFile", "stepSound",  "bumpSound"};
-
 bool IsOneOf(std::string_view key, std::span<const std::string_view> keys) {
   return std::find(keys.begin(), keys.end(), key) != keys.end();
+}
+
+// How a row of kCheckedKeys takes a string of a level file: by its own name (a
+// member's), the name of the object or list that holds it, or both.
+enum class KeyMatch : uint8_t {
+  kMember,             // a member named `key`
+  kMemberEnding,       // a member whose name ends in `key`
+  kMemberOf,           // a member of an object named `holder`, named `key` (any name when empty)
+  kMemberNotOf,        // a member named `key` of an object not named `holder`
+  kMemberIn,           // a member whose name is one of `keys`
+  kMemberOrElementIn,  // a member whose name is one of `keys`, or an element of a list so named
+  kElementOf,          // an element of a list named `holder`
+};
+
+// What the string a row takes must name.
+enum class KeyCheck : uint8_t {
+  kEventId,  // an event of this level, or none (0)
+  kItem,     // an item of items.txt
+  kSpell,    // a spell of spells.txt
+  kImage,    // an image file of the folder
+  kSound,    // a sound file of the folder
+};
+
+struct CheckedKey {
+  KeyMatch match = KeyMatch::kMember;
+  std::string_view key = {};
+  std::string_view holder = {};
+  std::span<const std::string_view> keys = {};
+  KeyCheck check = KeyCheck::kEventId;
+};
+
+// The strings that name something, each checked by the first row that takes it.
+constexpr CheckedKey kCheckedKeys[] = {
+    {.match = KeyMatch::kMemberEnding,
+     .key = design_keys::kChainSuffix,
+     .check = KeyCheck::kEventId},
+    {.match = KeyMatch::kMember, .key = design_keys::kChain, .check = KeyCheck::kEventId},
+    {.match = KeyMatch::kMember,
+     .key = design_keys::kChainEventHappen,
+     .check = KeyCheck::kEventId},
+    {.match = KeyMatch::kMember,
+     .key = design_keys::kChainEventNotHappen,
+     .check = KeyCheck::kEventId},
+    {.match = KeyMatch::kMember, .key = design_keys::kRestEvent, .check = KeyCheck::kEventId},
+    // Each member of a small town's "chains" is one of its services.
+    {.match = KeyMatch::kMemberOf, .holder = design_keys::kChains, .check = KeyCheck::kEventId},
+    {.match = KeyMatch::kMemberOf,
+     .key = design_keys::kStepEvent,
+     .holder = design_keys::kStepEvents,
+     .check = KeyCheck::kEventId},
+    // A special item is named by its number, not by an item of the database.
+    {.match = KeyMatch::kMemberNotOf,
+     .key = design_keys::kItemId,
+     .holder = design_keys::kSpecialItems,
+     .check = KeyCheck::kItem},
+    {.match = KeyMatch::kMemberOf,
+     .key = design_keys::kItem,
+     .holder = design_keys::kControl,
+     .check = KeyCheck::kItem},
+    {.match = KeyMatch::kMemberOf,
+     .key = design_keys::kSpell,
+     .holder = design_keys::kControl,
+     .check = KeyCheck::kSpell},
+    {.match = KeyMatch::kMemberIn, .keys = design_keys::kImageKeys, .check = KeyCheck::kImage},
+    {.match = KeyMatch::kMemberOrElementIn,
+     .keys = design_keys::kSoundKeys,
+     .check = KeyCheck::kSound},
+    {.match = KeyMatch::kElementOf, .holder = design_keys::kSounds, .check = KeyCheck::kSound},
+};
+
+// Whether `row` takes a string that is a member named `name` of an object named
+// `holder` (`inObject`), or an element of a list named `holder` (`name` is then the
+// list's name too).
+bool Takes(const CheckedKey& row, bool inObject, std::string_view name, std::string_view holder) {
+  switch (row.match) {
+    case KeyMatch::kMember:
+      return inObject && name == row.key;
+    case KeyMatch::kMemberEnding:
+      return inObject && name.ends_with(row.key);
+    case KeyMatch::kMemberOf:
+      return inObject && holder == row.holder && (row.key.empty() || name == row.key);
+    case KeyMatch::kMemberNotOf:
+      return inObject && name == row.key && holder != row.holder;
+    case KeyMatch::kMemberIn:
+      return inObject && IsOneOf(name, row.keys);
+    case KeyMatch::kMemberOrElementIn:
+      return IsOneOf(name, row.keys);
+    case KeyMatch::kElementOf:
+      return !inObject && holder == row.holder;
+  }
+  return false;
 }
 
 struct EntryPointFacts {
@@ -229,8 +313,8 @@ void DesignChecker::CheckReferences(const DesignDocument& doc, uint32_t top,
     const bool inObject = node.kind == DesignKind::kObject;
 
     if (inObject) {
-      if (doc.TextOf(visit.id, "type") == "MONSTER") {
-        uint32_t name = doc.Find(visit.id, "name");
+      if (doc.TextOf(visit.id, design_keys::kType) == design_keys::kMonsterTypeValue) {
+        uint32_t name = doc.Find(visit.id, design_keys::kName);
         if (name != kNoDesignNode &&
             !monsters_.count(Lower(UnescapeDesignText(doc.node(name).text)))) {
           Report(file, doc.node(name).line, ProblemKind::kMonster,
@@ -238,21 +322,21 @@ void DesignChecker::CheckReferences(const DesignDocument& doc, uint32_t top,
                      " is not in monsters.txt");
         }
       }
-      if (visit.parentKey == "spellList") {
-        uint32_t name = doc.Find(visit.id, "name");
+      if (visit.parentKey == design_keys::kSpellList) {
+        uint32_t name = doc.Find(visit.id, design_keys::kName);
         std::string spell = name == kNoDesignNode ? "" : UnescapeDesignText(doc.node(name).text);
         if (!spell.empty() && !spells_.count(spell)) {
           Report(file, doc.node(name).line, ProblemKind::kSpell,
                  "spell " + Quoted(spell) + " is not in spells.txt");
         }
       }
-      if (doc.Find(visit.id, "executeEventAtDestination") != kNoDesignNode) {
+      if (doc.Find(visit.id, design_keys::kExecuteEventAtDestination) != kNoDesignNode) {
         PendingDestination destination;
         destination.file = file;
         destination.key = node.key;
-        uint32_t level = doc.Find(visit.id, "level");
-        uint32_t entry = doc.Find(visit.id, "entryPoint");
-        uint32_t xy = doc.Find(visit.id, "xy");
+        uint32_t level = doc.Find(visit.id, design_keys::kLevel);
+        uint32_t entry = doc.Find(visit.id, design_keys::kEntryPoint);
+        uint32_t xy = doc.Find(visit.id, design_keys::kXy);
         destination.levelLine = destination.entryLine = destination.xyLine = node.line;
         if (level != kNoDesignNode && DesignTextToInt(doc.node(level).text, destination.level)) {
           destination.levelLine = doc.node(level).line;
@@ -278,32 +362,35 @@ void DesignChecker::CheckReferences(const DesignDocument& doc, uint32_t top,
         continue;
       }
       if (member.kind != DesignKind::kString) continue;
-      const bool isEventId = inObject && (EndsWithChain(key) || key == "chainEventHappen" ||
-                                          key == "chainEventNotHappen" || key == "restEvent" ||
-                                          visit.parentKey == "chains" ||
-                                          (key == "event" && visit.parentKey == "stepEvents"));
-      if (isEventId) {
-        int64_t id = 0;
-        if (DesignTextToInt(member.text, id) && id != 0 && !eventIds.count(id)) {
-          Report(file, member.line, ProblemKind::kEventId,
-                 Quoted(key) + " names event " + std::to_string(id) +
-                     ", which this level does not hold");
+      const CheckedKey* row = std::find_if(
+          std::begin(kCheckedKeys), std::end(kCheckedKeys),
+          [&](const CheckedKey& r) { return Takes(r, inObject, key, visit.parentKey); });
+      if (row == std::end(kCheckedKeys)) continue;
+      switch (row->check) {
+        case KeyCheck::kEventId: {
+          int64_t id = 0;
+          if (DesignTextToInt(member.text, id) && id != 0 && !eventIds.count(id)) {
+            Report(file, member.line, ProblemKind::kEventId,
+                   Quoted(key) + " names event " + std::to_string(id) +
+                       ", which this level does not hold");
+          }
+          break;
         }
-      } else if (inObject && key == "itemID" && visit.parentKey != "specialItems") {
-        // (a special item is named by its number, not by an item of the database)
-        CheckItem(file, member.line, member.text);
-      } else if (inObject && visit.parentKey == "control" && key == "item") {
-        CheckItem(file, member.line, member.text);
-      } else if (inObject && visit.parentKey == "control" && key == "spell") {
-        std::string spell = UnescapeDesignText(member.text);
-        if (!spells_.count(spell)) {
-          Report(file, member.line, ProblemKind::kSpell,
-                 "spell " + Quoted(spell) + " is not in spells.txt");
+        case KeyCheck::kItem:
+          CheckItem(file, member.line, member.text);
+          break;
+        case KeyCheck::kSpell: {
+          std::string spell = UnescapeDesignText(member.text);
+          if (!spells_.count(spell)) {
+            Report(file, member.line, ProblemKind::kSpell,
+                   "spell " + Quoted(spell) + " is not in spells.txt");
+          }
+          break;
         }
-      } else if (inObject && IsOneOf(key, kImageKeys)) {
-        CheckFile(file, member.line, member.text, true, missingFiles);
-      } else if (IsOneOf(key, kSoundKeys) || (!inObject && key == "sounds")) {
-        CheckFile(file, member.line, member.text, false, missingFiles);
+        case KeyCheck::kImage:
+        case KeyCheck::kSound:
+          CheckFile(file, member.line, member.text, row->check == KeyCheck::kImage, missingFiles);
+          break;
       }
     }
     // Visited in file order: the stack takes the last child first.
@@ -316,7 +403,7 @@ void DesignChecker::CheckLevelFile(const std::string& name) {
   if (!ReadWhole(name, text)) return;
   DesignDocument& doc = levelDocument_;
   // The map grid is most of the file and names nothing: it is only checked.
-  if (!doc.Parse(text, "map_grid")) {
+  if (!doc.Parse(text, design_keys::kMapGrid)) {
     Report(name, doc.error().line, ProblemKind::kInvalidFile,
            "not valid in the engine's grammar: " + doc.error().message);
     return;
@@ -328,34 +415,36 @@ void DesignChecker::CheckLevelFile(const std::string& name) {
   };
   LevelFacts facts;
   facts.file = name;
-  uint32_t level = doc.Find(root, "level");
+  uint32_t level = doc.Find(root, design_keys::kLevel);
   if (level == kNoDesignNode || !DesignTextToInt(doc.node(level).text, facts.id)) {
-    return missing(root, "\"level\" is missing or not a number");
+    return missing(root, Quoted(design_keys::kLevel) + " is missing or not a number");
   }
-  uint32_t info = doc.Find(root, "levelInfo");
-  uint32_t data = doc.Find(root, "levelData");
+  uint32_t info = doc.Find(root, design_keys::kLevelInfo);
+  uint32_t data = doc.Find(root, design_keys::kLevelData);
   if (info == kNoDesignNode || doc.node(info).kind != DesignKind::kObject) {
-    return missing(root, "\"levelInfo\" is missing or not an object");
+    return missing(root, Quoted(design_keys::kLevelInfo) + " is missing or not an object");
   }
   if (data == kNoDesignNode || doc.node(data).kind != DesignKind::kObject) {
-    return missing(root, "\"levelData\" is missing or not an object");
+    return missing(root, Quoted(design_keys::kLevelData) + " is missing or not an object");
   }
-  if (!DesignTextToInt(doc.TextOf(info, "width"), facts.width) ||
-      !DesignTextToInt(doc.TextOf(info, "height"), facts.height)) {
-    return missing(info, "\"width\" or \"height\" of \"levelInfo\" is missing or not a number");
+  if (!DesignTextToInt(doc.TextOf(info, design_keys::kWidth), facts.width) ||
+      !DesignTextToInt(doc.TextOf(info, design_keys::kHeight), facts.height)) {
+    return missing(info, Quoted(design_keys::kWidth) + " or " + Quoted(design_keys::kHeight) +
+                             " of " + Quoted(design_keys::kLevelInfo) +
+                             " is missing or not a number");
   }
-  uint32_t entryPoints = doc.Find(info, "entryPoints");
-  uint32_t events = doc.Find(data, "events");
+  uint32_t entryPoints = doc.Find(info, design_keys::kEntryPoints);
+  uint32_t events = doc.Find(data, design_keys::kEvents);
   if (entryPoints == kNoDesignNode || doc.node(entryPoints).kind != DesignKind::kList) {
-    return missing(info, "\"entryPoints\" is missing or not a list");
+    return missing(info, Quoted(design_keys::kEntryPoints) + " is missing or not a list");
   }
   if (events == kNoDesignNode || doc.node(events).kind != DesignKind::kList) {
-    return missing(data, "\"events\" is missing or not a list");
+    return missing(data, Quoted(design_keys::kEvents) + " is missing or not a list");
   }
   for (uint32_t e = doc.node(entryPoints).first; e != kNoDesignNode; e = doc.node(e).next) {
     EntryPointFacts point;
-    if (DesignTextToInt(doc.TextOf(e, "index"), point.index) &&
-        ReadIntPair(doc, doc.Find(e, "xy"), point.x, point.y)) {
+    if (DesignTextToInt(doc.TextOf(e, design_keys::kIndex), point.index) &&
+        ReadIntPair(doc, doc.Find(e, design_keys::kXy), point.x, point.y)) {
       facts.entryPoints.push_back(point);
     }
   }
@@ -379,8 +468,8 @@ void DesignChecker::CheckLevelFile(const std::string& name) {
   std::unordered_map<int64_t, uint32_t> eventLines;
   std::unordered_set<int64_t> eventIds;
   for (uint32_t e = doc.node(events).first; e != kNoDesignNode; e = doc.node(e).next) {
-    uint32_t general = doc.Find(e, "general");
-    uint32_t idNode = doc.Find(general, "eventID");
+    uint32_t general = doc.Find(e, design_keys::kGeneral);
+    uint32_t idNode = doc.Find(general, design_keys::kEventId);
     int64_t id = 0;
     if (idNode == kNoDesignNode || !DesignTextToInt(doc.node(idNode).text, id)) continue;
     auto [at, added] = eventLines.emplace(id, doc.node(idNode).line);
@@ -436,11 +525,12 @@ void DesignChecker::CheckGlobalData() {
   }
   const uint32_t root = doc.root();
   int64_t startLevel = 0;
-  uint32_t levelNode = doc.Find(root, "startLevel");
-  uint32_t xyNode = doc.Find(root, "startXY");
+  uint32_t levelNode = doc.Find(root, design_keys::kStartLevel);
+  uint32_t xyNode = doc.Find(root, design_keys::kStartXy);
   if (levelNode == kNoDesignNode || !DesignTextToInt(doc.node(levelNode).text, startLevel)) {
     Report(name, 1, ProblemKind::kInvalidFile,
-           "not a global data file: \"startLevel\" is missing or not a number");
+           "not a global data file: " + Quoted(design_keys::kStartLevel) +
+               " is missing or not a number");
     return;
   }
   const LevelFacts* level = FindLevel(startLevel);
@@ -452,7 +542,8 @@ void DesignChecker::CheckGlobalData() {
     int64_t y = 0;
     if (!ReadIntPair(doc, xyNode, x, y)) {
       Report(name, xyNode == kNoDesignNode ? 1 : doc.node(xyNode).line, ProblemKind::kInvalidFile,
-             "not a global data file: \"startXY\" is missing or not two numbers");
+             "not a global data file: " + Quoted(design_keys::kStartXy) +
+                 " is missing or not two numbers");
     } else if (std::none_of(level->entryPoints.begin(), level->entryPoints.end(),
                             [&](const EntryPointFacts& p) { return p.x == x && p.y == y; })) {
       Report(name, doc.node(xyNode).line, ProblemKind::kStart,
@@ -461,7 +552,7 @@ void DesignChecker::CheckGlobalData() {
                  ": the start entry point was not found");
     }
   }
-  uint32_t defaultNode = doc.Find(root, "defaultLevel");
+  uint32_t defaultNode = doc.Find(root, design_keys::kDefaultLevel);
   int64_t defaultLevel = 0;
   if (defaultNode != kNoDesignNode && DesignTextToInt(doc.node(defaultNode).text, defaultLevel) &&
       defaultLevel != startLevel && !FindLevel(defaultLevel)) {

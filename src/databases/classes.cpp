@@ -5,6 +5,7 @@
 #include <span>
 #include <string_view>
 
+#include "design/design_keys.h"
 #include "design/text_database.h"
 #include "export/reader.h"
 
@@ -141,7 +142,7 @@ void ConvertClasses(const DesignFolder& folder, Console& console, JReader& globa
   const std::string level = global.GetString("start_equipment_level", Missing::kReport);
   for (const ClassTemplate& template_ : kClasses) {
     WriteDatabaseText(file, "\\(BEGIN)\n");
-    WriteSetting(file, "name", template_.name);
+    WriteSetting(file, design_keys::kNameSetting, template_.name);
     WriteSetting(file, "HitDiceLevelBonus", template_.hitDiceLevelBonus);
     WriteSetting(file, "HitDiceBaseclass", "*Average*");
     WriteSetting(file, "StrengthBonusDice", template_.strengthBonusDice);

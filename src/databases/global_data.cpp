@@ -9,6 +9,7 @@
 #include "artmap/art_map.h"
 #include "base/fatal_error.h"
 #include "base/name_table.h"
+#include "design/design_keys.h"
 #include "design/writer.h"
 #include "export/reader.h"
 
@@ -115,7 +116,7 @@ void WriteEmptyList(JWriter& writer, const char* key) {
 void WriteCursorArt(JWriter& writer) {
   writer.BeginObject("cursorArt");
   writer.WriteFlags("picType", kTransBufferDib, PicTypeNames);
-  writer.WriteString("filename", "cursor_Arrows.png");
+  writer.WriteString(design_keys::kFilename, "cursor_Arrows.png");
   writer.WriteString("timeDelay", "0");
   writer.WriteString("numFrame", "15");
   writer.WriteString("width", "32");
@@ -165,7 +166,7 @@ void WriteGlobalData(const DesignFolder& folder, const LevelTable& levels, JWrit
   writer.WriteString("QELTExport Version", folder.buildDate + ":" + folder.buildTime);
   writer.WriteString("Zanthr Version", kProgramVersion);
   writer.WriteString("version", "0.914");
-  writer.WriteString("designName", global.GetString("design_name", Missing::kReport));
+  writer.WriteString(design_keys::kDesignName, global.GetString("design_name", Missing::kReport));
 
   int32_t level = 0;
   int32_t entryPoint = 0;
@@ -176,10 +177,10 @@ void WriteGlobalData(const DesignFolder& folder, const LevelTable& levels, JWrit
   if (haveLevel && haveEntryPoint) {
     start = FindStartPosition(levels, level, entryPoint);
   }
-  writer.WriteInt("startLevel", level);
+  writer.WriteInt(design_keys::kStartLevel, level);
   const int32_t startXY[] = {start.x, start.y};
-  writer.WriteIntArray("startXY", startXY);
-  writer.WriteInt("startFacing", start.facing);
+  writer.WriteIntArray(design_keys::kStartXy, startXY);
+  writer.WriteInt(design_keys::kStartFacing, start.facing);
   writer.WriteString("startTime", "800");
   writer.WriteInt("startExp", global.GetInt("start_experience", Missing::kReport));
   writer.WriteString("startExpType", "0");
@@ -253,7 +254,7 @@ void WriteGlobalData(const DesignFolder& folder, const LevelTable& levels, JWrit
 
   int32_t defaultLevel = 0;
   global.ReadInt("start_level", Missing::kReport, defaultLevel);
-  writer.WriteInt("defaultLevel", defaultLevel);
+  writer.WriteInt(design_keys::kDefaultLevel, defaultLevel);
   WriteMonsterLevels(writer);
   writer.EndObject();
 }

@@ -9,6 +9,7 @@
 #include <unordered_map>
 #include <utility>
 
+#include "design/design_keys.h"
 #include "design/text_database.h"
 #include "export/reader.h"
 
@@ -152,7 +153,7 @@ void WriteItem(OutputFile& file, const Item& item, std::string_view name) {
                   .ptr;
   *end++ = '\n';
   WriteDatabaseText(file, std::string_view(comment, static_cast<size_t>(end - comment)));
-  WriteSetting(file, "name", name);
+  WriteSetting(file, design_keys::kNameSetting, name);
   WriteSetting(file, "id name", item.identifiedName);
   WriteSettingInt(file, "ROF per round", item.roundsOfFire);
   WriteSettingInt(file, "combat range", item.range);

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "design/design_keys.h"
 #include "design/text_database.h"
 #include "export/reader.h"
 
@@ -112,7 +113,7 @@ void WriteEquipment(OutputFile& file, JReader& monster, const std::string& nameK
 // equipment are not.
 void ConvertMonster(OutputFile& file, JReader& monster, const OptionalKeys& keys) {
   WriteSetting(file, "class", monster.GetString("class", Missing::kReport));
-  WriteSetting(file, "name", monster.GetString("name", Missing::kReport));
+  WriteSetting(file, design_keys::kNameSetting, monster.GetString("name", Missing::kReport));
   WriteSetting(file, "Key", monster.GetString("id", Missing::kReport));
   for (const auto& attackKeys : keys.attacks) WriteAttack(file, monster, attackKeys);
   WriteSetting(file, "icon file", monster.GetString("icon_index", Missing::kReport));

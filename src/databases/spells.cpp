@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "design/design_keys.h"
 #include "design/text_database.h"
 #include "export/reader.h"
 
@@ -84,7 +85,7 @@ void ConvertSpell(OutputFile& file, JReader& spell) {
   name.append(spell.GetString("spell_book", Missing::kReport));
   name.push_back('|');
   name.append(spell.GetString("spell_level", Missing::kReport));
-  WriteSetting(file, "name", name);
+  WriteSetting(file, design_keys::kNameSetting, name);
   WriteSetting(file, "save result",
                Map(kSaveResults, spell.GetString("save_result", Missing::kReport), "none"));
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "base/fatal_error.h"
+#include "design/design_keys.h"
 #include "platform/console.h"
 
 namespace zanthor {
@@ -106,7 +107,7 @@ bool ReadTextDatabase(std::string_view text, std::vector<TextRecord>& records,
       equals = row.size() - 2;  // a setting whose value is empty, its blank trimmed away
     }
     if (!inRecord) return fail("a setting outside a record");
-    if (row.substr(0, equals) == "name" && records.back().name.empty()) {
+    if (row.substr(0, equals) == design_keys::kNameSetting && records.back().name.empty()) {
       records.back().name = row.substr(std::min(equals + 3, row.size()));
     }
   }

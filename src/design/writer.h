@@ -166,6 +166,12 @@ class ValueLayout {
   }
   // Quoted as the writer quotes: a double quote, a backslash and a line feed escaped.
   void Quoted(std::string_view text);
+  // `"key":`, the name of a member; a key is the program's own and needs no escape.
+  void MemberName(std::string_view key) {
+    Put('"');
+    Append(key);
+    Append("\":");
+  }
   // A line feed and the indentation of a member of the value.
   void MemberLine() { Append(memberLine_); }
   // A line feed and the indentation of the value's own closing brace.

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "design/design_keys.h"
 #include "design/writer.h"
 #include "events/event_names.h"
 #include "events/trigger.h"
@@ -20,7 +21,7 @@ constexpr int kMonsterSlots = 6;
 constexpr WordCase<MonsterTypeCode> kMonsterTypeNames[] = {
     {"CHARACTER", MonsterTypeCode::kCharacter},
     {"NPC", MonsterTypeCode::kNpc},
-    {"MONSTER", MonsterTypeCode::kMonster},
+    {design_keys::kMonsterTypeValue, MonsterTypeCode::kMonster},
     {"FAKE CHARACTER_TYPE", MonsterTypeCode::kFakeCharacter},
     {"IN_PARTY", MonsterTypeCode::kInParty},
 };
@@ -108,9 +109,9 @@ void ReadCombat(EventInput& in, CombatEvent& combat) {
 
 void WriteCombat(EventOutput& out, const CombatEvent& combat) {
   JWriter& w = out.writer;
-  w.WriteStringIfNotEmpty("deathSound", combat.deathSound);
-  w.WriteStringIfNotEmpty("moveSound", combat.moveSound);
-  w.WriteStringIfNotEmpty("turnUdeadSound", combat.turnUndeadSound);
+  w.WriteStringIfNotEmpty(design_keys::kDeathSound, combat.deathSound);
+  w.WriteStringIfNotEmpty(design_keys::kMoveSound, combat.moveSound);
+  w.WriteStringIfNotEmpty(design_keys::kTurnUndeadSound, combat.turnUndeadSound);
   w.WriteEnum("distance", combat.distance, DistanceNames);
   w.WriteEnum("direction", combat.direction, DirectionNames);
   w.WriteEnum("surprise", combat.surprise, SurpriseNames);
@@ -128,11 +129,12 @@ void WriteCombat(EventOutput& out, const CombatEvent& combat) {
     auto object = w.Object("sounds");
     {
       auto background = w.Object("backgroundSounds");
-      for (const std::string& sound : sounds.backgroundSounds) w.WriteString("sound", sound);
+      for (const std::string& sound : sounds.backgroundSounds)
+        w.WriteString(design_keys::kSound, sound);
     }
     {
       auto night = w.Object("nightSounds");
-      for (const std::string& sound : sounds.nightSounds) w.WriteString("sound", sound);
+      for (const std::string& sound : sounds.nightSounds) w.WriteString(design_keys::kSound, sound);
     }
     w.WriteBool("useNightMusic", sounds.useNightMusic != 0);
     w.WriteInt("startTime", sounds.startTime);
@@ -162,8 +164,9 @@ void ReadMonsterEntry(JReader& cursor, const ItemTable& items, MonsterEntry& mon
 
 void WriteMonsterEntry(JWriter& writer, const MonsterEntry& monster) {
   if (monster.number != 0) writer.WriteInt("number", monster.number);
-  writer.WriteString("type", WordOfCode(kMonsterTypeNames, monster.typeCode).value_or("UNKNOWN"));
-  writer.WriteString("name", monster.name);
+  writer.WriteString(design_keys::kType,
+                     WordOfCode(kMonsterTypeNames, monster.typeCode).value_or("UNKNOWN"));
+  writer.WriteString(design_keys::kName, monster.name);
   writer.WriteBool("friendly", monster.friendly != 0);
   writer.WriteInt("moraleAdjustment", monster.moraleAdjustment);
   if (monster.diceSides != 0) writer.WriteInt("diceSides", monster.diceSides);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "artmap/art_map.h"
+#include "design/design_keys.h"
 #include "design/writer.h"
 #include "events/event_names.h"
 #include "events/trigger.h"
@@ -117,13 +118,13 @@ void WriteTargetKind(JWriter& w, std::string_view key, ItemTarget::Kind kind) {
 }  // namespace
 
 void WriteSpecialItems(JWriter& writer, std::span<const SpecialItemEntry> entries) {
-  auto list = writer.List("specialItems");
+  auto list = writer.List(design_keys::kSpecialItems);
   for (const SpecialItemEntry& entry : entries) {
     auto element = writer.ElementObject();
     writer.WriteInt("index", entry.index);
-    writer.WriteString("type", EntryKindText(entry.kind));
+    writer.WriteString(design_keys::kType, EntryKindText(entry.kind));
     writer.WriteString("operation", EntryOperationText(entry.operation));
-    writer.WriteInt("itemID", entry.itemId);
+    writer.WriteInt(design_keys::kItemId, entry.itemId);
   }
 }
 
@@ -170,9 +171,9 @@ void WriteWhoTries(EventOutput& out, const WhoTriesEvent& tries) {
   w.WriteInt("dieSides", tries.dieSides);
   w.WriteInt("numberOfTries", tries.numberOfTries);
   w.WriteEnum("successAction", tries.success.action, OutcomeActionNames);
-  w.WriteUnsigned("successChain", tries.success.chain);
+  w.WriteUnsigned(design_keys::kSuccessChain, tries.success.chain);
   w.WriteEnum("failAction", tries.failure.action, OutcomeActionNames);
-  w.WriteUnsigned("failChain", tries.failure.chain);
+  w.WriteUnsigned(design_keys::kFailChain, tries.failure.chain);
   WriteDestination(w, "successTransfer", tries.success.destination);
   WriteDestination(w, "failTransfer", tries.failure.destination);
 }
@@ -218,12 +219,12 @@ void WriteWhoPays(EventOutput& out, const WhoPaysEvent& pays) {
   w.WriteInt("gems", pays.gems);
   w.WriteInt("jewels", pays.jewels);
   w.WriteInt("platinum", pays.platinum);
-  w.WriteUnsigned("successChain", pays.success.chain);
+  w.WriteUnsigned(design_keys::kSuccessChain, pays.success.chain);
   w.WriteEnum("successAction", pays.success.action, OutcomeActionNames);
   if (pays.success.action == OutcomeAction::kTeleport) {
     WriteDestination(w, "successTeleport", pays.success.destination);
   }
-  w.WriteUnsigned("failChain", pays.failure.chain);
+  w.WriteUnsigned(design_keys::kFailChain, pays.failure.chain);
   w.WriteEnum("failAction", pays.failure.action, OutcomeActionNames);
   if (pays.failure.action == OutcomeAction::kTeleport) {
     WriteDestination(w, "failTeleport", pays.failure.destination);

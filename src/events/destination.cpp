@@ -2,6 +2,7 @@
 #include "events/destination.h"
 
 #include "base/name_table.h"
+#include "design/design_keys.h"
 #include "design/writer.h"
 #include "events/event.h"
 #include "events/word_table.h"
@@ -49,11 +50,12 @@ bool ReadDestination(const LevelEvents& level, JReader& details, const Destinati
 
 void WriteDestination(JWriter& writer, std::string_view name, const Destination& destination) {
   writer.BeginObject(name);
-  writer.WriteBool("executeEventAtDestination", destination.executeEvent != 0);
-  if (destination.entryPoint >= 0) writer.WriteInt("entryPoint", destination.entryPoint);
-  writer.WriteInt("level", AddWrapped(destination.level, 1));
+  writer.WriteBool(design_keys::kExecuteEventAtDestination, destination.executeEvent != 0);
+  if (destination.entryPoint >= 0)
+    writer.WriteInt(design_keys::kEntryPoint, destination.entryPoint);
+  writer.WriteInt(design_keys::kLevel, AddWrapped(destination.level, 1));
   const int32_t xy[] = {destination.x, destination.y};
-  writer.WriteIntArray("xy", xy);
+  writer.WriteIntArray(design_keys::kXy, xy);
   writer.WriteEnum("facing", destination.facing, FacingNames);
   writer.EndObject();
 }

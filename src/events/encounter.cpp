@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "design/design_keys.h"
 #include "design/writer.h"
 #include "events/event_names.h"
 #include "events/word_table.h"
@@ -62,9 +63,9 @@ void WriteEncounter(EventOutput& out, const EncounterEvent& encounter) {
   w.WriteEnum("distance", encounter.distance, DistanceNames);
   w.WriteInt("monsterSpeed", encounter.monsterSpeed);
   w.WriteEnum("zeroRangeResult", encounter.zeroRangeResult, EncounterResultNames);
-  w.WriteUnsigned("combatChain", static_cast<uint32_t>(encounter.combatChain));
-  w.WriteUnsigned("talkChain", static_cast<uint32_t>(encounter.talkChain));
-  w.WriteUnsigned("escapeChain", static_cast<uint32_t>(encounter.escapeChain));
+  w.WriteUnsigned(design_keys::kCombatChain, static_cast<uint32_t>(encounter.combatChain));
+  w.WriteUnsigned(design_keys::kTalkChain, static_cast<uint32_t>(encounter.talkChain));
+  w.WriteUnsigned(design_keys::kEscapeChain, static_cast<uint32_t>(encounter.escapeChain));
   auto list = w.List("encounterButtons");
   for (const EncounterButton& button : encounter.buttons) {
     if (button.present == 0) continue;
@@ -73,7 +74,7 @@ void WriteEncounter(EventOutput& out, const EncounterEvent& encounter) {
     w.WriteBool("present", true);
     w.WriteBool("allowedUpClose", button.allowUpClose != 0);
     w.WriteEnum("optionResult", button.optionResult, EncounterResultNames);
-    w.WriteUnsigned("chain", button.chain);
+    w.WriteUnsigned(design_keys::kChain, button.chain);
     w.WriteBool("onlyUpClose", button.onlyUpClose != 0);
   }
 }

@@ -2,6 +2,7 @@
 #include "events/event.h"
 
 #include "base/name_table.h"
+#include "design/design_keys.h"
 #include "design/writer.h"
 #include "export/reader.h"
 
@@ -62,7 +63,7 @@ bool ReadDetailsPicture(JReader& details, Missing missing, PictureData& picture)
 
 void WriteEventHeader(EventOutput& out, const GameEvent& event) {
   JWriter& writer = out.writer;
-  auto general = writer.Object("general");
+  auto general = writer.Object(design_keys::kGeneral);
   {
     // On the line of "general" itself, so that the event's output begins with
     // where it came from in the export.
@@ -70,19 +71,20 @@ void WriteEventHeader(EventOutput& out, const GameEvent& event) {
     writer.WriteInt("json Line Number", event.line);
   }
 
-  writer.WriteEnum("eventType", event.eventType, EventTypeNames);
-  writer.WriteUnsigned("eventID", static_cast<uint32_t>(event.eventId));
+  writer.WriteEnum(design_keys::kEventType, event.eventType, EventTypeNames);
+  writer.WriteUnsigned(design_keys::kEventId, static_cast<uint32_t>(event.eventId));
   const int32_t xy[] = {event.x, event.y};
-  writer.WriteIntArray("xy", xy);
+  writer.WriteIntArray(design_keys::kXy, xy);
   WriteTrigger(writer, event.trigger);
   WritePicture(out.artMap, out.console, writer, "picture1", event.picture1);
   WritePicture(out.artMap, out.console, writer, "picture2", event.picture2);
-  writer.WriteStringIfNotEmpty("text", event.text);
+  writer.WriteStringIfNotEmpty(design_keys::kText, event.text);
   writer.WriteStringIfNotEmpty("text2", event.text2);
   writer.WriteStringIfNotEmpty("text3", event.text3);
-  if (event.chainEventHappen != 0) writer.WriteUnsigned("chainEventHappen", event.chainEventHappen);
+  if (event.chainEventHappen != 0)
+    writer.WriteUnsigned(design_keys::kChainEventHappen, event.chainEventHappen);
   if (event.chainEventNotHappen != 0) {
-    writer.WriteUnsigned("chainEventNotHappen", event.chainEventNotHappen);
+    writer.WriteUnsigned(design_keys::kChainEventNotHappen, event.chainEventNotHappen);
   }
   if (event.timer != 0) writer.WriteInt64("timer", event.timer);
 }

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "design/design_keys.h"
 #include "design/writer.h"
 #include "events/dispatch.h"
 #include "events/event.h"
@@ -40,7 +41,7 @@ void WriteEventSection(const EventContext& run, const JReader& levelCursor, Leve
     for (int i = 0; i < kSpecialKeyCount; ++i) writer.WriteElement("0");
   }
 
-  auto events = writer.List("events");
+  auto events = writer.List(design_keys::kEvents);
   JReader walk(levelCursor);
   walk.ForEachObjectIn("events", Missing::kReport, [&] {
     JReader details(walk);

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <utility>
 
+#include "design/design_keys.h"
 #include "design/writer.h"
 #include "events/event_names.h"
 #include "events/trigger.h"
@@ -53,7 +54,7 @@ void ReadChain(EventInput& in, ChainEvent& event) {
 }
 
 void WriteChain(EventOutput& out, const ChainEvent& event) {
-  out.writer.WriteUnsigned("chain", event.chain);
+  out.writer.WriteUnsigned(design_keys::kChain, event.chain);
 }
 
 void ReadRandom(EventInput& in, RandomEvent& event) {
@@ -73,7 +74,7 @@ void WriteRandom(EventOutput& out, const RandomEvent& event) {
     if (event.chances[s] == 0 || event.chains[s] == 0) continue;
     // The engine reads the slots as members of one name, so the key repeats.
     auto slot = w.OneLineObject("possibleChain");
-    w.WriteUnsigned("chain", event.chains[s]);
+    w.WriteUnsigned(design_keys::kChain, event.chains[s]);
     w.WriteInt("chance", event.chances[s]);
   }
 }

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "artmap/art_map.h"
+#include "design/design_keys.h"
 #include "design/writer.h"
 #include "events/event_names.h"
 #include "events/word_table.h"
@@ -107,7 +108,7 @@ void ReadSounds(EventInput& in, SoundsEvent& sounds) {
 
 void WriteSounds(EventOutput& out, const SoundsEvent& sounds) {
   JWriter& w = out.writer;
-  auto list = w.List("sounds");
+  auto list = w.List(design_keys::kSounds);
   for (const std::string& name : sounds.sounds) w.WriteElement(name);
 }
 

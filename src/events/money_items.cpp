@@ -5,6 +5,7 @@
 #include <string>
 
 #include "databases/items.h"
+#include "design/design_keys.h"
 #include "design/writer.h"
 #include "export/reader.h"
 
@@ -92,7 +93,7 @@ void WriteItemList(JWriter& writer, std::string_view name, const ItemList& list)
   for (const ItemEntry& item : list) {
     auto element = writer.ElementObject();
     writer.WriteInt("key", item.key);
-    writer.WriteString("itemID", item.itemID);
+    writer.WriteString(design_keys::kItemId, item.itemID);
     writer.WriteInt("ready", item.ready);
     writer.WriteInt("quantity", item.quantity);
     writer.WriteInt("identified", item.identified);

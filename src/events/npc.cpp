@@ -1,6 +1,7 @@
 // Add NPC, Remove NPC and NPC Says converted, the picture read as a plain name.
 #include "events/npc.h"
 
+#include "design/design_keys.h"
 #include "design/writer.h"
 #include "events/event_names.h"
 #include "export/reader.h"
@@ -58,7 +59,7 @@ void WriteNpcSays(EventOutput& out, const NpcSaysEvent& event) {
   JWriter& w = out.writer;
   w.WriteString("characterID", event.characterID);
   w.WriteEnum("distance", event.distance, DistanceNames);
-  w.WriteStringIfNotEmpty("sound", event.sound);
+  w.WriteStringIfNotEmpty(design_keys::kSound, event.sound);
   w.WriteBool("mustHitReturn", event.mustHitReturn != 0);
   w.WriteBool("highlight", event.highlight != 0);
 }

@@ -4,6 +4,7 @@
 #include <span>
 #include <string_view>
 
+#include "design/design_keys.h"
 #include "design/writer.h"
 #include "events/event_names.h"
 #include "events/word_table.h"
@@ -53,7 +54,7 @@ void ReadGainExperience(EventInput& in, GainExperienceEvent& event) {
 void WriteGainExperience(EventOutput& out, const GainExperienceEvent& event) {
   JWriter& w = out.writer;
   w.WriteInt("experience", event.experience);
-  w.WriteStringIfNotEmpty("sound", event.sound);
+  w.WriteStringIfNotEmpty(design_keys::kSound, event.sound);
   w.WriteInt("chance", event.chance);
   w.WriteEnum("who", event.who, AffectsNames);
 }

@@ -4,6 +4,7 @@
 #include <span>
 #include <string>
 
+#include "design/design_keys.h"
 #include "design/writer.h"
 #include "events/event_names.h"
 #include "events/word_table.h"
@@ -76,8 +77,8 @@ void WriteQuestStage(EventOutput& out, const QuestStageEvent& event) {
   w.WriteBool("completeOnAccept", event.completeOnAccept != 0);
   w.WriteInt("questNum", event.questNum);
   w.WriteInt("questStage", event.questStage);
-  w.WriteUnsigned("acceptChain", event.acceptChain);
-  w.WriteUnsigned("rejectChain", event.rejectChain);
+  w.WriteUnsigned(design_keys::kAcceptChain, event.acceptChain);
+  w.WriteUnsigned(design_keys::kRejectChain, event.rejectChain);
 }
 
 void ReadPassword(EventInput& in, PasswordEvent& event) {
@@ -106,8 +107,8 @@ void WritePassword(EventOutput& out, const PasswordEvent& event) {
   JWriter& w = out.writer;
   w.WriteString("password", event.password);
   w.WriteInt("numberOfTries", event.numberOfTries);
-  w.WriteUnsigned("successChain", event.successChain);
-  w.WriteUnsigned("failChain", event.failChain);
+  w.WriteUnsigned(design_keys::kSuccessChain, event.successChain);
+  w.WriteUnsigned(design_keys::kFailChain, event.failChain);
   w.WriteEnum("successAction", event.successAction, OutcomeActionNames);
   w.WriteEnum("failAction", event.failAction, OutcomeActionNames);
   w.WriteBool("matchCase", false);

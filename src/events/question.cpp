@@ -3,6 +3,7 @@
 
 #include <string_view>
 
+#include "design/design_keys.h"
 #include "design/writer.h"
 #include "events/event_names.h"
 #include "export/reader.h"
@@ -69,7 +70,7 @@ void WriteQuestionButton(EventOutput& out, const QuestionButtonEvent& event) {
     w.WriteBool("present", option.present != 0);
     w.WriteString("label", option.label);
     w.WriteEnum("postChainAction", option.postChainAction, ChainActionNames);
-    w.WriteUnsigned("chain", option.chain);
+    w.WriteUnsigned(design_keys::kChain, option.chain);
   }
 }
 
@@ -107,7 +108,7 @@ void WriteQuestionList(EventOutput& out, const QuestionListEvent& event) {
     w.WriteString("label", option.label);
     w.WriteBool("present", option.present != 0);
     w.WriteEnum("postChainAction", option.postChainAction, ChainActionNames);
-    w.WriteUnsigned("chain", option.chain);
+    w.WriteUnsigned(design_keys::kChain, option.chain);
   }
 }
 
@@ -127,9 +128,9 @@ void ReadQuestionYesNo(EventInput& in, QuestionYesNoEvent& event) {
 void WriteQuestionYesNo(EventOutput& out, const QuestionYesNoEvent& event) {
   JWriter& w = out.writer;
   w.WriteEnum("yesChainAction", event.yesChainAction, ChainActionNames);
-  if (event.yesChain != 0) w.WriteUnsigned("yesChain", event.yesChain);
+  if (event.yesChain != 0) w.WriteUnsigned(design_keys::kYesChain, event.yesChain);
   w.WriteEnum("noChainAction", event.noChainAction, ChainActionNames);
-  if (event.noChain != 0) w.WriteUnsigned("noChain", event.noChain);
+  if (event.noChain != 0) w.WriteUnsigned(design_keys::kNoChain, event.noChain);
 }
 
 }  // namespace zanthor

@@ -1,6 +1,7 @@
 // Shop, Camp and Rest converted: a shop's fixed prices, a bare "restEvent" object.
 #include "events/shop_camp_rest.h"
 
+#include "design/design_keys.h"
 #include "design/writer.h"
 #include "events/event_names.h"
 #include "export/reader.h"
@@ -62,9 +63,9 @@ void ReadRest(EventInput& in, RestEventRecord& rest) {
 
 void WriteRest(EventOutput& out, const RestEventRecord& rest) {
   JWriter& w = out.writer;
-  auto object = w.Object("restEvent");
+  auto object = w.Object(design_keys::kRestEvent);
   w.WriteInt("allowResting", rest.allowResting);
-  w.WriteUnsigned("restEvent", static_cast<uint32_t>(rest.restEvent));
+  w.WriteUnsigned(design_keys::kRestEvent, static_cast<uint32_t>(rest.restEvent));
   w.WriteInt("chance", rest.chance);
   w.WriteInt("everyMin", rest.everyMin);
   w.WriteInt("prevMinChecked", rest.prevMinChecked);

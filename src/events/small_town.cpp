@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "base/name_table.h"
+#include "design/design_keys.h"
 #include "design/writer.h"
 #include "events/event_names.h"
 #include "events/money_items.h"
@@ -149,7 +150,7 @@ void ReadSmallTown(EventInput& in, SmallTownEvent& town) {
 
 void WriteSmallTown(EventOutput& out, const SmallTownEvent& town) {
   JWriter& w = out.writer;
-  auto chains = w.OneLineObject("chains");
+  auto chains = w.OneLineObject(design_keys::kChains);
   if (town.templeId != 0) w.WriteUnsigned("temple", town.templeId);
   if (town.trainId != 0) w.WriteUnsigned("train", town.trainId);
   if (town.shopId != 0) w.WriteUnsigned("shop", town.shopId);

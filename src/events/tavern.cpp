@@ -5,6 +5,7 @@
 #include <string_view>
 #include <utility>
 
+#include "design/design_keys.h"
 #include "design/writer.h"
 #include "events/event_names.h"
 #include "export/reader.h"
@@ -64,8 +65,8 @@ void WriteTavern(EventOutput& out, const TavernEvent& tavern) {
   w.WriteInt("barkeep", tavern.barkeep);
   w.WriteBool("allowFights", tavern.allowFights != 0);
   w.WriteBool("allowDrinks", tavern.allowDrinks != 0);
-  w.WriteUnsigned("fightChain", tavern.fightChain);
-  w.WriteUnsigned("drinkChain", tavern.drinkChain);
+  w.WriteUnsigned(design_keys::kFightChain, tavern.fightChain);
+  w.WriteUnsigned(design_keys::kDrinkChain, tavern.drinkChain);
   w.WriteInt("drinkPointTrigger", tavern.drinkPointTrigger);
   w.WriteEnum("taleOrder", static_cast<uint32_t>(tavern.taleOrder), TaleOrderNames);
   w.WriteBool("eachTaleOnlyOnce", tavern.eachTaleOnlyOnce != 0);

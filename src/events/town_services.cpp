@@ -3,6 +3,7 @@
 
 #include <string_view>
 
+#include "design/design_keys.h"
 #include "design/writer.h"
 #include "events/event_names.h"
 #include "export/reader.h"
@@ -90,14 +91,14 @@ void WriteTemple(EventOutput& out, const TempleEvent& temple) {
   w.WriteEnum("costFactor", static_cast<uint32_t>(temple.costFactor), CostFactorNames);
   w.WriteInt("maxLevel", temple.maxLevel);
   w.WriteInt("donationTrigger", temple.donationTrigger);
-  w.WriteUnsigned("donationChain", temple.donationChain);
+  w.WriteUnsigned(design_keys::kDonationChain, temple.donationChain);
   w.WriteInt("totalDonation", temple.totalDonation);
   auto book = w.Object("spellbook");
   w.WriteBool("useLimits", temple.spellbook.useLimits);
-  auto list = w.List("spellList");
+  auto list = w.List(design_keys::kSpellList);
   for (const SpellEntry& spell : temple.spellbook.spells) {
     auto entry = w.OneLineElementObject();
-    w.WriteString("name", spell.name);
+    w.WriteString(design_keys::kName, spell.name);
     w.WriteInt("memorized", spell.memorized);
     w.WriteInt("level", spell.level);
     w.WriteInt("selected", spell.selected);

@@ -2,6 +2,7 @@
 #include "events/trigger.h"
 
 #include "base/name_table.h"
+#include "design/design_keys.h"
 #include "design/writer.h"
 #include "events/event.h"
 #include "events/word_table.h"
@@ -146,7 +147,7 @@ void ReadTrigger(JReader& element, EventTrigger& trigger) {
 }
 
 void WriteTrigger(JWriter& writer, const EventTrigger& trigger) {
-  writer.BeginObject("control");
+  writer.BeginObject(design_keys::kControl);
   if (trigger.onceOnly != 0) writer.WriteInt("onceOnly", trigger.onceOnly);
   if (trigger.chainMode != ChainMode::kAlways) {
     writer.WriteEnum("chainTrigger", trigger.chainMode, ChainTriggerNames);
@@ -160,9 +161,9 @@ void WriteTrigger(JWriter& writer, const EventTrigger& trigger) {
   }
   writer.WriteStringIfNotEmpty("class", trigger.className);
   writer.WriteStringIfNotEmpty("baseclass", trigger.baseclass);
-  writer.WriteStringIfNotEmpty("item", trigger.item);
+  writer.WriteStringIfNotEmpty(design_keys::kItem, trigger.item);
   writer.WriteStringIfNotEmpty("character", trigger.character);
-  writer.WriteStringIfNotEmpty("spell", trigger.spell);
+  writer.WriteStringIfNotEmpty(design_keys::kSpell, trigger.spell);
   if (trigger.spellClass != 0) {
     writer.WriteUnsigned("spellClass", static_cast<uint32_t>(trigger.spellClass));
   }

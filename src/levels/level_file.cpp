@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "base/fatal_error.h"
+#include "design/design_keys.h"
 #include "design/writer.h"
 #include "events/event.h"
 #include "events/event_section.h"
@@ -44,7 +45,7 @@ void SkipLevelStrings(const JReader& level) {
 void WriteEntryPoints(const JReader& config, LevelTableEntry& entry, JWriter& writer) {
   JReader points(config);
   bool listed = points.EnterList("entry_points", Missing::kReport);
-  auto list = writer.List("entryPoints");
+  auto list = writer.List(design_keys::kEntryPoints);
   // The element's object is begun before the element is entered, so that a file
   // cut short by a bad element still holds it. An entry point may leave any of its
   // keys out.
@@ -54,14 +55,14 @@ void WriteEntryPoints(const JReader& config, LevelTableEntry& entry, JWriter& wr
       auto line = writer.OneLineElementObject();
       points.EnterElement();
       point.id = points.GetInt("id", Missing::kQuiet);
-      writer.WriteInt("index", point.id);
+      writer.WriteInt(design_keys::kIndex, point.id);
       point.facing = points.GetString("facing", Missing::kQuiet);
       if (!point.facing.empty()) point.facing[0] = UpperCaseAscii(point.facing[0]);
-      writer.WriteString("facing", point.facing);
+      writer.WriteString(design_keys::kFacing, point.facing);
       point.x = points.GetInt("x", Missing::kQuiet);
       point.y = points.GetInt("y", Missing::kQuiet);
       const int32_t xy[2] = {point.x, point.y};
-      writer.WriteIntArray("xy", xy);
+      writer.WriteIntArray(design_keys::kXy, xy);
       entry.entryPoints.push_back(std::move(point));
       points.Leave();
     });
@@ -70,18 +71,18 @@ void WriteEntryPoints(const JReader& config, LevelTableEntry& entry, JWriter& wr
 void WriteLevelInfo(LevelMap& map, const JReader& config, LevelTableEntry& entry, int32_t& overland,
                     JWriter& writer) {
   JReader info(config);
-  auto levelInfo = writer.Object("levelInfo");
+  auto levelInfo = writer.Object(design_keys::kLevelInfo);
   map.width = info.GetInt("map_width", Missing::kReport);
   map.height = info.GetInt("map_height", Missing::kReport);
-  writer.WriteInt("width", map.width);
-  writer.WriteInt("height", map.height);
+  writer.WriteInt(design_keys::kWidth, map.width);
+  writer.WriteInt(design_keys::kHeight, map.height);
   if (map.width > kMaxMapSize || map.height > kMaxMapSize) ReportFatal("Map too large");
   overland = info.GetInt("is_overland", Missing::kReport);
   writer.WriteInt("overland", overland);
   writer.WriteString("avStyle", "AnyView");
-  writer.WriteString("name", info.GetString("name", Missing::kReport));
-  writer.WriteString("stepSound", "");
-  writer.WriteString("bumpSound", "");
+  writer.WriteString(design_keys::kName, info.GetString("name", Missing::kReport));
+  writer.WriteString(design_keys::kStepSound, "");
+  writer.WriteString(design_keys::kBumpSound, "");
   writer.BeginObject("backgroundSounds");
   writer.EndObject();
   WriteEntryPoints(config, entry, writer);
@@ -100,7 +101,7 @@ void OpenDesignFile(const DesignFolder& folder, OutputFile& file, std::string_vi
 void ConvertLevel(const LevelRun& run, const JReader& level, int32_t id, JWriter& writer) {
   run.console.Print("Converting level %d\n", static_cast<int>(id));
   writer.WriteUnsigned("comment QELT json line number = ", level.ElementLine());
-  writer.WriteInt("level", id);
+  writer.WriteInt(design_keys::kLevel, id);
 
   LevelTableEntry& entry = run.levelTable.emplace_back(LevelTableEntry{id, {}});
   // The state of this level alone: its map, and what its events share.
@@ -116,7 +117,7 @@ void ConvertLevel(const LevelRun& run, const JReader& level, int32_t id, JWriter
   int32_t overland = 0;
   WriteLevelInfo(*map, config, entry, overland, writer);
 
-  auto levelData = writer.Object("levelData");
+  auto levelData = writer.Object(design_keys::kLevelData);
   // Read a second time, so a missing size is reported again.
   writer.WriteInt("width", config.GetInt("map_width", Missing::kReport));
   writer.WriteInt("height", config.GetInt("map_height", Missing::kReport));

@@ -9,6 +9,7 @@
 
 #include "artmap/art_map.h"
 #include "base/fatal_error.h"
+#include "design/design_keys.h"
 #include "design/writer.h"
 #include "events/event.h"
 #include "export/reader.h"
@@ -18,9 +19,6 @@ namespace zanthor {
 namespace {
 
 enum Side { kNorth, kEast, kSouth, kWest };
-
-// The sides' letters in the level file.
-constexpr std::string_view kSideLetters[4] = {"N", "E", "S", "W"};
 
 constexpr std::pair<std::string_view, std::string_view> kBlockages[] = {
     {"Open", "Open"},
@@ -146,32 +144,37 @@ void LayOutCell(const MapCell& cell, ValueLayout& out) {
   out.Start(400 + 9 * ValueLayout::kIntRoom + 6 * out.lineRoom() + texts);
   out.Append("{\"comment QELT json line number = \":");
   out.QuotedInt(cell.line);
-  out.Append(",\"xy\":[");
+  out.Put(',');
+  out.MemberName(design_keys::kXy);
+  out.Put('[');
   out.Int(cell.x);
   out.Put(',');
   out.Int(cell.y);
   out.Put(']');
   if (!cell.backdrop.empty()) {
-    out.Append(",\"backdrop\":");
+    out.Put(',');
+    out.MemberName(design_keys::kBackdrop);
     out.Quoted(cell.backdrop);
   }
   out.Put(',');
   out.MemberLine();
-  out.Append("\"zone\":");
+  out.MemberName(design_keys::kZone);
   out.QuotedInt(cell.zone);
   out.Append(cell.eventId != 0 ? ",\"eventExists\":\"true\"" : ",\"eventExists\":\"false\"");
   if (cell.eventId != 0) {
-    out.Append(",\"comment EventID = \":");
+    out.Put(',');
+    out.MemberName(design_keys::kCellEventId);
     out.QuotedInt(cell.eventId);
   }
   for (int side = kNorth; side <= kWest; ++side) {
     out.Put(',');
     out.MemberLine();
-    out.Put('"');
-    out.Append(kSideLetters[side]);
-    out.Append("\":{\"wall\":");
+    out.MemberName(design_keys::kSideKeys[side]);
+    out.Put('{');
+    out.MemberName(design_keys::kWall);
     out.QuotedInt(cell.wall[side]);
-    out.Append(",\"block\":");
+    out.Put(',');
+    out.MemberName(design_keys::kBlock);
     out.Quoted(cell.blockage[side]);
     out.Append(",\"background\":");
     out.Quoted(cell.backdrop);
@@ -207,7 +210,7 @@ void ApplyOverlandBackdrops(LevelMap& map) {
 }
 
 void WriteMapGrid(const LevelMap& map, JWriter& writer) {
-  auto list = writer.List("map_grid");
+  auto list = writer.List(design_keys::kMapGrid);
   ValueLayout layout(writer.depth());
   const int32_t width = std::min(map.width, kMapSize);
   const int32_t height = std::min(map.height, kMapSize);
@@ -255,12 +258,12 @@ void WriteWallAndBackgroundSets(const ArtMap& artMap, Console& console, const Sl
     WallSetFiles files = LookUpWallSet(artMap, slotName, console);
     writer.BeginElement();
     writer.BeginObject();
-    writer.WriteString("wallFile", files.wallFile);
+    writer.WriteString(design_keys::kWallFile, files.wallFile);
     writer.WriteString("wallFileName", "");
-    writer.WriteString("doorFile", files.doorFile);
-    writer.WriteString("overlayFile", files.overlayFile);
-    writer.WriteString("soundFile", "");
-    writer.WriteString("avArtFile", "");
+    writer.WriteString(design_keys::kDoorFile, files.doorFile);
+    writer.WriteString(design_keys::kOverlayFile, files.overlayFile);
+    writer.WriteString(design_keys::kSoundFile, "");
+    writer.WriteString(design_keys::kAvArtFile, "");
     writer.WriteBool("used", true);
     writer.WriteBool("doorFirst", false);
     writer.WriteBool("drawAV", true);
@@ -271,14 +274,14 @@ void WriteWallAndBackgroundSets(const ArtMap& artMap, Console& console, const Sl
   }
   writer.EndList();
 
-  writer.BeginList("backgroundSets");
+  writer.BeginList(design_keys::kBackgroundSets);
   for (const std::string& slotName : slots.backdropSlotNames) {
     std::string_view file = LookUpBackground(artMap, slotName, console);
     writer.BeginElement();
     writer.BeginObject();
-    writer.WriteString("backgroundFile", file);
-    writer.WriteString("backgroundFileAlt", "");
-    writer.WriteString("soundFile", "");
+    writer.WriteString(design_keys::kBackgroundFile, file);
+    writer.WriteString(design_keys::kBackgroundFileAlt, "");
+    writer.WriteString(design_keys::kSoundFile, "");
     writer.WriteBool("suppressStepSound", false);
     writer.WriteBool("used", false);
     writer.WriteInt("startTime", 0);

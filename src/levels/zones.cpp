@@ -5,6 +5,7 @@
 #include <string>
 
 #include "artmap/art_map.h"
+#include "design/design_keys.h"
 #include "design/writer.h"
 #include "export/reader.h"
 #include "levels/map_grid.h"
@@ -39,16 +40,16 @@ void WriteCommonZoneMembers(JWriter& writer, const char* indoorCombatArt) {
 }
 
 void WriteRestEvent(JWriter& writer, const RestSetting* setting) {
-  writer.BeginObject("restEvent");
+  writer.BeginObject(design_keys::kRestEvent);
   if (setting != nullptr) {
     writer.WriteInt("allowResting", setting->restingAllowed);
-    writer.WriteInt("restEvent", setting->eventId);
+    writer.WriteInt(design_keys::kRestEvent, setting->eventId);
     writer.WriteInt("chance", setting->encounterPercentChance);
     writer.WriteInt("everyMin", setting->minuteInterval);
     writer.WriteInt("prevMinChecked", 9);
   } else {
     writer.WriteInt("allowResting", 1);
-    writer.WriteInt("restEvent", 0);
+    writer.WriteInt(design_keys::kRestEvent, 0);
     writer.WriteInt("chance", 0);
     writer.WriteInt("everyMin", 0);
     writer.WriteInt("prevMinChecked", 0);
@@ -85,7 +86,7 @@ void WriteZones(const ArtMap& artMap, Console& console, const JReader& config, c
                 const std::vector<RestSetting>& restSettings, JWriter& writer) {
   JReader zones(config);
   bool listed = zones.EnterList("zones", Missing::kReport);
-  auto list = writer.List("zones");
+  auto list = writer.List(design_keys::kZones);
   // The element's object is begun before the element is entered, so that a
   // file cut short by a bad element still holds it. A missing list is reported; a
   // zone may leave any of its keys out.
@@ -94,10 +95,10 @@ void WriteZones(const ArtMap& artMap, Console& console, const JReader& config, c
       auto zone = writer.ElementObject();
       zones.EnterElement();
       int32_t id = zones.GetInt("id", Missing::kQuiet);
-      writer.WriteInt("id", id);
+      writer.WriteInt(design_keys::kId, id);
       writer.WriteString("zoneMsg", zones.GetString("message", Missing::kQuiet));
       std::string name = zones.GetString("name", Missing::kQuiet);
-      writer.WriteString("zoneName", name.empty() ? DefaultZoneName(id) : name);
+      writer.WriteString(design_keys::kZoneName, name.empty() ? DefaultZoneName(id) : name);
       WriteCommonZoneMembers(writer, "dungeon_Adobe.png");
       WriteZonePicture(artMap, console, writer, "campArt", art.camp);
       WriteZonePicture(artMap, console, writer, "treasurePicture", art.treasure);
@@ -113,8 +114,8 @@ void WriteZones(const ArtMap& artMap, Console& console, const JReader& config, c
     });
   for (int32_t id = kFirstDefaultZone; id <= kLastDefaultZone; ++id) {
     auto zone = writer.ElementObject();
-    writer.WriteInt("id", id);
-    writer.WriteString("zoneName", DefaultZoneName(id));
+    writer.WriteInt(design_keys::kId, id);
+    writer.WriteString(design_keys::kZoneName, DefaultZoneName(id));
     writer.WriteString("zoneMsg", "");
     WriteCommonZoneMembers(writer, "combat_Dungeon.png");
     WriteRestEvent(writer, nullptr);
@@ -124,7 +125,7 @@ void WriteZones(const ArtMap& artMap, Console& console, const JReader& config, c
 void ConvertStepEvents(const JReader& config, JWriter& writer) {
   JReader steps(config);
   bool listed = steps.EnterList("step_events", Missing::kReport);
-  auto list = writer.List("stepEvents");
+  auto list = writer.List(design_keys::kStepEvents);
   char key[24];
   // The separator is written before the element is entered, and its object after.
   // A missing list is reported; a step event may leave any of its keys out.
@@ -134,7 +135,7 @@ void ConvertStepEvents(const JReader& config, JWriter& writer) {
       steps.EnterElement();
       auto step = writer.Object({});
       writer.WriteString("id", steps.GetString("id", Missing::kQuiet));
-      writer.WriteString("event", steps.GetString("event_id", Missing::kQuiet));
+      writer.WriteString(design_keys::kStepEvent, steps.GetString("event_id", Missing::kQuiet));
       writer.WriteString("steps", steps.GetString("num_steps", Missing::kQuiet));
       int32_t triggers[kZoneTriggerCount];
       for (int zone = 1; zone <= kZoneTriggerCount; ++zone) {

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "check/design_check.h"
+#include "design/design_keys.h"
 #include "design/design_reader.h"
 #include "platform/console.h"
 #include "platform/files.h"
@@ -97,10 +98,10 @@ StartFacts ReadStart(const std::string& folder) {
   DesignDocument doc;
   if (!doc.Parse(text)) return start;
   const uint32_t root = doc.root();
-  start.designName = UnescapeDesignText(doc.TextOf(root, "designName"));
-  uint32_t xy = doc.Find(root, "startXY");
-  if (!DesignTextToInt(doc.TextOf(root, "startLevel"), start.level) || xy == kNoDesignNode ||
-      doc.node(xy).kind != DesignKind::kList) {
+  start.designName = UnescapeDesignText(doc.TextOf(root, design_keys::kDesignName));
+  uint32_t xy = doc.Find(root, design_keys::kStartXy);
+  if (!DesignTextToInt(doc.TextOf(root, design_keys::kStartLevel), start.level) ||
+      xy == kNoDesignNode || doc.node(xy).kind != DesignKind::kList) {
     return start;
   }
   uint32_t first = doc.node(xy).first;
@@ -110,7 +111,7 @@ StartFacts ReadStart(const std::string& folder) {
     return start;
   }
   int64_t facing = -1;
-  if (DesignTextToInt(doc.TextOf(root, "startFacing"), facing) && facing >= 0 &&
+  if (DesignTextToInt(doc.TextOf(root, design_keys::kStartFacing), facing) && facing >= 0 &&
       facing < static_cast<int64_t>(std::size(kFacingNames))) {
     start.mark.facing = kFacingNames[facing];
   }

@@ -5,13 +5,12 @@
 #include <map>
 #include <set>
 
+#include "design/design_keys.h"
 #include "design/design_reader.h"
 
 namespace zanthor {
 
 namespace {
-
-constexpr std::string_view kSideKeys[] = {"N", "E", "S", "W"};
 
 bool ReadInt(const DesignDocument& doc, uint32_t object, std::string_view key, int64_t& value) {
   return DesignTextToInt(doc.TextOf(object, key), value);
@@ -19,6 +18,13 @@ bool ReadInt(const DesignDocument& doc, uint32_t object, std::string_view key, i
 
 std::string ReadText(const DesignDocument& doc, uint32_t object, std::string_view key) {
   return UnescapeDesignText(doc.TextOf(object, key));
+}
+
+std::string Quoted(std::string_view key) {
+  std::string quoted = "\"";
+  quoted.append(key);
+  quoted.push_back('"');
+  return quoted;
 }
 
 // The elements of the member `key` of `object` when it is a list, else none.
@@ -32,18 +38,18 @@ void ForEachListed(const DesignDocument& doc, uint32_t object, std::string_view 
 void ReadCell(const DesignDocument& doc, uint32_t cell, LevelPicture& picture) {
   int64_t x = 0;
   int64_t y = 0;
-  if (!ReadIntPair(doc, doc.Find(cell, "xy"), x, y)) return;
+  if (!ReadIntPair(doc, doc.Find(cell, design_keys::kXy), x, y)) return;
   if (x < 0 || y < 0 || x >= picture.width || y >= picture.height) return;
   CellPicture& to = picture.cells[static_cast<size_t>(y * picture.width + x)];
   to = CellPicture{};
-  if (!ReadInt(doc, cell, "zone", to.zone)) to.zone = 0;
-  if (!ReadInt(doc, cell, "backdrop", to.backdrop)) to.backdrop = -1;
-  if (!ReadInt(doc, cell, "comment EventID = ", to.eventId)) to.eventId = 0;
-  for (size_t s = 0; s < std::size(kSideKeys); ++s) {
-    uint32_t side = doc.Find(cell, kSideKeys[s]);
+  if (!ReadInt(doc, cell, design_keys::kZone, to.zone)) to.zone = 0;
+  if (!ReadInt(doc, cell, design_keys::kBackdrop, to.backdrop)) to.backdrop = -1;
+  if (!ReadInt(doc, cell, design_keys::kCellEventId, to.eventId)) to.eventId = 0;
+  for (size_t s = 0; s < std::size(design_keys::kSideKeys); ++s) {
+    uint32_t side = doc.Find(cell, design_keys::kSideKeys[s]);
     int64_t wall = 1;
-    if (!ReadInt(doc, side, "wall", wall)) wall = 1;
-    to.sides[s] = ClassifySide(wall, doc.TextOf(side, "block"));
+    if (!ReadInt(doc, side, design_keys::kWall, wall)) wall = 1;
+    to.sides[s] = ClassifySide(wall, doc.TextOf(side, design_keys::kBlock));
   }
 }
 
@@ -180,23 +186,24 @@ SideKind ClassifySide(int64_t wall, std::string_view block) {
 bool ReadLevelPicture(const DesignDocument& doc, LevelPicture& picture, std::string& error) {
   picture = LevelPicture{};
   const uint32_t root = doc.root();
-  if (!ReadInt(doc, root, "level", picture.id)) {
-    error = "\"level\" is missing or not a number";
+  if (!ReadInt(doc, root, design_keys::kLevel, picture.id)) {
+    error = Quoted(design_keys::kLevel) + " is missing or not a number";
     return false;
   }
-  uint32_t info = doc.Find(root, "levelInfo");
-  uint32_t data = doc.Find(root, "levelData");
+  uint32_t info = doc.Find(root, design_keys::kLevelInfo);
+  uint32_t data = doc.Find(root, design_keys::kLevelData);
   if (info == kNoDesignNode || doc.node(info).kind != DesignKind::kObject) {
-    error = "\"levelInfo\" is missing or not an object";
+    error = Quoted(design_keys::kLevelInfo) + " is missing or not an object";
     return false;
   }
   if (data == kNoDesignNode || doc.node(data).kind != DesignKind::kObject) {
-    error = "\"levelData\" is missing or not an object";
+    error = Quoted(design_keys::kLevelData) + " is missing or not an object";
     return false;
   }
-  if (!ReadInt(doc, info, "width", picture.width) ||
-      !ReadInt(doc, info, "height", picture.height)) {
-    error = "\"width\" or \"height\" of \"levelInfo\" is missing or not a number";
+  if (!ReadInt(doc, info, design_keys::kWidth, picture.width) ||
+      !ReadInt(doc, info, design_keys::kHeight, picture.height)) {
+    error = Quoted(design_keys::kWidth) + " or " + Quoted(design_keys::kHeight) + " of " +
+            Quoted(design_keys::kLevelInfo) + " is missing or not a number";
     return false;
   }
   if (picture.width < 0 || picture.height < 0 || picture.width > kMaxPictureSide ||
@@ -205,33 +212,34 @@ bool ReadLevelPicture(const DesignDocument& doc, LevelPicture& picture, std::str
             " cells is not 0 to 100 cells each way";
     return false;
   }
-  picture.name = ReadText(doc, info, "name");
+  picture.name = ReadText(doc, info, design_keys::kName);
   picture.cells.assign(static_cast<size_t>(picture.width * picture.height), CellPicture{});
   for (CellPicture& cell : picture.cells) cell.zone = -1;  // until the grid lists the cell
 
-  ForEachListed(doc, info, "entryPoints", [&](uint32_t e) {
+  ForEachListed(doc, info, design_keys::kEntryPoints, [&](uint32_t e) {
     MarkPicture mark;
-    if (ReadInt(doc, e, "index", mark.index) &&
-        ReadIntPair(doc, doc.Find(e, "xy"), mark.x, mark.y)) {
-      mark.facing = ReadText(doc, e, "facing");
+    if (ReadInt(doc, e, design_keys::kIndex, mark.index) &&
+        ReadIntPair(doc, doc.Find(e, design_keys::kXy), mark.x, mark.y)) {
+      mark.facing = ReadText(doc, e, design_keys::kFacing);
       picture.entryPoints.push_back(std::move(mark));
     }
   });
-  ForEachListed(doc, data, "map_grid", [&](uint32_t cell) { ReadCell(doc, cell, picture); });
-  ForEachListed(doc, data, "zones", [&](uint32_t zone) {
+  ForEachListed(doc, data, design_keys::kMapGrid,
+                [&](uint32_t cell) { ReadCell(doc, cell, picture); });
+  ForEachListed(doc, data, design_keys::kZones, [&](uint32_t zone) {
     ZonePicture to;
-    if (ReadInt(doc, zone, "id", to.id)) {
-      to.name = ReadText(doc, zone, "zoneName");
+    if (ReadInt(doc, zone, design_keys::kId, to.id)) {
+      to.name = ReadText(doc, zone, design_keys::kZoneName);
       picture.zones.push_back(std::move(to));
     }
   });
-  ForEachListed(doc, data, "events", [&](uint32_t event) {
-    uint32_t general = doc.Find(event, "general");
+  ForEachListed(doc, data, design_keys::kEvents, [&](uint32_t event) {
+    uint32_t general = doc.Find(event, design_keys::kGeneral);
     EventPicture to;
-    if (general == kNoDesignNode || !ReadInt(doc, general, "eventID", to.id)) return;
-    to.type = ReadText(doc, general, "eventType");
-    to.text = ReadText(doc, general, "text");
-    if (!ReadIntPair(doc, doc.Find(general, "xy"), to.x, to.y)) to.x = to.y = -1;
+    if (general == kNoDesignNode || !ReadInt(doc, general, design_keys::kEventId, to.id)) return;
+    to.type = ReadText(doc, general, design_keys::kEventType);
+    to.text = ReadText(doc, general, design_keys::kText);
+    if (!ReadIntPair(doc, doc.Find(general, design_keys::kXy), to.x, to.y)) to.x = to.y = -1;
     picture.events.push_back(std::move(to));
   });
   std::set<int64_t> listed;
@@ -245,8 +253,8 @@ bool ReadLevelPicture(const DesignDocument& doc, LevelPicture& picture, std::str
     named.y = static_cast<int64_t>(i) / picture.width;
     picture.events.push_back(std::move(named));
   }
-  ForEachListed(doc, data, "backgroundSets", [&](uint32_t set) {
-    picture.backdropFiles.push_back(ReadText(doc, set, "backgroundFile"));
+  ForEachListed(doc, data, design_keys::kBackgroundSets, [&](uint32_t set) {
+    picture.backdropFiles.push_back(ReadText(doc, set, design_keys::kBackgroundFile));
   });
   return true;
 }
