@@ -64,7 +64,8 @@ void ParseArtMap(std::string_view text, ArtMap& artMap, Console& console) {
   bool pausedOnce = false;
   std::string piece;
   std::string value;
-  size_t at = 0;
+  // A Windows editor may begin the file with a UTF-8 byte order mark.
+  size_t at = text.starts_with("\xEF\xBB\xBF") ? 3 : 0;
   while (at < text.size()) {
     // Gather one piece, turning a CR right before a LF into the line end.
     piece.clear();
