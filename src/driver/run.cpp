@@ -341,15 +341,20 @@ class QuietLog final : public Console::ReportTaker {
   std::unordered_set<std::string> kinds_;
 };
 
-// Sends the console's reports to a taker while it lasts.
-class ReportsTo {
+// The console as the options want it while a conversion lasts: its reports sent to a
+// taker (--quiet), and no wait for Enter (--no-pause).
+class ConsoleForRun {
  public:
-  ReportsTo(Console& console, Console::ReportTaker* taker) : console_(console) {
+  ConsoleForRun(Console& console, Console::ReportTaker* taker, bool waits) : console_(console) {
     console_.SendReportsTo(taker);
+    console_.SetWaits(waits);
   }
-  ReportsTo(const ReportsTo&) = delete;
-  ReportsTo& operator=(const ReportsTo&) = delete;
-  ~ReportsTo() { console_.SendReportsTo(nullptr); }
+  ConsoleForRun(const ConsoleForRun&) = delete;
+  ConsoleForRun& operator=(const ConsoleForRun&) = delete;
+  ~ConsoleForRun() {
+    console_.SendReportsTo(nullptr);
+    console_.SetWaits(true);
+  }
 
  private:
   Console& console_;
@@ -400,8 +405,7 @@ namespace {
 int ConvertDesign(const Options& options, Console& console, unsigned threads) {
   Conversion conversion(console);
   QuietLog quietLog(console, conversion.errorLog);
-  ReportsTo reportsTo(console, options.quiet ? &quietLog : nullptr);
-  console.SetWaits(!options.noPause);
+  ConsoleForRun consoleForRun(console, options.quiet ? &quietLog : nullptr, !options.noPause);
   std::unique_ptr<JDocument> document;
   try {
     console.Write(kBanner);

@@ -416,10 +416,6 @@ TEST(CommandLineTest, QuietRunsOnThreadsLogAsOnOne) {
 }
 
 TEST(CommandLineTest, QuietWithoutALogPrintsTheReportsAfterAll) {
-#ifdef _WIN32
-  GTEST_SKIP() << "a log that cannot be created is made here by a folder of its name, "
-                  "which Windows opens the same way; the code is the same";
-#else
   TempFolder folder;
   WriteReportingDesign(folder);
   // A folder in place of the log: it cannot be created.
@@ -435,7 +431,6 @@ TEST(CommandLineTest, QuietWithoutALogPrintsTheReportsAfterAll) {
                          "Wrote 7 of 8 files; 12 reports of 8 kinds, not all of them in "
                          "JReaderErrors.txt\n" +
                          kDone);
-#endif
 }
 
 // Both waits for Enter skipped: standard input is a pipe that this test holds open and
