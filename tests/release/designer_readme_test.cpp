@@ -17,8 +17,9 @@ using testing::TempFolder;
 
 const fs::path kSource = ZANTHOR_SOURCE_DIR;
 
-// Runs the script on `readme`; true when it succeeded.
-bool MakeReadme(const fs::path& readme, const fs::path& out, bool crlf) {
+// Runs the script on `readme`; true when it succeeded. (Not on Windows, where the
+// tests skip.)
+[[maybe_unused]] bool MakeReadme(const fs::path& readme, const fs::path& out, bool crlf) {
   const std::string command = "\"" ZANTHOR_CMAKE "\" -D \"README=" + readme.string() +
                               "\" -D \"OUT=" + out.string() +
                               "\" -D CRLF=" + (crlf ? "ON" : "OFF") + " -P \"" +
