@@ -21,7 +21,7 @@ cmake --build "$tsan" -j "$jobs" --target zanthor zanthor_tests >"$tsan/build.lo
 }
 export TSAN_OPTIONS="halt_on_error=1 exitcode=66"
 "$tsan/zanthor_tests" --gtest_brief=1 \
-  --gtest_filter='PartsTest.*:ReferenceParseTest.*:JDocumentTest.*:LevelFileTest.*:SampleTest.*'
+  --gtest_filter='PartsTest.*:ReferenceParseTest.*:JDocumentTest.*:LevelFileTest.*:SampleTest.*:CommandLineTest.Quiet*'
 
 # A design of 5 generated levels (about 28 MB) is read in parts, has more levels than are
 # converted at once, and levels larger than a level ahead of its turn may hold.

@@ -15,9 +15,7 @@ namespace {
 constexpr size_t kPieceSize = 998;
 
 void ReportBadLine(Console& console, std::string_view heading, std::string_view line) {
-  console.Write(heading);
-  console.Write(line);
-  console.Put('\n');
+  console.Report({heading, line, "\n"});
 }
 
 }  // namespace
@@ -50,8 +48,12 @@ ptrdiff_t NextQuotedString(std::string_view line, size_t position, std::string& 
     ReportBadLine(console, "syntax error in string:\n", line);
     if (!pausedOnce) {
       pausedOnce = true;
-      console.Write("Press Enter -->");
-      console.WaitForEnter();
+      // The pause is for reading the report: none for one that is not printed, nor
+      // in a run that waits for nothing.
+      if (!console.quiet() && console.waits()) {
+        console.Write("Press Enter -->");
+        console.WaitForEnter();
+      }
     }
     return -1;
   }
@@ -64,7 +66,8 @@ void ParseArtMap(std::string_view text, ArtMap& artMap, Console& console) {
   bool pausedOnce = false;
   std::string piece;
   std::string value;
-  size_t at = 0;
+  // A Windows editor may begin the file with a UTF-8 byte order mark.
+  size_t at = text.starts_with("\xEF\xBB\xBF") ? 3 : 0;
   while (at < text.size()) {
     // Gather one piece, turning a CR right before a LF into the line end.
     piece.clear();

@@ -50,14 +50,10 @@ void WritePicture(const ArtMap& artMap, Console& console, JWriter& writer, std::
     if (row->size() >= 2) {
       filename = (*row)[1];
     } else {
-      console.Write("Cannot map picture for '");
-      console.Write(filename);
-      console.Write("'\n");
+      console.Report({"Cannot map picture for '", filename, "'\n"});
     }
   } else {
-    console.Write("Unable to map graphic for picture '");
-    console.Write(filename);
-    console.Write("'\n");
+    console.Report({"Unable to map graphic for picture '", filename, "'\n"});
   }
 
   writer.WriteString(design_keys::kFilename, filename);

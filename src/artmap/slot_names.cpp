@@ -56,9 +56,7 @@ int WallSlotIndex(const SlotNames& slots, std::string_view name, Console& consol
     if (slots.wallSlotNames[i] == name) return i;
   }
   if (name != kNone) {
-    console.Write("Cannot determine wall graphic mapping for ");
-    console.Write(name);
-    console.Put('\n');
+    console.Report({"Cannot determine wall graphic mapping for ", name, "\n"});
   }
   return 0;
 }
@@ -68,9 +66,7 @@ int BackdropSlotIndex(const SlotNames& slots, std::string_view name, Console& co
   for (int i = 0; i < kBackdropSlotCount; ++i) {
     if (slots.backdropSlotNames[i] == name) return i;
   }
-  console.Write("Cannot map backdrop name '");
-  console.Write(name);
-  console.Write("'\n");
+  console.Report({"Cannot map backdrop name '", name, "'\n"});
   return 0;
 }
 
@@ -79,9 +75,7 @@ WallSetFiles LookUpWallSet(const ArtMap& artMap, std::string_view slotName, Cons
   if (slotName.empty() || slotName == kNone) return files;
   const ArtRow* row = FindArtRow(artMap, slotName);
   if (row == nullptr) {
-    console.Write("Cannot determine Art Mapping for ");
-    console.Write(slotName);
-    console.Put('\n');
+    console.Report({"Cannot determine Art Mapping for ", slotName, "\n"});
     return files;
   }
   // A short row leaves the files it lacks empty.
@@ -98,9 +92,7 @@ std::string_view LookUpBackground(const ArtMap& artMap, std::string_view slotNam
   // A row holding only its key maps nothing, like no row at all.
   if (row != nullptr && row->size() > 1) return (*row)[1];
   if (!EndsWithPng(slotName)) {
-    console.Write("Cannot map background named '");
-    console.Write(slotName);
-    console.Write("' to a graphic file\n");
+    console.Report({"Cannot map background named '", slotName, "' to a graphic file\n"});
   }
   return slotName;
 }

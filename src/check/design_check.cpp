@@ -14,6 +14,7 @@
 #include "platform/console.h"
 #include "platform/files.h"
 #include "platform/folder.h"
+#include "platform/message_box.h"
 
 namespace zanthor {
 
@@ -623,6 +624,26 @@ std::string DesignFolderOf(const std::string& path) {
   return folder;
 }
 
+bool FindDesignFolder(const std::string& path, std::string& folder) {
+  std::string reason;
+  switch (KindOfPath(path, reason)) {
+    case PathKind::kFolder:
+    case PathKind::kFile:
+      folder = DesignFolderOf(path);
+      return true;
+    case PathKind::kMissing:
+      reason = "no such folder";
+      break;
+    case PathKind::kOther:
+      reason = "not a folder";
+      break;
+    case PathKind::kUnknown:
+      break;
+  }
+  WriteErrorDetail("zanthor: " + path + ": " + reason + "\n");
+  return false;
+}
+
 CheckResult CheckDesignFolder(const std::string& folder) { return DesignChecker(folder).Run(); }
 
 void PrintCheckResult(const CheckResult& result, Console& console) {
@@ -659,7 +680,9 @@ void PrintCheckResult(const CheckResult& result, Console& console) {
 }
 
 int RunDesignCheck(const std::string& path, Console& console) {
-  CheckResult result = CheckDesignFolder(DesignFolderOf(path));
+  std::string folder;
+  if (!FindDesignFolder(path, folder)) return 2;
+  CheckResult result = CheckDesignFolder(folder);
   PrintCheckResult(result, console);
   console.Flush();
   return result.problems.empty() ? 0 : 1;

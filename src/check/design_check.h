@@ -48,13 +48,19 @@ void PrintCheckResult(const CheckResult& result, Console& console);
 // with a separator added; a file (the export) its folder, empty for the current one.
 std::string DesignFolderOf(const std::string& path);
 
+// The same for a path that must name something: a path that names neither a folder
+// nor a file gives false, after one line on standard error, "zanthor: <path>: no
+// such folder" (or the system's reason when the path cannot be looked at).
+bool FindDesignFolder(const std::string& path, std::string& folder);
+
 // The names of level files: "Level", at least three digits or a minus sign and at least
 // two, then ".txt". Every name the level pass writes ("Level%03d.txt" of the level's
 // id: "Level007.txt", "Level-01.txt", "Level1000.txt") is one.
 bool IsLevelFileName(std::string_view name);
 
 // `zanthor --check PATH`: PATH is the design's folder, or a file in it (the export).
-// Returns the exit status: 0 when nothing was found, 1 otherwise.
+// Returns the exit status: 0 when nothing was found, 1 otherwise, and 2 when PATH
+// names neither a folder nor a file.
 int RunDesignCheck(const std::string& path, Console& console);
 
 }  // namespace zanthor

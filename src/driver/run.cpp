@@ -1,9 +1,12 @@
 // A whole run: the options, the passes in their order, and the one path of every fatal error.
 #include "driver/run.h"
 
+#include <algorithm>
 #include <memory>
 #include <new>
 #include <string_view>
+#include <unordered_set>
+#include <utility>
 
 #include "artmap/art_map.h"
 #include "base/fatal_error.h"
@@ -19,6 +22,7 @@
 #include "levels/level_file.h"
 #include "platform/console.h"
 #include "platform/files.h"
+#include "platform/folder.h"
 #include "platform/message_box.h"
 #include "preview/design_preview.h"
 
@@ -36,6 +40,13 @@ constexpr std::string_view kUsage =
     "LevelNNN.txt per level, GlobalData.txt and the report log JReaderErrors.txt.\n"
     "The art map QELTArtMap.txt must lie in the same folder as the export.\n"
     "\n"
+    "  -q, --quiet     print none of the reports that leave the conversion going:\n"
+    "                  JReaderErrors.txt gets them all (the art map's too), and one\n"
+    "                  line at the end counts the files written and the reports\n"
+    "  --no-pause      wait for Enter nowhere: neither at the end nor after the art\n"
+    "                  map's first unterminated string\n"
+    "  --              the end of the options: what follows is the export's path,\n"
+    "                  even when it begins with -\n"
     "  --check FOLDER  read the design files in FOLDER (or in the folder of the file\n"
     "                  named) and list, as File:line: message, every event id,\n"
     "                  monster, item, spell, destination, start position, image and\n"
@@ -46,13 +57,20 @@ constexpr std::string_view kUsage =
     "                  FOLDER/DesignPreview.html: walls, doors, blocked sides, zones,\n"
     "                  events, entry points, the start and what --check finds;\n"
     "                  writes nothing else\n"
+    "                  (--check=FOLDER and --preview=FOLDER say the same)\n"
     "  -h, --help      show this text\n"
-    "  --version       show the version\n"
+    "  -V, --version   show the version\n"
     "\n"
     "Exit status: 0 when the conversion ran to its end and wrote every file whole;\n"
     "1 when a fatal error stopped it, or when a file could not be created or written.\n"
     "With --check: 0 when nothing was found, 1 otherwise. With --preview: 0 when the\n"
-    "page was written with every level drawn, 1 otherwise.\n";
+    "page was written with every level drawn, 1 otherwise. 2 for a command line that\n"
+    "is not understood and for a FOLDER that is not there; 128 + the signal (130 for\n"
+    "Ctrl-C) when a signal interrupted the run.\n";
+
+// The line that follows the reason of a command line that is not understood.
+constexpr std::string_view kUsageLine =
+    "Usage: zanthor [-q] [--no-pause] EXPORT | --check FOLDER | --preview FOLDER\n";
 
 // Why a parse stopped early; empty for a parse that read the whole export.
 std::string_view StopReason(ParseStatus status) {
@@ -157,36 +175,223 @@ void EndFatally(Conversion& conversion, JDocument* document) {
 }  // namespace
 
 namespace {
-int ConvertDesign(const std::vector<std::string>& args, Console& console, unsigned threads);
+
+// What the command line asks for.
+struct Options {
+  enum class Mode { kConvert, kCheck, kPreview };
+  Mode mode = Mode::kConvert;
+  bool help = false;
+  bool version = false;
+  bool quiet = false;
+  bool noPause = false;
+  std::string folder;                 // of --check or --preview
+  bool folderGiven = false;           // the word after --check or --preview, or its "="
+  bool secondFolderOption = false;    // --check or --preview given again
+  std::vector<std::string> operands;  // the words that are no option: the export
+  std::string error;                  // why the command line is not understood
+};
+
+// "--check" and "--preview", alone (the folder is the next word) or with "=FOLDER".
+Options::Mode FolderOption(std::string_view word, std::string_view& folder, bool& attached) {
+  for (auto [name, mode] : {std::pair{std::string_view("--check"), Options::Mode::kCheck},
+                            std::pair{std::string_view("--preview"), Options::Mode::kPreview}}) {
+    if (!word.starts_with(name)) continue;
+    std::string_view rest = word.substr(name.size());
+    if (rest.empty() || rest.front() == '=') {
+      attached = !rest.empty();
+      folder = attached ? rest.substr(1) : std::string_view();
+      return mode;
+    }
+  }
+  return Options::Mode::kConvert;
+}
+
+// The options, in any order, until "--"; the first word that begins with "-" and is
+// neither an option nor the name of something that exists makes the line not understood.
+Options ReadOptions(const std::vector<std::string>& args) {
+  Options options;
+  bool optionsEnded = false;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& word = args[i];
+    std::string_view folder;
+    bool attached = false;
+    if (optionsEnded || !word.starts_with('-')) {
+      options.operands.push_back(word);
+    } else if (word == "--") {
+      optionsEnded = true;
+    } else if (word == "-h" || word == "--help") {
+      options.help = true;
+    } else if (word == "-V" || word == "--version") {
+      options.version = true;
+    } else if (word == "-q" || word == "--quiet") {
+      options.quiet = true;
+    } else if (word == "--no-pause") {
+      options.noPause = true;
+    } else if (Options::Mode mode = FolderOption(word, folder, attached);
+               mode != Options::Mode::kConvert) {
+      bool given = attached || i + 1 < args.size();
+      if (!attached && given) folder = args[++i];
+      if (options.mode != Options::Mode::kConvert) {
+        options.secondFolderOption = true;
+      } else {
+        options.mode = mode;
+        options.folder = folder;
+        options.folderGiven = given;
+      }
+    } else if (std::string reason;
+               KindOfPath(word, reason) != PathKind::kMissing && reason.empty()) {
+      options.operands.push_back(word);  // a file whose name begins with "-"
+    } else {
+      options.error = word + ": unknown option";
+      break;
+    }
+  }
+  return options;
+}
+
+// A command line that is not understood: its reason and the usage on standard error.
+int RejectCommandLine(Console& console, std::string_view reason) {
+  console.Flush();
+  std::string text = "zanthor: ";
+  text.append(reason);
+  text.push_back('\n');
+  text.append(kUsageLine);
+  WriteErrorDetail(text);
+  return 2;
+}
+
+// "1,524": the digits in groups of three.
+std::string Grouped(size_t n) {
+  std::string digits = std::to_string(n);
+  for (size_t at = digits.size(); at > 3; at -= 3) digits.insert(at - 3, 1, ',');
+  return digits;
+}
+
+std::string Counted(size_t n, std::string_view one, std::string_view many) {
+  std::string text = Grouped(n);
+  text.push_back(' ');
+  text.append(n == 1 ? one : many);
+  return text;
+}
+
+// With --quiet, the reports the console does not print. Each goes into the log as it
+// would have been printed and is counted for the summary at the end; a kind is the
+// report's first line. The art map's reports, which come before the log is made,
+// wait for it; a report that the log cannot take (it could not be made, or a write
+// to it failed) is printed after all, so that none is lost.
+class QuietLog final : public Console::ReportTaker {
+ public:
+  QuietLog(Console& console, OutputFile& log) : console_(console), log_(log) {}
+
+  void Take(std::string_view report) override {
+    ++reports_;
+    kinds_.emplace(report.substr(0, report.find('\n')));
+    if (!logMade_ && !logTried_) {
+      waiting_.append(report);
+      return;
+    }
+    Place(report);
+  }
+  // The log has been made, or could not be: the reports that waited for it go now.
+  void LogTried() {
+    logTried_ = true;
+    logMade_ = log_.IsOpen();
+    Place(waiting_);
+    std::string().swap(waiting_);
+  }
+
+  // "Wrote 10 files; JReaderErrors.txt holds 17 reports of 12 kinds": `files` is every
+  // file the run made, `failed` those of them not written whole.
+  std::string Summary(size_t files, size_t failed) const {
+    std::string line = "Wrote ";
+    if (failed > 0) line += Grouped(files - std::min(failed, files)) + " of ";
+    line += Counted(files, "file", "files");
+    line += "; ";
+    const bool allLogged = logMade_ && !printed_ && !log_.failed();
+    if (reports_ == 0) {
+      line += allLogged ? "JReaderErrors.txt holds no reports" : "no reports";
+    } else {
+      std::string counts =
+          Counted(reports_, "report", "reports") + " of " + Counted(kinds_.size(), "kind", "kinds");
+      line += allLogged ? "JReaderErrors.txt holds " + counts
+                        : counts + ", not all of them in JReaderErrors.txt";
+    }
+    line.push_back('\n');
+    return line;
+  }
+
+ private:
+  void Place(std::string_view text) {
+    if (text.empty()) return;
+    if (log_.IsOpen() && !log_.failed()) {
+      log_.Write(text);
+      return;
+    }
+    printed_ = true;
+    console_.Write(text);
+  }
+
+  Console& console_;
+  OutputFile& log_;
+  bool logTried_ = false;
+  bool logMade_ = false;
+  bool printed_ = false;  // a report went to the console after all
+  std::string waiting_;
+  size_t reports_ = 0;
+  std::unordered_set<std::string> kinds_;
+};
+
+// The console as the options want it while a conversion lasts: its reports sent to a
+// taker (--quiet), and no wait for Enter (--no-pause).
+class ConsoleForRun {
+ public:
+  ConsoleForRun(Console& console, Console::ReportTaker* taker, bool waits) : console_(console) {
+    console_.SendReportsTo(taker);
+    console_.SetWaits(waits);
+  }
+  ConsoleForRun(const ConsoleForRun&) = delete;
+  ConsoleForRun& operator=(const ConsoleForRun&) = delete;
+  ~ConsoleForRun() {
+    console_.SendReportsTo(nullptr);
+    console_.SetWaits(true);
+  }
+
+ private:
+  Console& console_;
+};
+
+int ConvertDesign(const Options& options, Console& console, unsigned threads);
+
 }  // namespace
 
 int RunConverter(const std::vector<std::string>& args, Console& console, unsigned threads) {
-  if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
+  const Options options = ReadOptions(args);
+  if (!options.error.empty()) return RejectCommandLine(console, options.error);
+  if (options.help) {
     console.Write(kUsage);
     console.Flush();
     return 0;
   }
-  if (!args.empty() && args[0] == "--check") {
-    if (args.size() == 2) return RunDesignCheck(args[1], console);
-    console.Write("Usage: zanthor --check FOLDER\n");
-    console.Flush();
-    return 1;
-  }
-  if (!args.empty() && args[0] == "--preview") {
-    if (args.size() == 2) return RunDesignPreview(args[1], console);
-    console.Write("Usage: zanthor --preview FOLDER\n");
-    console.Flush();
-    return 1;
-  }
-  if (args.size() == 1 && args[0] == "--version") {
+  if (options.version) {
     console.Write(kBanner);
     console.Put('\n');
     console.Flush();
     return 0;
   }
+  if (options.mode != Options::Mode::kConvert) {
+    const bool check = options.mode == Options::Mode::kCheck;
+    if (options.folderGiven && !options.secondFolderOption && options.operands.empty()) {
+      return check ? RunDesignCheck(options.folder, console)
+                   : RunDesignPreview(options.folder, console);
+    }
+    console.Write(check ? "Usage: zanthor --check FOLDER\n" : "Usage: zanthor --preview FOLDER\n");
+    console.Flush();
+    return 1;
+  }
+  if (options.operands.size() > 1) return RejectCommandLine(console, "only one export at a time");
 
   try {
-    return ConvertDesign(args, console, threads);
+    return ConvertDesign(options, console, threads);
   } catch (const std::bad_alloc&) {
     // Not even the run's own objects could be made.
     console.Flush();
@@ -197,14 +402,16 @@ int RunConverter(const std::vector<std::string>& args, Console& console, unsigne
 
 namespace {
 
-int ConvertDesign(const std::vector<std::string>& args, Console& console, unsigned threads) {
+int ConvertDesign(const Options& options, Console& console, unsigned threads) {
   Conversion conversion(console);
+  QuietLog quietLog(console, conversion.errorLog);
+  ConsoleForRun consoleForRun(console, options.quiet ? &quietLog : nullptr, !options.noPause);
   std::unique_ptr<JDocument> document;
   try {
     console.Write(kBanner);
     console.Put('\n');
-    if (args.size() != 1) ReportFatal("No input file specified");
-    const std::string& exportPath = args[0];
+    if (options.operands.empty()) ReportFatal("No input file specified");
+    const std::string& exportPath = options.operands.front();
     InputFile exportFile;
     if (!exportFile.Open(exportPath)) ReportFatal("Cannot open input file");
     conversion.folder.path = ExportFolderOf(exportPath);
@@ -220,6 +427,7 @@ int ConvertDesign(const std::vector<std::string>& args, Console& console, unsign
                                   OutputFile::Mode::kText)) {
       console.Write("Cannot open file JReaderErrors.txt for writing\n");
     }
+    quietLog.LogTried();
     document = std::make_unique<JDocument>(console, &conversion.errorLog);
 
     console.Write("Reading QELT file.....");
@@ -254,11 +462,22 @@ int ConvertDesign(const std::vector<std::string>& args, Console& console, unsign
     return 1;
   }
 
+  if (options.quiet) {
+    // The four databases, GlobalData.txt, the log and the level files.
+    const size_t files = 6 + conversion.levelTable.size();
+    console.Write(quietLog.Summary(files, conversion.outputFailures.count()));
+  }
   console.Write(kBanner);
   console.Put('\n');
-  console.Write("All Done.  Press Enter -->");
-  console.WaitForEnter();
+  if (options.noPause) {
+    // The freeing dots follow, and the line ends after them.
+    console.Write("All Done.");
+  } else {
+    console.Write("All Done.  Press Enter -->");
+    console.WaitForEnter();
+  }
   document->Free();
+  if (options.noPause) console.Put('\n');
   console.Flush();
   return conversion.outputFailures.any() ? 1 : 0;
 }

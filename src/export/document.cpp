@@ -279,6 +279,11 @@ void JDocument::ReportTo(ReportSink& sink, std::string_view message, uint32_t li
 }
 
 void JDocument::Report(std::string_view message, std::string_view lineReport) {
+  if (console_.quiet()) {
+    // The quiet console's taker writes it into the log.
+    console_.Report({message, "\n", lineReport});
+    return;
+  }
   console_.Write(message);
   console_.Put('\n');
   console_.Write(lineReport);

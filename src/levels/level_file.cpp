@@ -175,26 +175,32 @@ bool IsOutOfMemory(const std::exception_ptr& error) {
 // writes what it kept, and from then on writes straight through, while the thread
 // whose turn it was waits for it. A level that runs out of memory before its turn
 // keeps nothing and is converted again in its turn, as on one thread.
-class LevelAhead : public ReportSink, public FlushKeeper {
+class LevelAhead : public ReportSink, public FlushKeeper, public Console::ReportTaker {
  public:
   LevelAhead(const JReader& level, int32_t id, std::string fileName)
       : level_(level), id_(id), fileName_(std::move(fileName)) {}
 
   // Starts the conversion on a thread; without one, it waits for the level's turn.
   void Start(const LevelRun& run) {
+    if (run.console.quiet()) console_.SendReportsTo(this);
     if (!worker_.Start([this, &run] { Convert(run); })) convertInTurn_ = true;
   }
 
   // A report of the reader, printed and logged as the document would.
   void Report(std::string_view message, std::string_view lineReport) override {
-    console_.Write(message);
-    console_.Put('\n');
-    console_.Write(lineReport);
+    if (!console_.quiet()) {
+      console_.Write(message);
+      console_.Put('\n');
+      console_.Write(lineReport);
+    }
     std::string logged(message);
     logged += '\n';
     logged.append(lineReport);
     Pass(true, logged);
   }
+  // On a quiet run (--quiet), the art map's reports, which are not printed, are kept
+  // for the log in their place among the reader's.
+  void Take(std::string_view report) override { Pass(true, report); }
   // A flush of the level's file, which may come from the file's destructor, so
   // running out of memory here is only recorded.
   void Keep(std::string_view bytes) override {
@@ -323,6 +329,8 @@ class LevelAhead : public ReportSink, public FlushKeeper {
     target_.console->Write(text);
     if (!logged) {
       target_.file->WriteFlush(bytes);
+    } else if (target_.console->quiet()) {
+      target_.console->Report({bytes});  // its taker logs it, as every report of a quiet run
     } else if (target_.errorLog != nullptr && target_.errorLog->IsOpen()) {
       target_.errorLog->Write(bytes);
     }

@@ -55,8 +55,19 @@ void Console::Flush() {
   buffer_.clear();
 }
 
+void Console::Report(std::initializer_list<std::string_view> pieces) {
+  if (taker_ == nullptr) {
+    for (std::string_view piece : pieces) Write(piece);
+    return;
+  }
+  std::string report;
+  for (std::string_view piece : pieces) report.append(piece);
+  taker_->Take(report);
+}
+
 void Console::WaitForEnter() {
   Flush();
+  if (!waits_) return;
   if (capture_) {
     while (inputPos_ < input_.size() && input_[inputPos_++] != '\n') {
     }

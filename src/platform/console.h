@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdio>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -12,6 +13,15 @@ namespace zanthor {
 // (tests), and reads its input lines from a given text.
 class Console {
  public:
+  // Takes the reports of a quiet console, each whole and as it would have been printed.
+  class ReportTaker {
+   public:
+    virtual void Take(std::string_view report) = 0;
+
+   protected:
+    ~ReportTaker() = default;
+  };
+
   Console();
   explicit Console(std::string* capture, std::string_view input = {});
   Console(const Console&) = delete;
@@ -27,14 +37,27 @@ class Console {
   void
   Print(const char* format, ...);
   void Flush();
-  // Waits for one line on standard input; end of input counts as a line.
+  // Waits for one line on standard input; end of input counts as a line. Returns at
+  // once on a console that does not wait.
   void WaitForEnter();
+
+  // A report that does not stop the run, whole, in the pieces it is made of: printed,
+  // or on a quiet console joined and handed to its taker instead.
+  void Report(std::initializer_list<std::string_view> pieces);
+  // From now on every report goes to `taker` (--quiet); null prints them again.
+  void SendReportsTo(ReportTaker* taker) { taker_ = taker; }
+  bool quiet() const { return taker_ != nullptr; }
+  // Whether WaitForEnter waits: not with --no-pause.
+  void SetWaits(bool waits) { waits_ = waits; }
+  bool waits() const { return waits_; }
 
  private:
   std::string buffer_;
   std::string* capture_ = nullptr;
   std::string input_;
   size_t inputPos_ = 0;
+  ReportTaker* taker_ = nullptr;
+  bool waits_ = true;
 };
 
 }  // namespace zanthor

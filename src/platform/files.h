@@ -26,6 +26,7 @@ class OutputFailures {
   void CannotWrite(std::string_view fileName);
   void CannotCreate() { ++count_; }
   bool any() const { return count_ > 0; }
+  size_t count() const { return count_; }  // the files not written whole
 
  private:
   Console& console_;

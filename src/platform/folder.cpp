@@ -30,4 +30,20 @@ bool IsFolder(const std::string& path) {
   return std::filesystem::is_directory(SystemPath(path), error);
 }
 
+PathKind KindOfPath(const std::string& path, std::string& reason) {
+  std::error_code error;
+  std::filesystem::file_status status = std::filesystem::status(SystemPath(path), error);
+  if (status.type() == std::filesystem::file_type::not_found ||
+      error == std::errc::no_such_file_or_directory) {
+    return PathKind::kMissing;
+  }
+  if (error) {
+    reason = error.message();
+    return PathKind::kUnknown;
+  }
+  if (std::filesystem::is_directory(status)) return PathKind::kFolder;
+  if (std::filesystem::is_regular_file(status)) return PathKind::kFile;
+  return PathKind::kOther;
+}
+
 }  // namespace zanthor

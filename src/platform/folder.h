@@ -14,4 +14,14 @@ bool ListFolderFiles(const std::string& folder, std::vector<std::string>& names)
 // Whether `path` names an existing folder.
 bool IsFolder(const std::string& path);
 
+// What a path names, links followed.
+enum class PathKind {
+  kFolder,
+  kFile,     // a regular file
+  kOther,    // a device, a pipe, a socket
+  kMissing,  // nothing at all
+  kUnknown,  // it cannot be looked at: `reason` says why, in the system's words
+};
+PathKind KindOfPath(const std::string& path, std::string& reason);
+
 }  // namespace zanthor

@@ -310,7 +310,8 @@ PreviewResult PreviewDesignFolder(const std::string& folder) {
 }
 
 int RunDesignPreview(const std::string& path, Console& console) {
-  const std::string folder = DesignFolderOf(path);
+  std::string folder;
+  if (!FindDesignFolder(path, folder)) return 2;
   const std::string shown = folder.empty() ? std::string("the current folder") : folder;
   PreviewResult result = PreviewDesignFolder(folder);
   if (result.levelFiles == 0) {

@@ -25,7 +25,8 @@ PreviewResult PreviewDesignFolder(const std::string& folder);
 
 // `zanthor --preview PATH`: PATH is the design's folder, or a file in it (the
 // export). Writes DesignPreview.html into the folder and nothing else. Returns the
-// exit status: 0 when the page was written with every level drawn, 1 otherwise.
+// exit status: 0 when the page was written with every level drawn, 1 otherwise, and
+// 2 when PATH names neither a folder nor a file.
 int RunDesignPreview(const std::string& path, Console& console);
 
 }  // namespace zanthor

@@ -111,6 +111,65 @@ TEST(ArtMapTest, ReadsLongLinesInPiecesOf998Bytes) {
   }
 }
 
+TEST(ArtMapTest, SkipsAByteOrderMarkAtTheVeryStartOnly) {
+  const std::string bom = "\xEF\xBB\xBF";
+  const std::string a996(996, 'a');
+  struct Case {
+    const char* description;
+    std::string text;
+    Rows rows;
+    std::string out;
+  };
+  const Case cases[] = {
+      {"a mark before the first row, CR LF line ends",
+       bom + "\"Stone - slot 1\" \"w.png\"\r\n\"k\"\r\n",
+       {{"Stone - slot 1", "w.png"}, {"k"}},
+       ""},
+      {"a mark alone", bom, {}, ""},
+      {"a mark before an empty line", bom + "\n\"k\"\n", {{"k"}}, ""},
+      // Only the first three bytes of the file are the mark.
+      {"a second mark is text",
+       bom + bom + "\"k\"\n",
+       {},
+       "Error reading string:\n" + bom + "\"k\"\n\n"},
+      {"a mark on a later line is text",
+       "\"a\"\n" + bom + "\"b\"\n",
+       {{"a"}},
+       "Error reading string:\n" + bom + "\"b\"\n\n"},
+      {"the first two bytes of a mark are text",
+       "\xEF\xBB\"k\"\n",
+       {},
+       "Error reading string:\n\xEF\xBB\"k\"\n\n"},
+      {"a mark inside the first string is kept", "\"" + bom + "k\"\n", {{bom + "k"}}, ""},
+      // The skipped mark takes no room in the first piece of 998 bytes.
+      {"the first piece is counted after the mark",
+       bom + "\"" + a996 + "\"\n\"k\"\n",
+       {{a996}, {"k"}},
+       ""},
+  };
+  for (const Case& c : cases) {
+    Parsed parsed = Parse(c.text);
+    EXPECT_EQ(parsed.map.rows(), c.rows) << c.description;
+    EXPECT_EQ(parsed.out, c.out) << c.description;
+  }
+}
+
+TEST(ArtMapTest, LoadSkipsTheByteOrderMarkOfAFileSavedOnWindows) {
+  testing::TempFolder folder;
+  folder.Write("QELTArtMap.txt",
+               "\xEF\xBB\xBF\"Stone - slot 1\" \"w.png\"\r\n\"pic\" \"p.png\"\r\n");
+  std::string out;
+  Console console(&out);
+  ArtMap artMap;
+  InputFile file;
+  ASSERT_TRUE(file.Open(folder.prefix() + "QELTArtMap.txt"));
+  LoadArtMap(file, artMap, console);
+  EXPECT_EQ(artMap.rows(), (Rows{{"Stone - slot 1", "w.png"}, {"pic", "p.png"}}));
+  ASSERT_NE(FindArtRow(artMap, "Stone - slot 1"), nullptr);
+  console.Flush();
+  EXPECT_EQ(out, "");
+}
+
 TEST(ArtMapTest, FindsTheFirstRowOfAKeyExactly) {
   Parsed parsed = Parse("\"k\" \"first\"\n\"k\" \"second\"\n\"K\" \"upper\"\n\"k \" \"blank\"\n");
   struct Case {

@@ -250,11 +250,14 @@ std::vector<Row> Rows() {
        .err = "Error: No input file specified\n",
        .out = kBanner + kBanner,
        .absent = kAllFiles},
+      // One export at a time: a command line that is not understood (exit status 2).
       {.what = "two arguments",
        .prepare = Exporting(Export()),
        .args = {"design.json", "design.json"},
-       .err = "Error: No input file specified\n",
-       .out = kBanner + kBanner,
+       .status = 2,
+       .err = "zanthor: only one export at a time\n"
+              "Usage: zanthor [-q] [--no-pause] EXPORT | --check FOLDER | --preview FOLDER\n",
+       .out = "",
        .absent = kAllFiles},
       {.what = "a missing export",
        .prepare = Exporting(Export()),

@@ -241,10 +241,9 @@ TEST(DriverTest, CheckAndPreviewNeedOneFolder) {
 TEST(DriverTest, CheckOfAFolderThatIsNotThere) {
   TempFolder folder;
   auto run = RunZanthor(folder.path(), {"--check", folder.prefix() + "nowhere/"});
-  EXPECT_EQ(run.status, 1);
-  EXPECT_NE(run.out.find("GlobalData.txt:1: the file is missing or cannot be read\n"),
-            std::string::npos)
-      << run.out;
+  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.err, "zanthor: " + folder.prefix() + "nowhere/: no such folder\n");
   EXPECT_FALSE(folder.Exists("nowhere"));
 }
 
