@@ -55,19 +55,12 @@ constexpr WordCase<ItemTarget::Kind> kTargetPrefixes[] = {
     {"special quest", ItemTarget::Kind::kQuest},
 };
 
-std::string_view KindName(ItemTarget::Kind kind) {
-  switch (kind) {
-    case ItemTarget::Kind::kKey:
-      return "Key";
-    case ItemTarget::Kind::kItem:
-      return "Item";
-    case ItemTarget::Kind::kQuest:
-      return "Quest";
-    case ItemTarget::Kind::kUnset:
-      break;
-  }
-  return "";
-}
+// The engine's name of each kind of target; an unset one has none.
+constexpr WordCase<ItemTarget::Kind> kKindNames[] = {
+    {"Key", ItemTarget::Kind::kKey},
+    {"Item", ItemTarget::Kind::kItem},
+    {"Quest", ItemTarget::Kind::kQuest},
+};
 
 constexpr WordCase<MathOperation> kOperationWords[] = {
     {"store in", MathOperation::kStoredIn},
@@ -85,34 +78,21 @@ constexpr WordCase<ItemCheck> kItemCheckWords[] = {
 // still wants its six entries.
 constexpr int kUtilitiesSpecialItems = 6;
 
-std::string_view EntryKindText(SpecialItemEntry::Kind kind) {
-  switch (kind) {
-    case SpecialItemEntry::Kind::kItem:
-      return "item";
-    case SpecialItemEntry::Kind::kKey:
-      return "key";
-    case SpecialItemEntry::Kind::kNeither:
-      break;
-  }
-  return "";
-}
-
-std::string_view EntryOperationText(SpecialItemEntry::Operation operation) {
-  switch (operation) {
-    case SpecialItemEntry::Operation::kGive:
-      return "give";
-    case SpecialItemEntry::Operation::kTake:
-      return "take";
-    case SpecialItemEntry::Operation::kNeither:
-      break;
-  }
-  return "";
-}
+// The engine's names of what an entry of "specialItems" is and what is done to it; an
+// entry that is neither has none.
+constexpr WordCase<SpecialItemEntry::Kind> kEntryKindNames[] = {
+    {"item", SpecialItemEntry::Kind::kItem},
+    {"key", SpecialItemEntry::Kind::kKey},
+};
+constexpr WordCase<SpecialItemEntry::Operation> kEntryOperationNames[] = {
+    {"give", SpecialItemEntry::Operation::kGive},
+    {"take", SpecialItemEntry::Operation::kTake},
+};
 
 // A one-line list holding the kind's name: "mathItemType":["Item"].
 void WriteTargetKind(JWriter& w, std::string_view key, ItemTarget::Kind kind) {
   auto list = w.OneLineList(key);
-  w.WriteElement(KindName(kind));
+  w.WriteElement(WordOfCode(kKindNames, kind).value_or(""));
 }
 
 }  // namespace
@@ -122,8 +102,8 @@ void WriteSpecialItems(JWriter& writer, std::span<const SpecialItemEntry> entrie
   for (const SpecialItemEntry& entry : entries) {
     auto element = writer.ElementObject();
     writer.WriteInt("index", entry.index);
-    writer.WriteString(design_keys::kType, EntryKindText(entry.kind));
-    writer.WriteString("operation", EntryOperationText(entry.operation));
+    writer.WriteString(design_keys::kType, WordOfCode(kEntryKindNames, entry.kind).value_or(""));
+    writer.WriteString("operation", WordOfCode(kEntryOperationNames, entry.operation).value_or(""));
     writer.WriteInt(design_keys::kItemId, entry.itemId);
   }
 }

@@ -20,32 +20,30 @@ std::string NumberedKey(std::string_view prefix, int k, std::string_view suffix)
   return key;
 }
 
+// Reads "button_<k><suffix>" of each button k in turn into its `field`, by `read`.
+template <typename Field>
+void ReadEachButton(JReader& details, std::string_view suffix,
+                    bool (JReader::*read)(std::string_view, Missing, Field&),
+                    Field QuestionButton::*field, QuestionButtonEvent& event) {
+  for (int k = 1; k <= kQuestionOptionCount; ++k) {
+    (details.*read)(NumberedKey("button_", k, suffix), Missing::kReport,
+                    event.buttons[k - 1].*field);
+  }
+}
+
 }  // namespace
 
 void ReadQuestionButton(EventInput& in, QuestionButtonEvent& event) {
   // Every key is reported when missing, each read for all five buttons before the
   // next key.
   JReader& details = in.details;
-  for (int k = 1; k <= kQuestionOptionCount; ++k) {
-    details.ReadBoolInt(NumberedKey("button_", k, "_force_backup_one_step"), Missing::kReport,
-                        event.buttons[k - 1].forceBackup);
-  }
-  for (int k = 1; k <= kQuestionOptionCount; ++k) {
-    details.ReadInt(NumberedKey("button_", k, "_chain_event"), Missing::kReport,
-                    event.buttons[k - 1].chain);
-  }
-  for (int k = 1; k <= kQuestionOptionCount; ++k) {
-    details.ReadString(NumberedKey("button_", k, "_label"), Missing::kReport,
-                       event.buttons[k - 1].label);
-  }
-  for (int k = 1; k <= kQuestionOptionCount; ++k) {
-    details.ReadBoolInt(NumberedKey("button_", k, "_present"), Missing::kReport,
-                        event.buttons[k - 1].present);
-  }
-  for (int k = 1; k <= kQuestionOptionCount; ++k) {
-    details.ReadBoolInt(NumberedKey("button_", k, "_return_to_questions"), Missing::kReport,
-                        event.buttons[k - 1].returnToQuestions);
-  }
+  ReadEachButton(details, "_force_backup_one_step", &JReader::ReadBoolInt,
+                 &QuestionButton::forceBackup, event);
+  ReadEachButton(details, "_chain_event", &JReader::ReadInt, &QuestionButton::chain, event);
+  ReadEachButton(details, "_label", &JReader::ReadString, &QuestionButton::label, event);
+  ReadEachButton(details, "_present", &JReader::ReadBoolInt, &QuestionButton::present, event);
+  ReadEachButton(details, "_return_to_questions", &JReader::ReadBoolInt,
+                 &QuestionButton::returnToQuestions, event);
   details.ReadString("text", Missing::kReport, event.text);
   ReadDetailsPicture(details, Missing::kReport, event.picture1);
 

@@ -96,15 +96,16 @@ void SetUpTrainingHall(JReader& details, Missing missing, const SmallTownEvent& 
   hall.picture1 = ServicePicture("Arms Master");
 }
 
-// Gives a service event the town's line and the level's next event id, and
-// remembers the id in the town.
+// Writes a service of the town as an event of its own, before the town's: with the
+// town's line and the level's next event id, which `townId` keeps for the town's "chains".
 template <typename Record>
-void Place(Record& service, EventType type, const SmallTownEvent& town, LevelEvents& level,
-           uint32_t& townId) {
+void WriteService(EventOutput& out, const SmallTownEvent& town, Record& service, EventType type,
+                  uint32_t& townId, void (*write)(EventOutput&, const Record&)) {
   service.eventType = type;
   service.line = town.line;
-  service.eventId = level.TakeEventId();
+  service.eventId = out.level.TakeEventId();
   townId = static_cast<uint32_t>(service.eventId);
+  out.WriteEventAndStartNext(service, write);
 }
 
 }  // namespace
@@ -164,33 +165,27 @@ void ConvertSmallTown(EventInput& in, EventOutput& out) {
   ReadEventHeader(in, town);
   ReadSmallTown(in, town);
 
-  LevelEvents& level = out.level;
   if (town.hasTavern != 0) {
     TavernEvent tavern;
-    Place(tavern, EventType::kTavern, town, level, town.tavernId);
     tavern.picture1 = ServicePicture("Bartender");
     tavern.tales[0] = TavernTale{town.tavernTale, 999};
-    out.WriteEventAndStartNext(tavern, WriteTavern);
+    WriteService(out, town, tavern, EventType::kTavern, town.tavernId, WriteTavern);
   }
   if (town.hasTemple != 0) {
-    Place(town.temple, EventType::kTemple, town, level, town.templeId);
-    out.WriteEventAndStartNext(town.temple, WriteTemple);
+    WriteService(out, town, town.temple, EventType::kTemple, town.templeId, WriteTemple);
   }
   if (town.hasTrainingHall != 0) {
-    Place(town.trainingHall, EventType::kTrainingHall, town, level, town.trainId);
-    out.WriteEventAndStartNext(town.trainingHall, WriteTrainingHall);
+    WriteService(out, town, town.trainingHall, EventType::kTrainingHall, town.trainId,
+                 WriteTrainingHall);
   }
   if (town.hasShop != 0) {
-    Place(town.shop, EventType::kShop, town, level, town.shopId);
-    out.WriteEventAndStartNext(town.shop, WriteShop);
+    WriteService(out, town, town.shop, EventType::kShop, town.shopId, WriteShop);
   }
   if (town.hasInn != 0) {
-    Place(town.camp, EventType::kCamp, town, level, town.innId);
-    out.WriteEventAndStartNext(town.camp, WriteCamp);
+    WriteService(out, town, town.camp, EventType::kCamp, town.innId, WriteCamp);
   }
   if (town.hasVault != 0) {
-    Place(town.vault, EventType::kVault, town, level, town.vaultId);
-    out.WriteEventAndStartNext(town.vault, WriteVault);
+    WriteService(out, town, town.vault, EventType::kVault, town.vaultId, WriteVault);
   }
   WriteEvent(out, town, WriteSmallTown);
 }

@@ -23,6 +23,23 @@ std::string DrinkKey(int n, std::string_view what) {
   return key;
 }
 
+// The filled slots of `slots` as one-line elements of the list `key`: the slot's
+// index, its number and its text. A slot without a text is left out.
+template <typename Slot, size_t N>
+void WriteFilledSlots(JWriter& w, std::string_view key, const std::array<Slot, N>& slots,
+                      std::string_view numberKey, int32_t Slot::*number, std::string_view textKey,
+                      std::string Slot::*text) {
+  auto list = w.List(key);
+  for (size_t slot = 0; slot < N; ++slot) {
+    const Slot& filled = slots[slot];
+    if ((filled.*text).empty()) continue;
+    auto element = w.OneLineElementObject();
+    w.WriteInt("index", static_cast<int32_t>(slot));
+    w.WriteInt(numberKey, filled.*number);
+    w.WriteString(textKey, filled.*text);
+  }
+}
+
 }  // namespace
 
 void ReadTavern(EventInput& in, TavernEvent& tavern) {
@@ -70,26 +87,10 @@ void WriteTavern(EventOutput& out, const TavernEvent& tavern) {
   w.WriteInt("drinkPointTrigger", tavern.drinkPointTrigger);
   w.WriteEnum("taleOrder", static_cast<uint32_t>(tavern.taleOrder), TaleOrderNames);
   w.WriteBool("eachTaleOnlyOnce", tavern.eachTaleOnlyOnce != 0);
-  {
-    auto tales = w.List("tales");
-    for (int32_t slot = 0; slot < kTavernTaleSlots; ++slot) {
-      const TavernTale& tale = tavern.tales[static_cast<size_t>(slot)];
-      if (tale.text.empty()) continue;
-      auto element = w.OneLineElementObject();
-      w.WriteInt("index", slot);
-      w.WriteInt("count", tale.count);
-      w.WriteString("text", tale.text);
-    }
-  }
-  auto drinks = w.List("drinks");
-  for (int32_t slot = 0; slot < kTavernDrinkSlots; ++slot) {
-    const TavernDrink& drink = tavern.drinks[static_cast<size_t>(slot)];
-    if (drink.name.empty()) continue;
-    auto element = w.OneLineElementObject();
-    w.WriteInt("index", slot);
-    w.WriteInt("points", drink.points);
-    w.WriteString("name", drink.name);
-  }
+  WriteFilledSlots(w, "tales", tavern.tales, "count", &TavernTale::count, "text",
+                   &TavernTale::text);
+  WriteFilledSlots(w, "drinks", tavern.drinks, "points", &TavernDrink::points, "name",
+                   &TavernDrink::name);
 }
 
 void ReadTavernTales(EventInput& in, TavernTalesEvent& tales) {

@@ -53,13 +53,21 @@ void ReadCell(const DesignDocument& doc, uint32_t cell, LevelPicture& picture) {
   }
 }
 
-void AppendInt(std::string& out, int64_t value) { out += std::to_string(value); }
-
+void AppendPart(std::string& out, std::string_view text) { out += text; }
+void AppendPart(std::string& out, char c) { out += c; }
+void AppendPart(std::string& out, int64_t value) { out += std::to_string(value); }
 // A coordinate in cell units, as short as it goes ("2.5", "3", "0.35").
-void AppendNumber(std::string& out, double value) {
+void AppendPart(std::string& out, double value) {
   char text[32];
   std::snprintf(text, sizeof text, "%g", value);
   out += text;
+}
+
+// Appends each of `parts` in turn: a text, a character, an integer in decimal or a
+// coordinate. Any other number is ambiguous here, so it must be cast to one of these.
+template <typename... Parts>
+void Append(std::string& out, const Parts&... parts) {
+  (AppendPart(out, parts), ...);
 }
 
 // Light fills that tell neighbouring zones apart; a zone takes its id's colour.
@@ -85,18 +93,7 @@ std::map<int64_t, std::string> FillRuns(const LevelPicture& picture, ValueOf val
         if (nextDrawn != drawn || next != value) break;
         ++end;
       }
-      if (drawn) {
-        std::string& d = runs[value];
-        d += 'M';
-        AppendInt(d, x);
-        d += ' ';
-        AppendInt(d, y);
-        d += 'h';
-        AppendInt(d, end - x);
-        d += "v1h-";
-        AppendInt(d, end - x);
-        d += 'z';
-      }
+      if (drawn) Append(runs[value], 'M', x, ' ', y, 'h', end - x, "v1h-", end - x, 'z');
       x = end;
     }
   }
@@ -125,21 +122,11 @@ void AppendSideRuns(const LevelPicture& picture, Side side, std::string (&paths)
       while (end < length && kindAt(end) == kind) ++end;
       if (kind != SideKind::kOpen) {
         std::string& d = paths[static_cast<size_t>(kind)];
-        d += 'M';
         if (across) {
-          AppendInt(d, at);
-          d += ' ';
-          AppendInt(d, line);
-          d += inset;
-          d += 'H';
+          Append(d, 'M', at, ' ', line, inset, 'H', end);
         } else {
-          AppendInt(d, line);
-          d += inset;
-          d += ' ';
-          AppendInt(d, at);
-          d += 'V';
+          Append(d, 'M', line, inset, ' ', at, 'V', end);
         }
-        AppendInt(d, end);
       }
       at = end;
     }
@@ -149,11 +136,7 @@ void AppendSideRuns(const LevelPicture& picture, Side side, std::string (&paths)
 // An arrow in the middle of cell (x, y) pointing the way of `facing`; a diamond
 // when the facing has no known name.
 void AppendArrow(std::string& d, const MarkPicture& mark) {
-  d += 'M';
-  AppendInt(d, mark.x);
-  d += ".5 ";
-  AppendInt(d, mark.y);
-  d += ".5";
+  Append(d, 'M', mark.x, ".5 ", mark.y, ".5");
   if (mark.facing == "North") {
     d += "m0-.4l.3.6h-.6z";
   } else if (mark.facing == "South") {
@@ -295,15 +278,8 @@ void WriteLevelSvg(const LevelPicture& picture, const MarkPicture* start, int ce
                    std::string_view idPrefix, std::string& out) {
   const int64_t w = picture.width;
   const int64_t h = picture.height;
-  out += "<svg class=\"level\" xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 ";
-  AppendInt(out, w);
-  out += ' ';
-  AppendInt(out, h);
-  out += "\" width=\"";
-  AppendInt(out, w * cellPixels);
-  out += "\" height=\"";
-  AppendInt(out, h * cellPixels);
-  out += "\">\n";
+  Append(out, "<svg class=\"level\" xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 ", w, ' ', h,
+         "\" width=\"", w * cellPixels, "\" height=\"", h * cellPixels, "\">\n");
 
   // The backdrops as hatchings of five kinds over the zones' fills.
   constexpr std::string_view kHatches[] = {
@@ -317,64 +293,32 @@ void WriteLevelSvg(const LevelPicture& picture, const MarkPicture* start, int ce
   if (!backdrops.empty()) {
     out += "<defs>";
     for (size_t k = 0; k < std::size(kHatches); ++k) {
-      out += "<pattern id=\"";
-      out += idPrefix;
-      out += "bd";
-      AppendInt(out, static_cast<int64_t>(k));
-      out +=
-          "\" patternUnits=\"userSpaceOnUse\" width=\"1\" height=\"1\"><path class=\"hatch\" d=\"";
-      out += kHatches[k];
-      out += "\"/></pattern>";
+      Append(
+          out, "<pattern id=\"", idPrefix, "bd", static_cast<int64_t>(k),
+          "\" patternUnits=\"userSpaceOnUse\" width=\"1\" height=\"1\"><path class=\"hatch\" d=\"",
+          kHatches[k], "\"/></pattern>");
     }
     out += "</defs>\n";
   }
-  out += "<rect class=\"ground\" width=\"";
-  AppendInt(out, w);
-  out += "\" height=\"";
-  AppendInt(out, h);
-  out += "\"/>\n";
+  Append(out, "<rect class=\"ground\" width=\"", w, "\" height=\"", h, "\"/>\n");
 
   std::map<int64_t, std::string> zones = FillRuns(picture, [](const CellPicture& c, int64_t& v) {
     v = c.zone;
     return c.zone >= 0;
   });
   for (const auto& [zone, d] : zones) {
-    out += "<path class=\"zone\" data-zone=\"";
-    AppendInt(out, zone);
-    out += "\" fill=\"";
-    out += ZoneColour(zone);
-    out += "\" d=\"";
-    out += d;
-    out += "\"/>\n";
+    Append(out, "<path class=\"zone\" data-zone=\"", zone, "\" fill=\"", ZoneColour(zone),
+           "\" d=\"", d, "\"/>\n");
   }
   for (const auto& [backdrop, d] : backdrops) {
-    out += "<path class=\"backdrop\" data-backdrop=\"";
-    AppendInt(out, backdrop);
-    out += "\" fill=\"url(#";
-    out += idPrefix;
-    out += "bd";
-    AppendInt(out, backdrop % static_cast<int64_t>(std::size(kHatches)));
-    out += ")\" d=\"";
-    out += d;
-    out += "\"/>\n";
+    Append(out, "<path class=\"backdrop\" data-backdrop=\"", backdrop, "\" fill=\"url(#", idPrefix,
+           "bd", backdrop % static_cast<int64_t>(std::size(kHatches)), ")\" d=\"", d, "\"/>\n");
   }
 
   // The grid's lines, one path for the whole map.
   out += "<path class=\"grid\" d=\"";
-  for (int64_t y = 0; y <= h; ++y) {
-    out += 'M';
-    out += '0';
-    out += ' ';
-    AppendInt(out, y);
-    out += 'H';
-    AppendInt(out, w);
-  }
-  for (int64_t x = 0; x <= w; ++x) {
-    out += 'M';
-    AppendInt(out, x);
-    out += " 0V";
-    AppendInt(out, h);
-  }
+  for (int64_t y = 0; y <= h; ++y) Append(out, "M0 ", y, 'H', w);
+  for (int64_t x = 0; x <= w; ++x) Append(out, 'M', x, " 0V", h);
   out += "\"/>\n";
 
   std::string sides[4];
@@ -384,19 +328,15 @@ void WriteLevelSvg(const LevelPicture& picture, const MarkPicture* start, int ce
   constexpr std::string_view kSideClasses[] = {"", "wall", "door", "blocked"};
   for (size_t k = 1; k < std::size(kSideClasses); ++k) {
     if (sides[k].empty()) continue;
-    out += "<path class=\"side ";
-    out += kSideClasses[k];
-    out += "\" d=\"";
-    out += sides[k];
-    out += "\"/>\n";
+    Append(out, "<path class=\"side ", kSideClasses[k], "\" d=\"", sides[k], "\"/>\n");
   }
 
   auto writeMark = [&](const MarkPicture& mark, bool isStart) {
     if (!OnMap(picture, mark.x, mark.y)) return;
-    out += isStart ? "<g class=\"start\"><path d=\"" : "<g class=\"entry\" data-index=\"";
-    if (!isStart) {
-      AppendInt(out, mark.index);
-      out += "\"><path d=\"";
+    if (isStart) {
+      out += "<g class=\"start\"><path d=\"";
+    } else {
+      Append(out, "<g class=\"entry\" data-index=\"", mark.index, "\"><path d=\"");
     }
     AppendArrow(out, mark);
     out += "\"/><title>";
@@ -418,19 +358,8 @@ void WriteLevelSvg(const LevelPicture& picture, const MarkPicture* start, int ce
     ++before;
     const double cx = static_cast<double>(event.x) + 0.5 + shift;
     const double cy = static_cast<double>(event.y) + 0.5 + shift;
-    out += "<g class=\"event\" data-id=\"";
-    AppendInt(out, event.id);
-    out += "\"><circle cx=\"";
-    AppendNumber(out, cx);
-    out += "\" cy=\"";
-    AppendNumber(out, cy);
-    out += "\" r=\".3\"/><text x=\"";
-    AppendNumber(out, cx);
-    out += "\" y=\"";
-    AppendNumber(out, cy);
-    out += "\">";
-    AppendInt(out, event.id);
-    out += "</text><title>";
+    Append(out, "<g class=\"event\" data-id=\"", event.id, "\"><circle cx=\"", cx, "\" cy=\"", cy,
+           "\" r=\".3\"/><text x=\"", cx, "\" y=\"", cy, "\">", event.id, "</text><title>");
     std::string title = event.type.empty() ? std::string("Event") : event.type;
     title += " (event " + std::to_string(event.id) + ")";
     if (event.type.empty()) title += ", named by its cell: the level's events give it no type";
