@@ -6,6 +6,7 @@
 
 #include "driver/run.h"
 #include "platform/console.h"
+#include "platform/interruption.h"
 #include "platform/threads.h"
 
 namespace {
@@ -31,6 +32,9 @@ unsigned ThreadsToRunOn() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Before any file is opened, so that none takes the place of a closed standard stream.
+  zanthor::OpenClosedStandardStreams();
+  zanthor::HandleInterruptions();
   zanthor::ShareOneHeap();
   std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
   zanthor::Console console;
