@@ -22,8 +22,9 @@ struct DesignFolder {
 
   std::string PathOf(std::string_view fileName) const { return PathInFolder(path, fileName); }
 
-  // Creates the file `fileName` in the folder. A file that cannot be created, and
-  // one whose writes fail later, count among the run's failures.
+  // Creates the file `fileName` in the folder, which replaces the old file of that
+  // name once it is closed (OutputFile). A file that cannot be created, and one whose
+  // writes fail later, count among the run's failures.
   bool Create(OutputFile& file, std::string_view fileName, OutputFile::Mode mode) const {
     if (file.Create(PathOf(fileName), mode, failures, fileName)) return true;
     if (failures) failures->CannotCreate();

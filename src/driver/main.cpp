@@ -6,6 +6,7 @@
 
 #include "driver/run.h"
 #include "platform/console.h"
+#include "platform/interruption.h"
 #include "platform/threads.h"
 #include "platform/wide_text.h"
 
@@ -29,7 +30,12 @@ unsigned ThreadsToRunOn() {
   return threads;
 }
 
+// Sets the process up and runs the converter. Closed standard streams are opened on
+// the null device before any file is, so that no file takes their place.
 int Run(const std::vector<std::string>& args) {
+  zanthor::OpenClosedStandardStreams();
+  zanthor::HandleInterruptions();
+  zanthor::ShareOneHeap();
   zanthor::Console console;
   return zanthor::RunConverter(args, console, ThreadsToRunOn());
 }
@@ -40,14 +46,12 @@ int Run(const std::vector<std::string>& args) {
 // The words of the command line come in wide characters (the entry point of
 // -municode), split as the C runtime splits them for main, and become UTF-8.
 int wmain(int argc, wchar_t** argv) {
-  zanthor::ShareOneHeap();
   std::vector<std::string> args;
   for (int i = 1; i < argc; ++i) args.push_back(zanthor::Utf8FromWide(argv[i]));
   return Run(args);
 }
 #else
 int main(int argc, char** argv) {
-  zanthor::ShareOneHeap();
   std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
   return Run(args);
 }

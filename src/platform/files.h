@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/interruption.h"
+
 namespace zanthor {
 
 class Console;
@@ -71,11 +73,16 @@ class FlushKeeper {
 
 // A file written through a buffer. In text mode every line feed is written as
 // CR LF, whatever the platform; otherwise the bytes are written as they are.
-// The buffer is flushed when full, on Close and on destruction, so a run that
-// stops early leaves every byte written so far in the file. Writing to a file
-// that is not open writes nothing. Every write and the close are checked: after
-// the first failure the file takes no more bytes, and `failures`, when given,
-// hears of it under the file's bare name.
+// The file is written under a temporary name in its folder and takes its own name,
+// in place of any old file or link of that name, only when it is closed: on Close
+// and on destruction, so a run that an error stops leaves every byte written so far
+// under the file's name, while one that is interrupted leaves the old file (see
+// platform/interruption.h). A name that stands for a device or a pipe, itself or
+// through a link, is written in place. Writing to a file that is not open writes
+// nothing. Every write, the close and the rename are checked: after the first
+// failure the file takes no more bytes and never takes its name (its temporary file
+// is removed on Close, so the old file stays), and `failures`, when given, hears of
+// it under the file's bare name.
 class OutputFile {
  public:
   enum class Mode { kRaw, kText };
@@ -85,7 +92,8 @@ class OutputFile {
   OutputFile& operator=(const OutputFile&) = delete;
   ~OutputFile();
 
-  // Creates or truncates the file; false when it cannot be created.
+  // Begins the file; false when it cannot be created: `path` names a folder or a
+  // file that cannot be written, or no file can be made in its folder.
   bool Create(const std::string& path, Mode mode, OutputFailures* failures = nullptr,
               std::string_view fileName = {});
   // Opens a file in memory: each flush of its buffer goes to `keeper`, until Close.
@@ -93,7 +101,8 @@ class OutputFile {
   bool IsOpen() const { return file_ != nullptr || keeper_ != nullptr; }
   // Writes what the buffer holds, then `bytes`, each as one flush of the buffer.
   void WriteFlush(std::string_view bytes);
-  // A write or the close failed: the file lacks bytes that were written to it.
+  // A write, the close or the rename failed: the file was not written whole, and
+  // the old file of its name, if any, stays.
   bool failed() const { return failed_; }
   void Write(std::string_view text) {
     if (mode_ == Mode::kRaw && text.size() <= kBufferSize - used_) {
@@ -117,6 +126,8 @@ class OutputFile {
   void WriteRaw(std::string_view text);
   void FlushBuffer();
   void Fail();
+  bool CreateReplacement(const std::string& path);
+  void FinishReplacement(bool keep);
 
   std::FILE* file_ = nullptr;
   FlushKeeper* keeper_ = nullptr;
@@ -124,6 +135,11 @@ class OutputFile {
   bool failed_ = false;
   OutputFailures* failures_ = nullptr;
   std::string fileName_;
+  // A file written under a temporary name: its own path, the temporary one (as the
+  // system's calls take it) and its slot in the record of interruptions.
+  std::string path_;
+  std::basic_string<SystemPathChar> temporary_;
+  int slot_ = -1;
   std::unique_ptr<char[]> buffer_;
   size_t used_ = 0;
 };

@@ -15,7 +15,8 @@ namespace zanthor {
 
 namespace {
 
-// The one piece of process state of the program. A box is a thing of the whole
+// Process state, as the record of interruptions (platform/interruption.cpp) is, and
+// the only other piece of it. A box is a thing of the whole
 // process, and so is the choice never to open one: a test or fuzz program makes it
 // once, before anything runs, instead of every fatal path of every layer carrying
 // a parameter for it. The program itself never sets it.

@@ -1,10 +1,20 @@
-// Tests of output files: a failed write reported once, a file written whole.
+// Tests of output files: a failed write reported once, a file written whole, and a file
+// that replaces the old one of its name only when it is closed.
 #include "platform/files.h"
 
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
+#include <signal.h>
+#include <sys/resource.h>
+#include <unistd.h>
+#endif
+
+#include <algorithm>
 #include <filesystem>
+#include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "platform/console.h"
 #include "support/test_support.h"
@@ -65,6 +75,135 @@ TEST(OutputFileTest, AFileWrittenWholeIsNoFailure) {
   console.Flush();
   EXPECT_FALSE(folderFile.failed());
   EXPECT_EQ(out, "");
+}
+
+// The names of the files in the folder, sorted.
+std::vector<std::string> Names(const TempFolder& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder.path())) {
+    names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+TEST(OutputFileTest, TheOldFileStaysUntilTheNewOneIsClosed) {
+  TempFolder folder;
+  folder.Write("a.txt", "old");
+  OutputFile file;
+  ASSERT_TRUE(file.Create(folder.prefix() + "a.txt", OutputFile::Mode::kRaw));
+  file.WriteFlush("new");
+  EXPECT_EQ(folder.Read("a.txt"), "old");
+  // The new bytes are in a file of their own in the same folder.
+  const std::vector<std::string> writing = Names(folder);
+  ASSERT_EQ(writing.size(), 2u);
+  EXPECT_EQ(writing[1], "a.txt");
+  EXPECT_NE(writing[0].find("a.txt"), std::string::npos) << writing[0];
+  EXPECT_EQ(folder.Read(writing[0]), "new");
+  file.Close();
+  EXPECT_FALSE(file.failed());
+  EXPECT_EQ(folder.Read("a.txt"), "new");
+  EXPECT_EQ(Names(folder), std::vector<std::string>{"a.txt"});
+}
+
+// An error that unwinds past a file (the fatal path) leaves what was written so far
+// under the file's name.
+TEST(OutputFileTest, AFileLeftByAnErrorHoldsWhatWasWritten) {
+  TempFolder folder;
+  folder.Write("a.txt", "old");
+  try {
+    OutputFile file;
+    ASSERT_TRUE(file.Create(folder.prefix() + "a.txt", OutputFile::Mode::kText));
+    file.Write("cut\nshort");
+    throw std::runtime_error("stop");
+  } catch (const std::runtime_error&) {
+  }
+  EXPECT_EQ(folder.Read("a.txt"), "cut\r\nshort");
+  EXPECT_EQ(Names(folder), std::vector<std::string>{"a.txt"});
+}
+
+// A write that fails (here at a bound on the size of a file, as on a full disk): the
+// old file stays, and its replacement is removed.
+TEST(OutputFileTest, AFailedWriteLeavesTheOldFile) {
+#ifdef _WIN32
+  GTEST_SKIP() << "a full disk is made by a bound on the size of a file, which Windows has not";
+#else
+  TempFolder folder;
+  folder.Write("a.txt", "old");
+  std::string out;
+  Console console(&out);
+  OutputFailures failures(console);
+  rlimit before{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
+  rlimit bound = before;
+  bound.rlim_cur = 4096;
+  struct sigaction ignore {};
+  struct sigaction previous {};
+  ignore.sa_handler = SIG_IGN;
+  sigaction(SIGXFSZ, &ignore, &previous);
+  setrlimit(RLIMIT_FSIZE, &bound);
+  {
+    OutputFile file;
+    ASSERT_TRUE(file.Create(folder.prefix() + "a.txt", OutputFile::Mode::kRaw, &failures, "a.txt"));
+    const std::string line(1000, 'x');
+    for (int i = 0; i < 1000; ++i) file.Write(line);
+    file.Close();
+    EXPECT_TRUE(file.failed());
+  }
+  setrlimit(RLIMIT_FSIZE, &before);
+  sigaction(SIGXFSZ, &previous, nullptr);
+  console.Flush();
+  EXPECT_EQ(out, "Cannot write file a.txt\n");
+  EXPECT_EQ(folder.Read("a.txt"), "old");
+  EXPECT_EQ(Names(folder), std::vector<std::string>{"a.txt"});
+#endif
+}
+
+// A link of the file's name, to a file elsewhere or to nothing, is replaced by the
+// file; nothing is written through it.
+TEST(OutputFileTest, ALinkOfTheNameIsReplaced) {
+  for (const bool dangling : {false, true}) {
+    SCOPED_TRACE(dangling ? "a dangling link" : "a link to a file elsewhere");
+    TempFolder elsewhere;
+    const std::filesystem::path target = elsewhere.path() / "target.txt";
+    if (!dangling) elsewhere.Write("target.txt", "elsewhere");
+    TempFolder folder;
+    std::error_code error;
+    std::filesystem::create_symlink(target, folder.path() / "a.txt", error);
+    if (error) GTEST_SKIP() << "no symbolic link can be made here: " << error.message();
+    OutputFile file;
+    ASSERT_TRUE(file.Create(folder.prefix() + "a.txt", OutputFile::Mode::kRaw));
+    file.Write("new");
+    file.Close();
+    EXPECT_FALSE(std::filesystem::is_symlink(folder.path() / "a.txt"));
+    EXPECT_EQ(folder.Read("a.txt"), "new");
+    if (dangling) {
+      EXPECT_FALSE(std::filesystem::exists(target));
+    } else {
+      EXPECT_EQ(elsewhere.Read("target.txt"), "elsewhere");
+    }
+  }
+}
+
+// A file its owner made read-only is not replaced, as it could not be written.
+TEST(OutputFileTest, AReadOnlyFileIsNotReplaced) {
+#ifndef _WIN32
+  if (::geteuid() == 0) GTEST_SKIP() << "run as root, who writes read-only files anyway";
+#endif
+  TempFolder folder;
+  folder.Write("a.txt", "old");
+  std::filesystem::permissions(folder.path() / "a.txt",
+                               std::filesystem::perms::owner_write |
+                                   std::filesystem::perms::group_write |
+                                   std::filesystem::perms::others_write,
+                               std::filesystem::perm_options::remove);
+  OutputFile file;
+  EXPECT_FALSE(file.Create(folder.prefix() + "a.txt", OutputFile::Mode::kRaw));
+  file.Close();
+  std::filesystem::permissions(folder.path() / "a.txt", std::filesystem::perms::owner_write,
+                               std::filesystem::perm_options::add);
+  EXPECT_EQ(folder.Read("a.txt"), "old");
+  EXPECT_EQ(Names(folder), std::vector<std::string>{"a.txt"});
 }
 
 }  // namespace

@@ -87,6 +87,8 @@ RunResult RunZanthor(const std::filesystem::path& folder, const std::vector<std:
   return result;
 }
 
+std::filesystem::path ZanthorBinary() { return ZANTHOR_BINARY; }
+
 ::testing::AssertionResult SameBytes(const std::filesystem::path& actual,
                                      std::string_view expected) {
   if (!std::filesystem::exists(actual)) {

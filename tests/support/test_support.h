@@ -50,6 +50,9 @@ struct RunResult {
 RunResult RunZanthor(const std::filesystem::path& folder, const std::vector<std::string>& args,
                      std::string_view input = "", unsigned timeoutSeconds = 0);
 
+// The converter binary the tests run.
+std::filesystem::path ZanthorBinary();
+
 // Compares a produced file with the expected bytes; on a mismatch the expected
 // text is left beside the actual file as "<name>.expected".
 ::testing::AssertionResult SameBytes(const std::filesystem::path& actual,
