@@ -6,7 +6,7 @@ CMAKE_FLAGS ?=
 CONFIGURE = cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release $(CMAKE_FLAGS)
 
 .PHONY: all build demo test test-preview test-threads corpus format-check format bench fuzz windows test-windows dist clean \
-  prerequisites
+  prerequisites install
 
 all: build
 
@@ -122,6 +122,15 @@ test-windows: build
 dist: build windows
 	cmake --build $(BUILD) --target dist
 	cmake --build $(WINDOWS_BUILD) --target dist
+
+# The program (stripped), the manual page, the bash completion, the README, the licence
+# and the sample design, installed under PREFIX (and DESTDIR, for a staged install).
+PREFIX ?= /usr/local
+DESTDIR ?=
+install: prerequisites
+	$(CONFIGURE)
+	cmake --build $(BUILD) -j $(JOBS) --target zanthor zanthor_release_files
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)" --strip
 
 # Every build folder of the Makefile, .ci/run, tools/ and bench/ (the benchmark's cached
 # designs too); dist/ keeps the release archives.
