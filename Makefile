@@ -117,8 +117,9 @@ test-windows: build
 	@sh tools/test_windows.sh $(WINDOWS_BUILD) $(BUILD)
 
 # The release archives, in dist/: zanthor-<version>-linux-x86_64.tar.gz and
-# zanthor-<version>-windows-x86_64.zip, each with the executable, the README and the
-# sample design. The version is the project's version in CMakeLists.txt.
+# zanthor-<version>-windows-x86_64.zip, each with the executable (stripped; the Linux
+# one static), the README, the licence and the sample design, and SHA256SUMS beside
+# them. The version is the project's version in CMakeLists.txt.
 dist: build windows
 	cmake --build $(BUILD) --target dist
 	cmake --build $(WINDOWS_BUILD) --target dist
