@@ -6,7 +6,7 @@ CMAKE_FLAGS ?=
 CONFIGURE = cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release $(CMAKE_FLAGS)
 
 .PHONY: all build demo test test-preview test-threads corpus format-check format bench fuzz windows test-windows dist clean \
-  prerequisites install
+  prerequisites install deb
 
 all: build
 
@@ -132,6 +132,11 @@ install: prerequisites
 	$(CONFIGURE)
 	cmake --build $(BUILD) -j $(JOBS) --target zanthor zanthor_release_files
 	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)" --strip
+
+# The Debian package, dist/zanthor_<version>_<architecture>.deb (CPack; needs dpkg-dev).
+deb: prerequisites
+	$(CONFIGURE)
+	cmake --build $(BUILD) -j $(JOBS) --target deb
 
 # Every build folder of the Makefile, .ci/run, tools/ and bench/ (the benchmark's cached
 # designs too); dist/ keeps the release archives.
