@@ -6,7 +6,7 @@ CMAKE_FLAGS ?=
 CONFIGURE = cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release $(CMAKE_FLAGS)
 
 .PHONY: all build demo test test-preview test-threads corpus format-check format bench fuzz windows test-windows dist clean \
-  prerequisites install deb
+  prerequisites install deb test-install
 
 all: build
 
@@ -137,6 +137,15 @@ install: prerequisites
 deb: prerequisites
 	$(CONFIGURE)
 	cmake --build $(BUILD) -j $(JOBS) --target deb
+
+# Installs into a scratch prefix and runs what was installed; installs the Debian
+# package with dpkg and removes it (as root); unpacks both archives and runs what they
+# hold (the zip's under Wine). The archives and the package are made one after the
+# other, even under -j, since they share the build folder.
+test-install:
+	@$(MAKE) --no-print-directory dist
+	@$(MAKE) --no-print-directory deb
+	@sh tools/test_install.sh $(BUILD) $(WINDOWS_BUILD)
 
 # Every build folder of the Makefile, .ci/run, tools/ and bench/ (the benchmark's cached
 # designs too); dist/ keeps the release archives.
