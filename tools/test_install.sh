@@ -30,7 +30,7 @@ version=$("$build/zanthor" --version | sed -n 's/^I am Zanthor version //p')
 [ -n "$version" ] || fail "$build/zanthor --version names no version"
 banner="I am Zanthor version $version"
 deb="$source/dist/zanthor_${version}_$(dpkg --print-architecture).deb"
-tarball="$source/dist/zanthor-$version-linux-x86_64.tar.gz"
+tarball="$source/dist/zanthor-$version-linux-$(uname -m).tar.gz"
 zip="$source/dist/zanthor-$version-windows-x86_64.zip"
 for file in "$deb" "$tarball" "$zip"; do
   [ -f "$file" ] || fail "$file is missing: make dist and make deb make it"
@@ -222,7 +222,7 @@ fi
 # read in parts and converted on several threads as the build does.
 mkdir -p "$scratch/linux-archive"
 tar -xzf "$tarball" -C "$scratch/linux-archive"
-unpacked="$scratch/linux-archive/zanthor-$version-linux-x86_64"
+unpacked="$scratch/linux-archive/zanthor-$version-linux-$(uname -m)"
 {
   printf '%s\n' zanthor zanthor.1 zanthor.bash README.md LICENSE
   shipped ""
