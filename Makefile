@@ -6,7 +6,7 @@ CMAKE_FLAGS ?=
 CONFIGURE = cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release $(CMAKE_FLAGS)
 
 .PHONY: all build demo test test-preview test-threads corpus format-check format bench fuzz windows test-windows dist clean \
-  prerequisites
+  prerequisites install deb test-install
 
 all: build
 
@@ -117,11 +117,35 @@ test-windows: build
 	@sh tools/test_windows.sh $(WINDOWS_BUILD) $(BUILD)
 
 # The release archives, in dist/: zanthor-<version>-linux-x86_64.tar.gz and
-# zanthor-<version>-windows-x86_64.zip, each with the executable, the README and the
-# sample design. The version is the project's version in CMakeLists.txt.
+# zanthor-<version>-windows-x86_64.zip, each with the executable (stripped; the Linux
+# one static), the README, the licence and the sample design, and SHA256SUMS beside
+# them. The version is the project's version in CMakeLists.txt.
 dist: build windows
 	cmake --build $(BUILD) --target dist
 	cmake --build $(WINDOWS_BUILD) --target dist
+
+# The program (stripped), the manual page, the bash completion, the README, the licence
+# and the sample design, installed under PREFIX (and DESTDIR, for a staged install).
+PREFIX ?= /usr/local
+DESTDIR ?=
+install: prerequisites
+	$(CONFIGURE)
+	cmake --build $(BUILD) -j $(JOBS) --target zanthor zanthor_release_files
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)" --strip
+
+# The Debian package, dist/zanthor_<version>_<architecture>.deb (CPack; needs dpkg-dev).
+deb: prerequisites
+	$(CONFIGURE)
+	cmake --build $(BUILD) -j $(JOBS) --target deb
+
+# Installs into a scratch prefix and runs what was installed; installs the Debian
+# package with dpkg and removes it (as root); unpacks both archives and runs what they
+# hold (the zip's under Wine). The archives and the package are made one after the
+# other, even under -j, since they share the build folder.
+test-install:
+	@$(MAKE) --no-print-directory dist
+	@$(MAKE) --no-print-directory deb
+	@sh tools/test_install.sh $(BUILD) $(WINDOWS_BUILD)
 
 # Every build folder of the Makefile, .ci/run, tools/ and bench/ (the benchmark's cached
 # designs too); dist/ keeps the release archives.
