@@ -287,26 +287,10 @@ for dll in $dlls; do
     *) fail "the Windows zip's zanthor.exe needs $dll, which Windows does not have" ;;
   esac
 done
-wine=${WINE:-}
-if [ -z "$wine" ]; then
-  if command -v wine64 >/dev/null 2>&1; then
-    wine=wine64
-  elif [ -x /usr/lib/wine/wine64 ]; then
-    wine=/usr/lib/wine/wine64  # where Debian's wine64 keeps it
-  else
-    fail "Wine runs the zip's zanthor.exe: sudo apt-get install wine64"
-  fi
-fi
+. "$(dirname "$0")/wine.sh"
+find_wine || fail "Wine runs the zip's zanthor.exe: sudo apt-get install wine64"
 # Wine's folder of make test-windows, made when it is not there.
-WINEPREFIX="$windows/wine"
-WINEDEBUG=-all
-WINEDLLOVERRIDES="mscoree,mshtml="
-export WINEPREFIX WINEDEBUG WINEDLLOVERRIDES
-unset DISPLAY WAYLAND_DISPLAY
-if [ ! -d "$WINEPREFIX" ]; then
-  echo "Creating Wine's folder in $WINEPREFIX"
-  timeout 300 "$wine" wineboot --init >"$scratch/wineboot.log" 2>&1 || true
-fi
+use_wine_folder "$windows/wine" "$scratch/wineboot.log"
 shown=$(timeout 120 "$wine" "$exe" --version 2>"$scratch/wine.log" | tr -d '\r') || true
 [ "$shown" = "$banner" ] || { cat "$scratch/wine.log" >&2; fail "the zip's zanthor.exe --version under Wine printed '$shown'"; }
 convert zip "$unzipped/examples" timeout 120 "$wine" "$exe"

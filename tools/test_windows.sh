@@ -6,32 +6,13 @@ set -eu
 windows=$(cd "$1" && pwd)
 linux=$(cd "$2" && pwd)
 
-wine=${WINE:-}
-if [ -z "$wine" ]; then
-  if command -v wine64 >/dev/null 2>&1; then
-    wine=wine64
-  elif [ -x /usr/lib/wine/wine64 ]; then
-    wine=/usr/lib/wine/wine64  # where Debian's wine64 keeps it
-  else
-    echo "make test-windows runs the tests under Wine. Install it with:" >&2
-    echo "  sudo apt-get install wine64" >&2
-    exit 1
-  fi
+. "$(dirname "$0")/wine.sh"
+if ! find_wine; then
+  echo "make test-windows runs the tests under Wine. Install it with:" >&2
+  echo "  sudo apt-get install wine64" >&2
+  exit 1
 fi
-
-# Wine's own folder (its drive C:) lives in the build, Wine says nothing of itself,
-# never offers to install its add-ons, and has no display: a box or dialog then
-# fails at once instead of waiting for a click.
-WINEPREFIX="$windows/wine"
-WINEDEBUG=-all
-WINEDLLOVERRIDES="mscoree,mshtml="
-export WINEPREFIX WINEDEBUG WINEDLLOVERRIDES
-unset DISPLAY WAYLAND_DISPLAY
-
-if [ ! -d "$WINEPREFIX" ]; then
-  echo "Creating Wine's folder in $WINEPREFIX"
-  timeout 300 "$wine" wineboot --init >"$windows/wineboot.log" 2>&1 || true
-fi
+use_wine_folder "$windows/wine" "$windows/wineboot.log"
 banner=$(timeout 120 "$wine" "$windows/zanthor.exe" --version 2>"$windows/wine-start.log" | tr -d '\r') || true
 case "$banner" in
   "I am Zanthor version "*) echo "Wine runs zanthor.exe: $banner" ;;

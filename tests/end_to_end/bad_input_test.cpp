@@ -55,21 +55,7 @@ std::string Monster() {
          R"( "morale_base": "50", "experience_current": "10", "undead_type": "none"})";
 }
 
-std::string Global() {
-  std::string text =
-      R"({"design_name": "D", "start_level": 2, "start_entrypoint": 1, "start_experience": 0,)"
-      R"( "start_platinum": 0, "start_gem": 0, "start_jewelry": 0, "start_equipment_level": "1")";
-  char key[48];
-  for (int i = 1; i <= 12; ++i) {
-    std::snprintf(key, sizeof key, ", \"special_item_%03d\": \"i\"", i);
-    text += key;
-  }
-  for (int i = 1; i <= 8; ++i) {
-    std::snprintf(key, sizeof key, ", \"special_key_%03d\": \"k\"", i);
-    text += key;
-  }
-  return text + "}";
-}
+std::string Global() { return testing::CompleteGlobalSettings(2); }
 
 // Two levels, each complete enough to convert without a report; level 2 stands on
 // line 10 of the export.

@@ -35,22 +35,7 @@ const std::string kDoneNoPause = kBanner + "All Done.\n";
 const std::string kUsageLine =
     "Usage: zanthor [-q] [--no-pause] EXPORT | --check FOLDER | --preview FOLDER\n";
 
-// The global settings complete, so that converting them reports nothing.
-std::string Global() {
-  std::string text =
-      R"({"design_name": "D", "start_level": 1, "start_entrypoint": 1, "start_experience": 0,)"
-      R"( "start_platinum": 0, "start_gem": 0, "start_jewelry": 0, "start_equipment_level": "1")";
-  char key[48];
-  for (int i = 1; i <= 12; ++i) {
-    std::snprintf(key, sizeof key, ", \"special_item_%03d\": \"i\"", i);
-    text += key;
-  }
-  for (int i = 1; i <= 8; ++i) {
-    std::snprintf(key, sizeof key, ", \"special_key_%03d\": \"k\"", i);
-    text += key;
-  }
-  return text + "}";
-}
+std::string Global() { return testing::CompleteGlobalSettings(1); }
 
 // An export that converts without a report: every section there, and no level.
 std::string CleanExport() {

@@ -58,6 +58,23 @@ bool TempFolder::Exists(std::string_view name) const {
   return std::filesystem::exists(path_ / name);
 }
 
+std::string CompleteGlobalSettings(int startLevel) {
+  std::string text = R"({"design_name": "D", "start_level": )" + std::to_string(startLevel) +
+                     R"(, "start_entrypoint": 1, "start_experience": 0,)"
+                     R"( "start_platinum": 0, "start_gem": 0, "start_jewelry": 0,)"
+                     R"( "start_equipment_level": "1")";
+  char key[48];
+  for (int i = 1; i <= 12; ++i) {
+    std::snprintf(key, sizeof key, ", \"special_item_%03d\": \"i\"", i);
+    text += key;
+  }
+  for (int i = 1; i <= 8; ++i) {
+    std::snprintf(key, sizeof key, ", \"special_key_%03d\": \"k\"", i);
+    text += key;
+  }
+  return text + "}";
+}
+
 std::string ReadFile(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
   std::ostringstream all;

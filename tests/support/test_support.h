@@ -35,6 +35,10 @@ class TempFolder {
 };
 
 std::string ReadFile(const std::filesystem::path& path);
+
+// An export's "global" object with every setting there, so that converting it reports
+// nothing; the party starts on level `startLevel`.
+std::string CompleteGlobalSettings(int startLevel);
 void WriteFile(const std::filesystem::path& path, std::string_view bytes);
 
 // The result of running the real converter binary.
