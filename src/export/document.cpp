@@ -43,21 +43,12 @@ uint64_t HashMember(ListId list, uint32_t name) {
 
 }  // namespace
 
-void ValueArena::Own(size_t capacity, bool growing) {
+void ValueArena::Own(size_t capacity) {
   Release();  // the old block goes first, so the two are never held at once
   capacity_ = std::max<size_t>(capacity, 1);
   owned_ = std::make_unique_for_overwrite<char[]>(capacity_);
   data_ = owned_.get();
   size_ = 0;
-  growing_ = growing;
-}
-
-void ValueArena::Borrow(ValueArena& whole, size_t offset, size_t capacity) {
-  owned_.reset();
-  data_ = whole.data_ + offset;
-  capacity_ = capacity;
-  size_ = 0;
-  growing_ = false;
 }
 
 void ValueArena::Release() {
@@ -68,7 +59,6 @@ void ValueArena::Release() {
 }
 
 void ValueArena::Grow(size_t more) {
-  if (!growing_) throw std::length_error("a part's values outgrew its text");
   size_t capacity = std::max(capacity_ * 2, size_ + more);
   auto grown = std::make_unique_for_overwrite<char[]>(capacity);
   if (size_ > 0) std::memcpy(grown.get(), data_, size_);
@@ -84,8 +74,6 @@ JDocument::JDocument(Console& console, OutputFile* errorLog)
 
 JDocument::~JDocument() = default;
 
-// Gives back the memory of the tree too, so that a read that starts again after a
-// read in parts has the room a first read has.
 void JDocument::Clear() {
   std::vector<std::unique_ptr<JNode[]>>().swap(nodeBlocks_);
   nodeCount_ = 0;
@@ -101,6 +89,7 @@ void JDocument::Clear() {
   status_ = ParseStatus::kOk;
   errorLine_ = 0;
   keptLists_ = 0;
+  levelParts_.clear();
 }
 
 NodeId JDocument::AddNodes(const JNode* nodes, size_t count) {
@@ -122,37 +111,62 @@ NodeId JDocument::AddNodes(const JNode* nodes, size_t count) {
   return first;
 }
 
-namespace {
-
-unsigned PartsFor(const ParseSplit& split) {
-  if (split.parts > 0) return split.parts;
-  return std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
-}
-
-}  // namespace
-
-ParseStatus JDocument::Parse(InputFile& input, const ParseSplit& split) {
-  ParseStatus status = ParseStatus::kOk;
-  if (!Parser::ParseInParts(*this, &input, {}, PartsFor(split), split.minPartBytes)) {
-    values_.Own(input.Size(), true);  // values never outgrow the file
-    ParseSource source;
-    source.file = &input;
-    status = Parser(*this, source).Run();
-  }
+ParseStatus JDocument::Parse(InputFile& input, Levels levels) {
+  // Values never outgrow the file; read apart, the levels' values are not kept.
+  values_.Own(levels == Levels::kApart ? std::min<size_t>(input.Size(), size_t{1} << 20)
+                                       : input.Size());
+  sourcePath_ = input.path();
+  TokenSource source;
+  source.file = &input;
+  ParseStatus status =
+      Parser(*this, source,
+             levels == Levels::kApart ? Parser::Reading::kLevelsApart : Parser::Reading::kWhole)
+          .Run();
   IndexLargeObjects();
   return status;
 }
 
-ParseStatus JDocument::ParseText(std::string_view text, const ParseSplit& split) {
-  ParseStatus status = ParseStatus::kOk;
-  if (!Parser::ParseInParts(*this, nullptr, text, PartsFor(split), split.minPartBytes)) {
-    values_.Own(text.size(), true);
-    ParseSource source;
-    source.text = text;
-    status = Parser(*this, source).Run();
-  }
+ParseStatus JDocument::ParseText(std::string_view text, Levels levels) {
+  values_.Own(text.size());
+  sourceText_ = text;
+  TokenSource source;
+  source.text = text;
+  ParseStatus status =
+      Parser(*this, source,
+             levels == Levels::kApart ? Parser::Reading::kLevelsApart : Parser::Reading::kWhole)
+          .Run();
   IndexLargeObjects();
   return status;
+}
+
+const LevelPart* JDocument::PartOf(NodeId element) const {
+  ListId list = Members(element);
+  if (list == kNoList || levelParts_.empty()) return nullptr;
+  auto at = std::lower_bound(levelParts_.begin(), levelParts_.end(), list,
+                             [](const auto& entry, ListId id) { return entry.first < id; });
+  return at != levelParts_.end() && at->first == list ? &at->second : nullptr;
+}
+
+std::unique_ptr<JDocument> JDocument::ReadLevel(const LevelPart& part) const {
+  auto level = std::make_unique<JDocument>(console_, errorLog_);
+  level->values_.Own(static_cast<size_t>(part.valueBytes));
+  TokenSource source;
+  source.from = part.place;
+  InputFile file;
+  if (sourcePath_.empty()) {
+    source.text = sourceText_;
+  } else {
+    // The export was read whole once: a file that can no longer be read ends the run.
+    if (!file.Open(sourcePath_) || !file.Seek(static_cast<size_t>(part.place.offset))) {
+      RaiseReaderError("Export file not fully read", part.place.line);
+    }
+    source.file = &file;
+  }
+  if (Parser(*level, source, Parser::Reading::kOneLevel).Run() != ParseStatus::kOk) {
+    RaiseReaderError("Export file not fully read", part.place.line);
+  }
+  level->IndexLargeObjects();
+  return level;
 }
 
 uint32_t JDocument::InternName(std::string_view name) {
@@ -305,7 +319,7 @@ void JDocument::IndexLargeObjects() {
 void JDocument::Free() {
   if (freed_) return;
   freed_ = true;
-  for (uint32_t i = 1; i <= keptLists_; ++i) {
+  for (uint64_t i = 1; i <= keptLists_; ++i) {
     if (i % 1000 == 0) {
       console_.Put('.');
       if (i % 40000 == 0) console_.Put('\n');

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace zanthor {
@@ -57,16 +58,11 @@ struct NodeRange {
   bool contains(NodeId id) const { return id >= from && id < to; }
 };
 
-// The text of the values, side by side in one block that does not move while the
-// export is read: a part of the export read apart writes its values into a stretch
-// of the whole block of its own.
+// The text of the values, side by side in one block.
 class ValueArena {
  public:
-  // A block of `capacity` bytes; when `growing`, it grows as more come (an export
-  // whose size is not known).
-  void Own(size_t capacity, bool growing);
-  // The stretch of `whole` from `offset` on, `capacity` bytes long.
-  void Borrow(ValueArena& whole, size_t offset, size_t capacity);
+  // A block of `capacity` bytes that grows as more come.
+  void Own(size_t capacity);
   void Release();
 
   const char* data() const { return data_; }
@@ -86,13 +82,12 @@ class ValueArena {
   void clear() { size_ = 0; }
 
  private:
-  void Grow(size_t more);  // a fixed block cannot: a part that would is read again whole
+  void Grow(size_t more);
 
   std::unique_ptr<char[]> owned_;
   char* data_ = nullptr;
   size_t size_ = 0;
   size_t capacity_ = 0;
-  bool growing_ = false;
 };
 
 // How a parse ended: read whole, or stopped quietly with the tree read so far.
@@ -104,13 +99,26 @@ enum class ParseStatus : int {
   kLineFeedInString = 4,  // a line feed inside a quoted string
 };
 
-// How the export may be read in parts side by side, one thread each: at most
-// `parts` of them (0: one per processor, up to 8), each of `minPartBytes` or more.
-// The tree, the status and every line printed are those of a read from start to end.
-struct ParseSplit {
-  unsigned parts = 0;
-  size_t minPartBytes = size_t{4} << 20;
+// Where reading the export may begin: at a file offset (0 for text in memory), after
+// `skip` of the bytes read from there (line ends joined, the mark removed), on line
+// `line`. Only a reading from the export's start drops a byte order mark.
+struct SourcePlace {
+  uint64_t offset = 0;
+  uint64_t skip = 0;
+  uint32_t line = 1;
+  bool atExportStart = true;
 };
+
+// A level read apart: the place of its object's opening brace, and the bytes of its
+// values, which its tree holds.
+struct LevelPart {
+  SourcePlace place;
+  uint64_t valueBytes = 0;
+};
+
+// Whether the levels of the export are read into the one tree, or each into a tree
+// of its own when it is converted (ReadLevel).
+enum class Levels { kInTree, kApart };
 
 // Where the reports of the reader go: the document's own sink prints on the console
 // and writes the error log; a level converted beside the others keeps its reports
@@ -133,10 +141,20 @@ class JDocument : public ReportSink {
   ~JDocument();
 
   // Reads the whole input into the tree and returns how the parse ended. Syntax
-  // errors that end the run raise a reader error.
-  ParseStatus Parse(InputFile& input, const ParseSplit& split = {});
-  // The same on text in memory, read whole unless said otherwise.
-  ParseStatus ParseText(std::string_view text, const ParseSplit& split = {1});
+  // errors that end the run raise a reader error. With Levels::kApart, the whole
+  // export is checked, and each object of a root member "levels" stands in the tree
+  // as an empty object whose part is read later, by ReadLevel; the input (the file,
+  // by its path, or the text) must then stay as it is while the document lasts.
+  ParseStatus Parse(InputFile& input, Levels levels = Levels::kInTree);
+  ParseStatus ParseText(std::string_view text, Levels levels = Levels::kInTree);
+
+  // The level an element of a "levels" list stands for, when it was read apart; null
+  // for an element that is in the tree.
+  const LevelPart* PartOf(NodeId element) const;
+  // The tree of one level read apart: its root holds a list whose one element is the
+  // level's object, with the lines of the export. Its reports go where this
+  // document's go. Only reads this document, so levels may be read side by side.
+  std::unique_ptr<JDocument> ReadLevel(const LevelPart& part) const;
 
   ParseStatus status() const { return status_; }
   uint32_t errorLine() const { return errorLine_; }
@@ -213,7 +231,12 @@ class JDocument : public ReportSink {
   ParseStatus status_ = ParseStatus::kOk;
   uint32_t errorLine_ = 0;
   bool freed_ = false;
-  uint32_t keptLists_ = 0;  // lists reachable from the root
+  uint64_t keptLists_ = 0;  // lists reachable from the root, those of levels read apart too
+
+  // Where the levels read apart are: by the list that stands for each, in order.
+  std::vector<std::pair<ListId, LevelPart>> levelParts_;
+  std::string sourcePath_;       // of the export file
+  std::string_view sourceText_;  // or the export in memory
 
   std::vector<std::unique_ptr<JNode[]>> nodeBlocks_;
   uint32_t nodeCount_ = 0;

@@ -34,6 +34,8 @@ class JReader {
 
   const JDocument& document() const { return *doc_; }
   NodeId currentNode() const { return current_; }
+  // The element of the list the cursor stands in that it stepped to last, or kNoNode.
+  NodeId currentElement() const { return element_; }
 
   // Navigation.
   void ResetToRoot();

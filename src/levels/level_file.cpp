@@ -1,13 +1,10 @@
-// Writes the level files in order, levels ahead of their turn converted on other threads.
+// Writes the level files in order, each level read, converted and handed over as one piece of work.
 #include "levels/level_file.h"
 
 #include <algorithm>
-#include <condition_variable>
 #include <cstdio>
-#include <deque>
 #include <exception>
 #include <memory>
-#include <mutex>
 #include <new>
 #include <thread>
 
@@ -152,11 +149,31 @@ void WriteLevelFile(const LevelRun& run, const JReader& level, int32_t id, Outpu
   file.Close();
 }
 
-// Converts a level in its turn, straight into its file, as a run on one thread does.
-void ConvertInTurn(const LevelRun& run, const JReader& level, int32_t id,
-                   std::string_view fileName) {
+std::string LevelFileName(int32_t id) {
+  char name[32];
+  std::snprintf(name, sizeof name, "Level%03d.txt", static_cast<int>(id));
+  return name;
+}
+
+// Puts `cursor` on the level it stands on in a tree of the level's own, when the
+// level was read apart; that tree, which must outlive the cursor, or null.
+std::unique_ptr<JDocument> ReadApart(JReader& cursor) {
+  const LevelPart* part = cursor.document().PartOf(cursor.currentElement());
+  if (part == nullptr) return nullptr;
+  std::unique_ptr<JDocument> tree = cursor.document().ReadLevel(*part);
+  cursor = JReader(*tree);
+  cursor.NextElement(Missing::kQuiet);
+  return tree;
+}
+
+// Converts the level `element` stands on in its turn, straight into its file.
+void ConvertInTurn(const LevelRun& run, const JReader& element) {
+  JReader level(element);
+  std::unique_ptr<JDocument> tree = ReadApart(level);
+  level.EnterElement();
+  int32_t id = level.GetInt("id", Missing::kQuiet);
   OutputFile file;
-  OpenDesignFile(run.folder, file, fileName);
+  OpenDesignFile(run.folder, file, LevelFileName(id));
   WriteLevelFile(run, level, id, file);
 }
 
@@ -170,20 +187,59 @@ bool IsOutOfMemory(const std::exception_ptr& error) {
   }
 }
 
-// A level converted on a thread of its own, ahead of its turn: what it prints, logs
-// and writes is kept, in the order it comes, until its turn; then the thread itself
-// writes what it kept, and from then on writes straight through, while the thread
-// whose turn it was waits for it. A level that runs out of memory before its turn
-// keeps nothing and is converted again in its turn, as on one thread.
-class LevelAhead : public ReportSink, public FlushKeeper, public Console::ReportTaker {
+// A level converted ahead of its turn, on a thread of its own: what it prints, logs
+// and writes is kept, in the order it comes, with the entries of its level table and
+// the error that ended it. In its turn it is printed, logged and written as a level
+// converted in its turn would have been. A level that ran out of memory keeps
+// nothing: it is converted again in its turn.
+class KeptLevel final : public ReportSink, public FlushKeeper, public Console::ReportTaker {
  public:
-  LevelAhead(const JReader& level, int32_t id, std::string fileName)
-      : level_(level), id_(id), fileName_(std::move(fileName)) {}
-
-  // Starts the conversion on a thread; without one, it waits for the level's turn.
-  void Start(const LevelRun& run) {
+  // Converts the level `element` stands on.
+  KeptLevel(const LevelRun& run, const JReader& element) {
     if (run.console.quiet()) console_.SendReportsTo(this);
-    if (!worker_.Start([this, &run] { Convert(run); })) convertInTurn_ = true;
+    try {
+      JReader level(element);
+      std::unique_ptr<JDocument> tree = ReadApart(level);
+      level.ReportTo(*this);
+      level.EnterElement();
+      int32_t id = level.GetInt("id", Missing::kQuiet);
+      fileName_ = LevelFileName(id);
+      OutputFile file;
+      file.KeepInMemory(*this, OutputFile::Mode::kRaw);
+      WriteLevelFile(LevelRun{run.folder, console_, run.artMap, run.items, table_, 1}, level, id,
+                     file);
+      console_.Flush();
+    } catch (...) {
+      Fail(std::current_exception());
+      try {
+        console_.Flush();
+      } catch (const std::bad_alloc&) {
+        Fail(std::current_exception());
+      }
+    }
+  }
+
+  bool lost() const { return lost_; }
+
+  // The level's turn: its file is made and what it kept is passed on.
+  void HandOver(const LevelRun& run, OutputFile* errorLog) {
+    if (fileName_.empty()) std::rethrow_exception(error_);  // no level object: no file
+    OutputFile file;
+    OpenDesignFile(run.folder, file, fileName_);
+    for (Piece& piece : pieces_) {
+      run.console.Write(piece.printed);
+      if (!piece.logged) {
+        file.WriteFlush(piece.bytes);
+      } else if (run.console.quiet()) {
+        run.console.Report({piece.bytes});  // its taker logs it, as every report of a quiet run
+      } else if (errorLog != nullptr && errorLog->IsOpen()) {
+        errorLog->Write(piece.bytes);
+      }
+    }
+    run.console.Write(printed_);
+    file.Close();
+    for (LevelTableEntry& entry : table_) run.levelTable.push_back(std::move(entry));
+    if (error_) std::rethrow_exception(error_);
   }
 
   // A report of the reader, printed and logged as the document would.
@@ -196,61 +252,19 @@ class LevelAhead : public ReportSink, public FlushKeeper, public Console::Report
     std::string logged(message);
     logged += '\n';
     logged.append(lineReport);
-    Pass(true, logged);
+    Keep(true, logged);
   }
   // On a quiet run (--quiet), the art map's reports, which are not printed, are kept
   // for the log in their place among the reader's.
-  void Take(std::string_view report) override { Pass(true, report); }
+  void Take(std::string_view report) override { Keep(true, report); }
   // A flush of the level's file, which may come from the file's destructor, so
   // running out of memory here is only recorded.
   void Keep(std::string_view bytes) override {
     try {
-      Pass(false, bytes);
+      Keep(false, bytes);
     } catch (const std::bad_alloc&) {
       Fail(std::current_exception());
     }
-  }
-
-  // The run ends before the level's turn: the level goes on to its end, and nothing
-  // of it is kept.
-  void Drop() {
-    {
-      std::lock_guard<std::mutex> lock(mutex_);
-      dropped_ = true;
-      std::vector<Piece>().swap(pieces_);
-    }
-    turn_.notify_all();
-  }
-
-  // The level's turn, on the thread whose turn it is: the level's file is created,
-  // what the level did so far is printed, logged and written as a level converted
-  // in its turn would have, the rest as it comes; then the run ends as the level's
-  // error did. True when the level ran out of memory ahead and was converted again.
-  bool Commit(const LevelRun& run, OutputFile* errorLog) {
-    OutputFile file;
-    OpenDesignFile(run.folder, file, fileName_);
-    {
-      std::lock_guard<std::mutex> lock(mutex_);
-      target_ = Target{&run.console, &file, errorLog};
-    }
-    turn_.notify_all();
-    if (convertInTurn_) Convert(run);
-    worker_.Join();
-    bool lost;
-    {
-      std::lock_guard<std::mutex> lock(mutex_);
-      lost = lost_;
-      if (!lost) PassOnKept();  // the level ended before its turn came
-    }
-    if (lost) {
-      WriteLevelFile(run, level_, id_, file);
-      return true;
-    }
-    run.console.Write(printed_);
-    file.Close();
-    for (LevelTableEntry& entry : table_) run.levelTable.push_back(std::move(entry));
-    if (error_) std::rethrow_exception(error_);
-    return false;
   }
 
  private:
@@ -259,165 +273,70 @@ class LevelAhead : public ReportSink, public FlushKeeper, public Console::Report
     bool logged;          // a line of the error log, or bytes of the level file
     std::string bytes;
   };
-  struct Target {
-    Console* console = nullptr;
-    OutputFile* file = nullptr;
-    OutputFile* errorLog = nullptr;
-  };
 
-  void Convert(const LevelRun& run) {
-    try {
-      JReader level(level_);
-      level.ReportTo(*this);
-      OutputFile file;
-      file.KeepInMemory(*this, OutputFile::Mode::kRaw);
-      WriteLevelFile(LevelRun{run.folder, console_, run.artMap, run.items, table_, 1}, level, id_,
-                     file);
-      console_.Flush();
-    } catch (...) {
-      Fail(std::current_exception());
-      try {
-        console_.Flush();
-      } catch (const std::bad_alloc&) {
-      }
-    }
+  void Keep(bool logged, std::string_view bytes) {
+    if (lost_) return;
+    console_.Flush();
+    pieces_.push_back(Piece{std::move(printed_), logged, std::string(bytes)});
+    printed_.clear();
   }
-
-  // The error that ends the level's conversion. Running out of memory before
-  // anything was passed on loses the level, which is then converted again in turn.
+  // The error that ends the level's conversion; running out of memory loses it all.
   void Fail(std::exception_ptr error) {
-    std::lock_guard<std::mutex> lock(mutex_);
     if (lost_ || error_) return;
-    if (!passedOn_ && !dropped_ && IsOutOfMemory(error)) {
+    if (IsOutOfMemory(error)) {
       lost_ = true;
       std::vector<Piece>().swap(pieces_);
+      std::string().swap(printed_);
+      LevelTable().swap(table_);
       return;
     }
     error_ = std::move(error);
   }
 
-  // Called by the converting thread only. A level far ahead of its turn waits for
-  // it, so that the levels ahead hold little.
-  void Pass(bool logged, std::string_view bytes) {
-    console_.Flush();
-    std::unique_lock<std::mutex> lock(mutex_);
-    if (lost_ || dropped_) {
-      printed_.clear();
-      return;
-    }
-    if (target_.console == nullptr) {
-      held_ += printed_.size() + bytes.size();
-      pieces_.push_back(Piece{printed_, logged, std::string(bytes)});
-      printed_.clear();
-      turn_.wait(lock,
-                 [this] { return target_.console != nullptr || dropped_ || held_ < kMostHeld; });
-      if (target_.console != nullptr && !dropped_) PassOnKept();
-      return;
-    }
-    PassOnKept();
-    PassOn(printed_, logged, bytes);
-    printed_.clear();
-  }
-  // What the level kept before its turn, written once its turn has come.
-  void PassOnKept() {
-    if (passedOn_) return;
-    passedOn_ = true;
-    for (Piece& piece : pieces_) PassOn(piece.printed, piece.logged, piece.bytes);
-    std::vector<Piece>().swap(pieces_);
-  }
-  void PassOn(std::string_view text, bool logged, std::string_view bytes) {
-    target_.console->Write(text);
-    if (!logged) {
-      target_.file->WriteFlush(bytes);
-    } else if (target_.console->quiet()) {
-      target_.console->Report({bytes});  // its taker logs it, as every report of a quiet run
-    } else if (target_.errorLog != nullptr && target_.errorLog->IsOpen()) {
-      target_.errorLog->Write(bytes);
-    }
-  }
-
-  static constexpr size_t kMostHeld = size_t{4} << 20;
-  const JReader level_;  // reports to the document, for a conversion in turn
-  const int32_t id_;
-  const std::string fileName_;
-  std::string printed_;  // the level's console text not yet passed on
+  std::string fileName_;  // empty when the element is no level object
+  std::string printed_;   // the level's console text not yet kept in a piece
   Console console_{&printed_};
   LevelTable table_;
-  std::exception_ptr error_;
-  bool convertInTurn_ = false;  // no thread could be had
-
-  std::mutex mutex_;
-  std::condition_variable turn_;
-  Target target_;          // set when the level's turn comes
-  bool passedOn_ = false;  // what the level kept has been written
-  bool lost_ = false;      // it ran out of memory before its turn: converted again
-  bool dropped_ = false;   // the run ended before its turn: what it does is lost
   std::vector<Piece> pieces_;
-  size_t held_ = 0;
-  // Last, so that the thread is joined before anything it uses goes.
-  WorkerThread worker_;
+  std::exception_ptr error_;
+  bool lost_ = false;
 };
 
 // Levels converted at once: the one whose turn it is and those ahead of it.
-size_t LevelsAtOnce(unsigned threads) {
+unsigned LevelsAtOnce(unsigned threads) {
   unsigned most = threads > 0 ? threads : std::thread::hardware_concurrency();
-  return std::clamp(most, 1u, 3u);
-}
-
-std::string LevelFileName(int32_t id) {
-  char name[32];
-  std::snprintf(name, sizeof name, "Level%03d.txt", static_cast<int>(id));
-  return name;
+  return std::clamp(most, 1u, 4u);
 }
 
 }  // namespace
 
 void ConvertLevels(const LevelRun& run, JReader& levels) {
-  // The levels are converted side by side and written in their order, so that the
-  // files, the console and the log are as if each came after the one before. Once a
-  // level has run out of memory ahead of its turn, the rest are converted one by one.
-  const size_t window = LevelsAtOnce(run.threads);
-  bool oneThread = window == 1;
-  std::deque<std::unique_ptr<LevelAhead>> waiting;
-  bool ended = false;  // a level ended the run: those after it are never written
-  auto commitOldest = [&] {
-    std::unique_ptr<LevelAhead> level = std::move(waiting.front());
-    waiting.pop_front();
-    try {
-      if (level->Commit(run, levels.document().errorLog())) oneThread = true;
-    } catch (...) {
-      ended = true;
-      level->Drop();  // its file could not be created, or it ended the run itself
-      level.reset();
-      for (auto& later : waiting) later->Drop();
-      waiting.clear();
-      throw;
-    }
-  };
-  try {
-    levels.ForEachObject([&] {
-      if (!oneThread && waiting.size() == window) commitOldest();
-      int32_t id = levels.GetInt("id", Missing::kQuiet);
-      std::string fileName = LevelFileName(id);
-      if (oneThread) {
-        while (!waiting.empty()) commitOldest();
-        ended = true;  // what ends the run now ends it in this level
-        ConvertInTurn(run, levels, id, fileName);
-        ended = false;
-        return;
-      }
-      waiting.push_back(std::make_unique<LevelAhead>(levels, id, std::move(fileName)));
-      waiting.back()->Start(run);
-    });
-  } catch (...) {
-    if (ended) throw;
-    // The list itself ended the run: the levels before that place come first, and
-    // one of them may end it sooner.
-    std::exception_ptr stop = std::current_exception();
-    while (!waiting.empty()) commitOldest();
-    std::rethrow_exception(stop);
-  }
-  while (!waiting.empty()) commitOldest();
+  // The levels are converted side by side and handed over in their order, so that
+  // the files, the console and the log are as if each came after the one before.
+  // Once a level has run out of memory ahead of its turn, the rest are converted
+  // one by one.
+  std::vector<JReader> elements;
+  levels.ForEachElement([&] { elements.push_back(levels); });
+  OutputFile* errorLog = levels.document().errorLog();
+  RunInOrder<std::unique_ptr<KeptLevel>>(
+      elements.size(), LevelsAtOnce(run.threads),
+      [&](size_t i, bool inTurn) -> std::unique_ptr<KeptLevel> {
+        if (inTurn) {
+          ConvertInTurn(run, elements[i]);
+          return nullptr;
+        }
+        return std::make_unique<KeptLevel>(run, elements[i]);
+      },
+      [&](size_t i, std::unique_ptr<KeptLevel> kept) {
+        if (kept == nullptr) return true;  // written in its turn
+        if (kept->lost()) {
+          kept.reset();
+          ConvertInTurn(run, elements[i]);
+          return false;
+        }
+        kept->HandOver(run, errorLog);
+        return true;
+      });
 }
 
 }  // namespace zanthor

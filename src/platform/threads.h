@@ -4,9 +4,12 @@
 // Threads of the run: each starts with a small stack, is joined by its owner, and
 // hands what it threw to the thread that joins it.
 
+#include <cstddef>
+#include <deque>
 #include <exception>
 #include <functional>
 #include <memory>
+#include <utility>
 
 namespace zanthor {
 
@@ -30,6 +33,49 @@ class WorkerThread {
   struct State;
   std::unique_ptr<State> state_;
 };
+
+// Runs `work` on the items 0 to count - 1, at most `atOnce` side by side, and hands
+// each result to `handOver` on the calling thread, in the items' order. An item is
+// worked on ahead of its turn on a thread of its own, as work(i, false); or on the
+// calling thread in its turn, as work(i, true): every item when `atOnce` is 1 or less,
+// an item no thread could be had for, and every item begun after handOver(i, result)
+// returned false. What work(i) throws is thrown in its turn, after the items before
+// it have been handed over; when anything is thrown, the work under way ends first.
+template <typename Result, typename Work, typename HandOver>
+void RunInOrder(size_t count, unsigned atOnce, Work&& work, HandOver&& handOver) {
+  struct Ahead {
+    Result result{};
+    bool inTurn = false;  // no thread could be had
+    WorkerThread thread;  // last, so that it is joined before the result goes
+  };
+  std::deque<std::unique_ptr<Ahead>> ahead;  // the items from `i` on that have begun
+  bool oneByOne = atOnce <= 1;
+  size_t begun = 0;
+  for (size_t i = 0; i < count; ++i) {
+    for (; !oneByOne && begun < count && begun < i + atOnce; ++begun) {
+      Ahead& item = *ahead.emplace_back(std::make_unique<Ahead>());
+      const size_t k = begun;
+      if (!item.thread.Start([&item, &work, k] { item.result = work(k, false); })) {
+        item.inTurn = true;
+      }
+    }
+    Result result{};
+    if (ahead.empty()) {
+      result = work(i, true);
+      begun = i + 1;
+    } else {
+      std::unique_ptr<Ahead> item = std::move(ahead.front());
+      ahead.pop_front();
+      if (item->inTurn) {
+        item->result = work(i, true);
+      } else if (std::exception_ptr error = item->thread.Join()) {
+        std::rethrow_exception(error);
+      }
+      result = std::move(item->result);
+    }
+    if (!handOver(i, std::move(result))) oneByOne = true;
+  }
+}
 
 // Lets every thread allocate from the one heap of the program. The C library may
 // otherwise give each thread a heap of its own that holds tens of megabytes of

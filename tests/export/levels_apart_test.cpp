@@ -1,17 +1,18 @@
-// Reading the export in parts side by side against reading it whole: the tree
-// (names, values, lines, counts, repeated names), the status, the progress lines
-// and the freeing dots must be the same, whether the parts join or the export is
-// read again from its start.
+// Reading the levels apart against reading the export whole: the tree as a cursor
+// sees it (names, values, lines, counts, repeated names), each level read into a tree
+// of its own where it stands, the status, the raised errors, the progress lines and
+// the freeing dots must be the same.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "base/fatal_error.h"
 #include "export/document.h"
-#include "export/parser.h"
+#include "export/reader.h"
 #include "platform/console.h"
 #include "platform/files.h"
 #include "support/test_support.h"
@@ -19,7 +20,15 @@
 namespace zanthor {
 namespace {
 
+// The node and what it holds; a level read apart is read here and shown in its place.
 void DumpNode(const JDocument& doc, NodeId id, std::string& out, int depth) {
+  if (const LevelPart* part = doc.PartOf(id)) {
+    std::unique_ptr<JDocument> level = doc.ReadLevel(*part);
+    const JList& root = level->list(level->ListOf(level->root()));
+    ASSERT_EQ(root.count, 1u);
+    DumpNode(*level, root.first, out, depth);
+    return;
+  }
   out += std::string(static_cast<size_t>(depth), ' ') + std::string(doc.Name(id)) + "=" +
          std::string(doc.Value(id)) + "@" + std::to_string(doc.Line(id));
   ListId list = doc.ListOf(id);
@@ -43,12 +52,12 @@ std::string Dump(JDocument& doc, ParseStatus status, std::string& printed, Conso
   return out + printed;
 }
 
-std::string ReadText(std::string_view text, const ParseSplit& split) {
+std::string ReadText(std::string_view text, Levels levels) {
   std::string printed;
   Console console(&printed);
   JDocument doc(console, nullptr);
   try {
-    ParseStatus status = doc.ParseText(text, split);
+    ParseStatus status = doc.ParseText(text, levels);
     return Dump(doc, status, printed, console);
   } catch (const FatalError& e) {
     doc.Free();
@@ -57,14 +66,20 @@ std::string ReadText(std::string_view text, const ParseSplit& split) {
   }
 }
 
-// The parts' join alone: whether it happened, and the tree it gave.
-std::string JoinParts(std::string_view text, unsigned parts, bool& joined) {
+std::string ReadFileAt(const std::string& path, Levels levels) {
+  InputFile file;
+  EXPECT_TRUE(file.Open(path));
   std::string printed;
   Console console(&printed);
   JDocument doc(console, nullptr);
-  joined = Parser::ParseInParts(doc, nullptr, text, parts, 1);
-  if (!joined) return printed;
-  return Dump(doc, ParseStatus::kOk, printed, console);
+  try {
+    ParseStatus status = doc.Parse(file, levels);
+    return Dump(doc, status, printed, console);
+  } catch (const FatalError& e) {
+    doc.Free();
+    console.Flush();
+    return "raise " + e.message + " line " + std::to_string(e.line) + "\n" + printed;
+  }
 }
 
 struct Random {
@@ -85,12 +100,17 @@ class DesignText {
  public:
   explicit DesignText(uint64_t seed) : random_{seed} {}
 
+  // Root members, about one in three a list "levels" of mostly objects.
   std::string Make(size_t items) {
     std::string text = "{";
     for (size_t i = 0; i < items; ++i) {
       text += i > 0 ? "," : "";
       Line(text, 1);
-      text += Name() + ": " + Value(1);
+      if (random_.Below(3) == 0) {
+        text += "\"levels\": " + Levels();
+      } else {
+        text += Name() + ": " + Value(1);
+      }
     }
     Line(text, 0);
     return text + "}";
@@ -100,6 +120,28 @@ class DesignText {
   void Line(std::string& text, int depth) {
     text += random_.Below(8) == 0 ? "\r\n" : "\n";
     text.append(static_cast<size_t>(depth) * 4, ' ');
+  }
+  std::string Levels() {
+    std::string text = "[";
+    size_t count = random_.Below(5);
+    for (size_t i = 0; i < count; ++i) {
+      text += i > 0 ? "," : "";
+      Line(text, 2);
+      if (random_.Below(6) == 0) {
+        text += Value(2);
+        continue;
+      }
+      text += "{";
+      for (size_t k = 0, members = random_.Below(6); k < members; ++k) {
+        text += k > 0 ? "," : "";
+        Line(text, 3);
+        text += Name() + ": " + Value(3);
+      }
+      Line(text, 2);
+      text += "}";
+    }
+    Line(text, 1);
+    return text + "]";
   }
   std::string Name() {
     static const char* const kNames[] = {
@@ -134,26 +176,15 @@ class DesignText {
   Random random_;
 };
 
-TEST(PartsTest, WellFormedExportsJoinAndGiveTheTreeOfAWholeRead) {
-  int joinedCount = 0;
+TEST(LevelsApartTest, WellFormedExportsGiveTheTreeOfAWholeRead) {
   for (uint64_t seed = 1; seed <= 400; ++seed) {
     DesignText design(seed);
     std::string text = design.Make(5 + seed % 40);
     if (seed % 7 == 0) text.insert(0, "\xEF\xBB\xBF");
-    std::string whole = ReadText(text, {1});
-    for (unsigned parts : {2u, 3u, 5u, 8u}) {
-      bool joined = false;
-      std::string got = JoinParts(text, parts, joined);
-      if (joined) {
-        ++joinedCount;
-        ASSERT_EQ(got, whole) << "seed " << seed << ", " << parts << " parts:\n" << text;
-      }
-      ASSERT_EQ(ReadText(text, {parts, 1}), whole) << "seed " << seed << ", " << parts;
-    }
+    ASSERT_EQ(ReadText(text, Levels::kApart), ReadText(text, Levels::kInTree))
+        << "seed " << seed << ":\n"
+        << text;
   }
-  // A part may begin in a place that needs the whole read (a member cut between its
-  // name and its value), but most must join.
-  EXPECT_GT(joinedCount, 1200);
 }
 
 // Each object and list as its brackets, in file order, "r" after the opening brace of
@@ -210,7 +241,7 @@ std::string WithFillers(std::string_view text) {
   return filled;
 }
 
-TEST(PartsTest, ObjectsThatRepeatANameAreMarkedReadWholeOrInParts) {
+TEST(LevelsApartTest, ObjectsThatRepeatANameAreMarkedInTheTreeAndInALevelsOwn) {
   struct Case {
     const char* why;
     std::string text;
@@ -272,21 +303,25 @@ TEST(PartsTest, ObjectsThatRepeatANameAreMarkedReadWholeOrInParts) {
       std::string marks;
       DumpMarks(whole, whole.root(), marks);
       EXPECT_EQ(marks, c.marks) << c.why;
-      // Parts of every size, down to one a line (or to 20 parts of a long text).
-      size_t lines = static_cast<size_t>(std::count(text.begin(), text.end(), '\n')) + 1;
-      for (unsigned parts = 2; parts <= std::min<size_t>(lines, 20); ++parts) {
-        JDocument doc(console, nullptr);
-        ASSERT_TRUE(Parser::ParseInParts(doc, nullptr, text, parts, 1))
-            << c.why << ", variant " << variant << ", " << parts << " parts";
-        marks.clear();
-        DumpMarks(doc, doc.root(), marks);
-        EXPECT_EQ(marks, c.marks) << c.why << ", variant " << variant << ", " << parts << " parts";
-      }
+      // The same object as a level read apart, after another level.
+      std::string asLevel = "{\"levels\": [{}, " + text + "]}";
+      JDocument doc(console, nullptr);
+      ASSERT_EQ(doc.ParseText(asLevel, Levels::kApart), ParseStatus::kOk) << c.why;
+      JReader cursor(doc);
+      ASSERT_TRUE(cursor.EnterList("levels", Missing::kQuiet));
+      ASSERT_TRUE(cursor.NextElement(Missing::kQuiet));
+      ASSERT_TRUE(cursor.NextElement(Missing::kQuiet));
+      const LevelPart* part = doc.PartOf(cursor.currentElement());
+      ASSERT_NE(part, nullptr) << c.why;
+      std::unique_ptr<JDocument> level = doc.ReadLevel(*part);
+      marks.clear();
+      DumpMarks(*level, level->list(level->ListOf(level->root())).first, marks);
+      EXPECT_EQ(marks, c.marks) << c.why << ", variant " << variant;
     }
   }
 }
 
-TEST(PartsTest, DamagedExportsEndAsAWholeReadEnds) {
+TEST(LevelsApartTest, DamagedExportsEndAsAWholeReadEnds) {
   static const char kMangles[] = "{}[]:,\"\\\n \t\ra1";
   Random random{99};
   for (uint64_t seed = 1; seed <= 1500; ++seed) {
@@ -305,56 +340,38 @@ TEST(PartsTest, DamagedExportsEndAsAWholeReadEnds) {
           text.resize(at);
       }
     }
-    unsigned parts = 2 + static_cast<unsigned>(random.Below(6));
-    ASSERT_EQ(ReadText(text, {parts, 1}), ReadText(text, {1})) << parts << " parts:\n" << text;
+    ASSERT_EQ(ReadText(text, Levels::kApart), ReadText(text, Levels::kInTree)) << text;
   }
 }
 
-TEST(PartsTest, PartsThatCannotJoinLeaveTheWholeReadToDoIt) {
-  struct Case {
-    const char* why;
-    std::string text;
-    bool joins;
-  };
+TEST(LevelsApartTest, ErrorsInsideALevelAreThoseOfAWholeRead) {
   std::string deep(995, '[');
-  const Case cases[] = {
-      {"plain lines", "{\n\"a\": 1,\n\"b\": [\n2,\n3\n],\n\"c\": {\n\"d\": x\n}\n}", true},
-      {"a name and its value on two lines", "{\n\"a\":\n1,\n\"b\":\n2,\n\"c\":\n3\n}", false},
-      {"a line feed inside a string", "{\n\"a\": \"x\ny\",\n\"b\": 2,\n\"c\": 3\n}", false},
-      {"the root closed early, more after it", "{\n\"a\": 1\n}\n\"b\": 2,\n\"c\": 3\n}", false},
-      {"the export cut inside the root", "{\n\"a\": 1,\n\"b\": 2,\n\"c\": 3,\n", false},
-      {"too deep across parts", "{\"a\":\n" + deep + "\n" + deep + "\n0", false},
-      {"a bracket closing an object", "{\n\"a\": {\n\"b\": 1\n],\n\"c\": 3\n}", false},
+  const std::string cases[] = {
+      "{\n\"levels\": [\n{\"a\": 1},\n{\"b\": 2\n",            // cut inside the second
+      "{\n\"levels\": [\n{\"a\": 1},\n{\"b\": 2]\n]}",         // a bracket closes it
+      "{\n\"levels\": [\n{\"a\": 1},\n{\"b\" 2}\n]}",          // no colon
+      "{\n\"levels\": [\n{\"a\": 1},\n{\"b\": \"x\ny\"}\n]}",  // a line feed in a string
+      "{\n\"levels\": [\n{\"a\": 1},\n{[1]}\n]}",              // no name
+      "{\n\"levels\": [\n{\"a\": 1},\n{\"b\": 2 3}\n]}",       // no comma
+      "{\n\"levels\": [{\"d\": " + deep + "\n0",               // too deep
+      "{\"x\": {\"a\": 1}, \"levels\": [{\"b\": [1, {\"c\": 2}]}], \"y\": 3\n",  // cut after
   };
-  for (const Case& c : cases) {
-    bool joined = false;
-    std::string got = JoinParts(c.text, 4, joined);
-    EXPECT_EQ(joined, c.joins) << c.why;
-    if (joined) {
-      EXPECT_EQ(got, ReadText(c.text, {1})) << c.why;
-    }
-    EXPECT_EQ(ReadText(c.text, {4, 1}), ReadText(c.text, {1})) << c.why;
+  for (const std::string& text : cases) {
+    EXPECT_EQ(ReadText(text, Levels::kApart), ReadText(text, Levels::kInTree)) << text;
   }
 }
 
-TEST(PartsTest, ReadingAFileInPartsGivesTheTreeOfAWholeRead) {
-  // Long enough for progress lines and for parts that cross the reader's chunks.
+TEST(LevelsApartTest, LevelsReadFromAFileGiveTheTreeOfAWholeRead) {
+  // Long enough for progress lines and for levels that cross the reader's chunks, with
+  // CR LF line ends here and there, and a byte order mark.
   testing::TempFolder folder;
   for (uint64_t seed : {3u, 4u}) {
     std::string text = DesignText(seed).Make(20000);
+    if (seed == 4) text.insert(0, "\xEF\xBB\xBF");
     folder.Write("e.json", text);
-    std::string results[2];
-    for (unsigned parts : {1u, 6u}) {
-      InputFile file;
-      ASSERT_TRUE(file.Open(folder.prefix() + "e.json"));
-      std::string printed;
-      Console console(&printed);
-      JDocument doc(console, nullptr);
-      ParseStatus status = doc.Parse(file, {parts, 1});
-      results[parts == 1 ? 0 : 1] = Dump(doc, status, printed, console);
-    }
-    EXPECT_NE(results[0].find("000 lines\n"), std::string::npos);
-    EXPECT_EQ(results[1], results[0]) << "seed " << seed;
+    std::string whole = ReadFileAt(folder.prefix() + "e.json", Levels::kInTree);
+    EXPECT_NE(whole.find("000 lines\n"), std::string::npos);
+    EXPECT_EQ(ReadFileAt(folder.prefix() + "e.json", Levels::kApart), whole) << "seed " << seed;
   }
 }
 
