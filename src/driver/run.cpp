@@ -431,7 +431,7 @@ int ConvertDesign(const Options& options, Console& console, unsigned threads) {
     document = std::make_unique<JDocument>(console, &conversion.errorLog);
 
     console.Write("Reading QELT file.....");
-    ParseStatus status = document->Parse(exportFile, Levels::kApart);
+    ParseStatus status = document->Parse(exportFile, Levels::kApart, threads);
     exportFile.Close();
     if (status != ParseStatus::kOk) {
       std::string message = "Export file not fully read: ";

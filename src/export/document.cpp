@@ -13,6 +13,7 @@
 #include "export/parser.h"
 #include "platform/console.h"
 #include "platform/files.h"
+#include "platform/threads.h"
 
 namespace zanthor {
 
@@ -111,13 +112,28 @@ NodeId JDocument::AddNodes(const JNode* nodes, size_t count) {
   return first;
 }
 
-ParseStatus JDocument::Parse(InputFile& input, Levels levels) {
-  // Values never outgrow the file; read apart, the levels' values are not kept.
-  values_.Own(levels == Levels::kApart ? std::min<size_t>(input.Size(), size_t{1} << 20)
-                                       : input.Size());
+ParseStatus JDocument::Parse(InputFile& input, Levels levels, unsigned threads) {
   sourcePath_ = input.path();
   TokenSource source;
   source.file = &input;
+  return Read(source, &input, levels, threads);
+}
+
+ParseStatus JDocument::ParseText(std::string_view text, Levels levels, unsigned threads) {
+  sourceText_ = text;
+  TokenSource source;
+  source.text = text;
+  return Read(source, nullptr, levels, threads);
+}
+
+ParseStatus JDocument::Read(const TokenSource& source, InputFile* file, Levels levels,
+                            unsigned threads) {
+  const size_t size = file ? file->Size() : source.text.size();
+  if (levels == Levels::kApart && threads != 1 && ReadScanned(source, file, threads)) {
+    return ParseStatus::kOk;
+  }
+  // Values never outgrow the export; read apart, the levels' values are not kept.
+  values_.Own(levels == Levels::kApart ? std::min<size_t>(size, size_t{1} << 20) : size);
   ParseStatus status =
       Parser(*this, source,
              levels == Levels::kApart ? Parser::Reading::kLevelsApart : Parser::Reading::kWhole)
@@ -126,17 +142,91 @@ ParseStatus JDocument::Parse(InputFile& input, Levels levels) {
   return status;
 }
 
-ParseStatus JDocument::ParseText(std::string_view text, Levels levels) {
-  values_.Own(text.size());
-  sourceText_ = text;
-  TokenSource source;
-  source.text = text;
-  ParseStatus status =
-      Parser(*this, source,
-             levels == Levels::kApart ? Parser::Reading::kLevelsApart : Parser::Reading::kWhole)
-          .Run();
+// The read whose levels are found by their brackets and checked side by side. It
+// prints nothing until it is taken: false when it is not (a fault anywhere, or a level
+// that does not end where its brackets say), with the tree empty again and the input
+// back at its start, for the read in order.
+bool JDocument::ReadScanned(const TokenSource& source, InputFile* file, unsigned threads) {
+  values_.Own(std::min<size_t>(file ? file->Size() : source.text.size(), size_t{1} << 20));
+  bool taken = false;
+  uint32_t lastLine = 0;
+  try {
+    Parser parser(*this, source, Parser::Reading::kLevelsScanned);
+    taken = parser.Run() == ParseStatus::kOk && parser.levelsScanned() &&
+            CheckLevelsSideBySide(parser.extents(), threads);
+    lastLine = parser.line();
+  } catch (const FatalError&) {
+    // The read in order raises it again, or stops sooner.
+  }
+  if (!taken) {
+    Clear();
+    if (file && !file->Seek(0)) RaiseReaderError("Export file not fully read", 0);
+    return false;
+  }
   IndexLargeObjects();
-  return status;
+  for (uint32_t line = 1000; line <= lastLine; line += 1000) {
+    Tokenizer::PrintProgress(console_, line);
+  }
+  console_.Flush();
+  return true;
+}
+
+// Checks every level read apart, side by side: each must be well formed and end where
+// its brackets said; the export's limits then hold for all of them together.
+bool JDocument::CheckLevelsSideBySide(const std::vector<LevelExtent>& scanned, unsigned threads) {
+  if (scanned.size() != levelParts_.size()) return false;
+  std::vector<LevelExtent> checked(scanned.size());
+  const unsigned atOnce = threads > 0 ? threads : std::max(1u, std::thread::hardware_concurrency());
+  RunInOrder<LevelExtent>(
+      scanned.size(), atOnce, [this](size_t i, bool) { return CheckLevel(levelParts_[i].second); },
+      [&checked](size_t i, LevelExtent extent) {
+        checked[i] = extent;
+        return true;
+      });
+  uint64_t lists = 0;
+  uint64_t values = 0;
+  for (size_t i = 0; i < scanned.size(); ++i) {
+    const LevelExtent& level = checked[i];
+    if (!level.ended || level.length != scanned[i].length || level.endLine != scanned[i].endLine) {
+      return false;
+    }
+    lists += level.lists;
+    values += level.valueBytes;
+    levelParts_[i].second.valueBytes = level.valueBytes;
+  }
+  if (values_.size() + values > std::numeric_limits<uint32_t>::max() ||
+      lists_.size() + lists >= std::numeric_limits<ListId>::max()) {
+    return false;  // the read in order raises it where a whole read would
+  }
+  keptLists_ += lists;
+  return true;
+}
+
+LevelExtent JDocument::CheckLevel(const LevelPart& part) const {
+  try {
+    JDocument scratch(console_, nullptr);
+    InputFile file;
+    Parser parser(scratch, SourceOf(part, file), Parser::Reading::kCheckLevel);
+    if (parser.Run() == ParseStatus::kOk) return parser.extents().front();
+  } catch (...) {
+    // Any fault, running out of memory too, leaves it to the read in order.
+  }
+  return {};
+}
+
+TokenSource JDocument::SourceOf(const LevelPart& part, InputFile& file) const {
+  TokenSource source;
+  source.from = part.place;
+  if (sourcePath_.empty()) {
+    source.text = sourceText_;
+    return source;
+  }
+  // The export was read whole once: a file that can no longer be read ends the run.
+  if (!file.Open(sourcePath_) || !file.Seek(static_cast<size_t>(part.place.offset))) {
+    RaiseReaderError("Export file not fully read", part.place.line);
+  }
+  source.file = &file;
+  return source;
 }
 
 const LevelPart* JDocument::PartOf(NodeId element) const {
@@ -150,19 +240,8 @@ const LevelPart* JDocument::PartOf(NodeId element) const {
 std::unique_ptr<JDocument> JDocument::ReadLevel(const LevelPart& part) const {
   auto level = std::make_unique<JDocument>(console_, errorLog_);
   level->values_.Own(static_cast<size_t>(part.valueBytes));
-  TokenSource source;
-  source.from = part.place;
   InputFile file;
-  if (sourcePath_.empty()) {
-    source.text = sourceText_;
-  } else {
-    // The export was read whole once: a file that can no longer be read ends the run.
-    if (!file.Open(sourcePath_) || !file.Seek(static_cast<size_t>(part.place.offset))) {
-      RaiseReaderError("Export file not fully read", part.place.line);
-    }
-    source.file = &file;
-  }
-  if (Parser(*level, source, Parser::Reading::kOneLevel).Run() != ParseStatus::kOk) {
+  if (Parser(*level, SourceOf(part, file), Parser::Reading::kOneLevel).Run() != ParseStatus::kOk) {
     RaiseReaderError("Export file not fully read", part.place.line);
   }
   level->IndexLargeObjects();

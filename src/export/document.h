@@ -14,6 +14,8 @@ namespace zanthor {
 class Console;
 class InputFile;
 class OutputFile;
+struct LevelExtent;
+struct TokenSource;
 
 // Nodes and lists are kept in arenas and named by index; index 0 is "none".
 using NodeId = uint32_t;
@@ -145,8 +147,12 @@ class JDocument : public ReportSink {
   // export is checked, and each object of a root member "levels" stands in the tree
   // as an empty object whose part is read later, by ReadLevel; the input (the file,
   // by its path, or the text) must then stay as it is while the document lasts.
-  ParseStatus Parse(InputFile& input, Levels levels = Levels::kInTree);
-  ParseStatus ParseText(std::string_view text, Levels levels = Levels::kInTree);
+  // With more than one thread (`threads`; 0: one per processor) each level's end is
+  // first found by its brackets alone and the levels are checked side by side; an
+  // export in which that does not find what a read in order finds is read again so.
+  ParseStatus Parse(InputFile& input, Levels levels = Levels::kInTree, unsigned threads = 1);
+  ParseStatus ParseText(std::string_view text, Levels levels = Levels::kInTree,
+                        unsigned threads = 1);
 
   // The level an element of a "levels" list stands for, when it was read apart; null
   // for an element that is in the tree.
@@ -218,6 +224,13 @@ class JDocument : public ReportSink {
   // Stores the `count` items of one list with consecutive ids; returns the first.
   NodeId AddNodes(const JNode* nodes, size_t count);
   void Clear();
+
+  ParseStatus Read(const TokenSource& source, InputFile* file, Levels levels, unsigned threads);
+  bool ReadScanned(const TokenSource& source, InputFile* file, unsigned threads);
+  bool CheckLevelsSideBySide(const std::vector<LevelExtent>& scanned, unsigned threads);
+  LevelExtent CheckLevel(const LevelPart& part) const;
+  // The source of a level's part: the export's text, or `file` opened on it there.
+  TokenSource SourceOf(const LevelPart& part, InputFile& file) const;
 
   uint32_t InternName(std::string_view name);
   uint32_t LookUpName(std::string_view name) const;

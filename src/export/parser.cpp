@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "base/fatal_error.h"
+#include "export/level_scan.h"
 
 namespace zanthor {
 
@@ -20,7 +21,8 @@ constexpr uint64_t kMostValueBytes = std::numeric_limits<uint32_t>::max();
 
 Parser::Parser(JDocument& doc, const TokenSource& source, Reading reading)
     : doc_(doc),
-      tokens_(source, reading == Reading::kOneLevel ? nullptr : &doc.console_),
+      tokens_(source, reading == Reading::kWhole || reading == Reading::kLevelsApart ? &doc.console_
+                                                                                     : nullptr),
       values_(doc.values_),
       reading_(reading) {}
 
@@ -56,8 +58,8 @@ void Parser::OpenList(JNode& owner, bool isElements) {
   owner.length = JNode::kHoldsList;
   Frame& frame = frames_.emplace_back(Frame{id, pending_.size(), isElements ? kElements : kObject});
   frame.namesFrom = namesBefore_.size();
-  frame.holdsLevels = reading_ == Reading::kLevelsApart && isElements && frames_.size() == 2 &&
-                      doc_.names_[owner.name] == "levels";
+  frame.holdsLevels = (reading_ == Reading::kLevelsApart || reading_ == Reading::kLevelsScanned) &&
+                      isElements && frames_.size() == 2 && doc_.names_[owner.name] == "levels";
 }
 
 void Parser::AddItem(Frame& frame, uint32_t name, int token, size_t start, uint32_t line) {
@@ -75,7 +77,11 @@ void Parser::AddItem(Frame& frame, uint32_t name, int token, size_t start, uint3
     part.place = tokens_.PlaceOfLastBrace();
     uint64_t valuesBefore = valuesApart_;
     OpenList(node, false);
-    if (!CheckLevel()) return;
+    if (reading_ == Reading::kLevelsScanned) {
+      if (!ScanLevel()) return;
+    } else if (!CheckLevel()) {
+      return;
+    }
     part.valueBytes = valuesApart_ - valuesBefore;
     doc_.levelParts_.emplace_back(frames_.back().list, part);
     CloseList();
@@ -168,6 +174,21 @@ void Parser::KeepReachableLists() {
 }
 
 ParseStatus Parser::Run() {
+  if (reading_ == Reading::kCheckLevel) {
+    // The lists a whole read has open in a level's object: the root, the list
+    // "levels" and the object itself, which CheckLevel counts again.
+    depthAbove_ = 3;
+    LevelExtent& extent = extents_.emplace_back();
+    const uint64_t from = tokens_.Position();
+    if (tokens_.Next(name_) != kOpenBrace) return ParseStatus::kUnexpectedToken;
+    // The export's limits on its values and lists are the caller's to check.
+    extent.ended = CheckLevel();
+    extent.length = tokens_.Position() - from;
+    extent.endLine = tokens_.line();
+    extent.lists = listsApart_;
+    extent.valueBytes = valuesApart_;
+    return tokens_.status();
+  }
   if (reading_ == Reading::kOneLevel) {
     OpenList(doc_.MutableNode(doc_.root()), true);
   } else {
@@ -312,6 +333,32 @@ bool Parser::CheckLevel() {
   return false;
 }
 
+// Finds the end of a level's object, which has just opened, by its brackets alone;
+// false when the scan cannot tell.
+bool Parser::ScanLevel() {
+  LevelExtent& extent = extents_.emplace_back();
+  const uint64_t from = tokens_.Position() - 1;  // at its opening brace
+  LevelScan scan;
+  uint32_t lines = 0;
+  for (;;) {
+    std::string_view window = tokens_.Window();
+    size_t used = 0;
+    LevelScan::Step step = scan.Scan(window, used);
+    tokens_.Advance(used, scan.lines() - lines);
+    lines = scan.lines();
+    if (step == LevelScan::Step::kEnded) break;
+    if (step == LevelScan::Step::kNotPlain || !tokens_.NextWindow()) {
+      levelsScanned_ = false;
+      tokens_.Stop(ParseStatus::kEndOfInput);
+      return false;
+    }
+  }
+  extent.ended = true;
+  extent.length = tokens_.Position() - from;
+  extent.endLine = tokens_.line();
+  return true;
+}
+
 // An item of the level's innermost object or list, which begins with `token`; a
 // value of `bytes` bytes.
 void Parser::CheckItem(int token, uint64_t bytes) {
@@ -320,7 +367,7 @@ void Parser::CheckItem(int token, uint64_t bytes) {
     if (values_.size() + valuesApart_ > kMostValueBytes) Raise("Export file too large");
   }
   if (token == kOpenBrace || token == kOpenBracket) {
-    if (frames_.size() + levelKinds_.size() >= kMaxDepth) Raise("Nesting too deep");
+    if (frames_.size() + depthAbove_ + levelKinds_.size() >= kMaxDepth) Raise("Nesting too deep");
     if (ListsSoFar() >= std::numeric_limits<ListId>::max()) Raise("Export file too large");
     ++listsApart_;
     levelKinds_.push_back(token == kOpenBracket ? kElements : kObject);

@@ -12,18 +12,39 @@
 
 namespace zanthor {
 
+// What a level's object holds, and where it ends, as read from its opening brace.
+struct LevelExtent {
+  bool ended = false;       // its closing brace was found (for a check: it is well formed)
+  uint64_t length = 0;      // its bytes, braces included (line ends joined)
+  uint32_t endLine = 0;     // the line of its closing brace
+  uint64_t lists = 0;       // the objects and lists inside it (a check counts them)
+  uint64_t valueBytes = 0;  // the bytes of its values (a check counts them)
+};
+
 // Builds the tree of the export from its tokens, without recursion. What it reads:
-// the whole export (kWhole); the whole export with each object of a root member
-// "levels" checked but not kept, only its place noted (kLevelsApart); or one such
-// object from its place on, as the one element of a root list (kOneLevel).
+// - kWhole: the whole export;
+// - kLevelsApart: the whole export, each object of a root member "levels" checked
+//   in its place but not kept, only its place noted;
+// - kLevelsScanned: the same, each level's end found by its brackets alone (see
+//   LevelScan), so that the levels can be checked side by side (kCheckLevel) before
+//   the read is taken; the progress lines are then the caller's to print;
+// - kCheckLevel: one level's object from its place on, checked, nothing kept;
+// - kOneLevel: one level's object from its place on, as the one element of a root list.
 class Parser {
  public:
-  enum class Reading { kWhole, kLevelsApart, kOneLevel };
+  enum class Reading { kWhole, kLevelsApart, kLevelsScanned, kCheckLevel, kOneLevel };
   Parser(JDocument& doc, const TokenSource& source, Reading reading);
 
   // Reads to the end of the export (of the level) and returns how the read ended.
   // Syntax errors that end the run raise a reader error.
   ParseStatus Run();
+  // The line the read ended on.
+  uint32_t line() const { return tokens_.line(); }
+  // kLevelsScanned: false when a level's end could not be found by its brackets.
+  bool levelsScanned() const { return levelsScanned_; }
+  // kLevelsScanned: each level's extent as the scan found it, in order; kCheckLevel:
+  // the level's, the first.
+  const std::vector<LevelExtent>& extents() const { return extents_; }
 
  private:
   enum Kind : int8_t { kObject = 0, kElements = 1 };
@@ -62,6 +83,7 @@ class Parser {
   // Reads a level's object, which has just opened, to its end, checking it as it
   // would be read into the tree; true when it ended, false when the read stopped.
   bool CheckLevel();
+  bool ScanLevel();
   void CheckItem(int token, uint64_t bytes);
 
   JDocument& doc_;
@@ -89,6 +111,9 @@ class Parser {
   uint64_t listsApart_ = 0;
   uint64_t valuesApart_ = 0;
   std::vector<Kind> levelKinds_;  // the lists open in the level being checked
+  size_t depthAbove_ = 0;         // kCheckLevel: the lists open around the level's object
+  bool levelsScanned_ = true;
+  std::vector<LevelExtent> extents_;
 };
 
 }  // namespace zanthor

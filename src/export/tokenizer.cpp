@@ -40,15 +40,14 @@ size_t JoinLineEnds(char* data, size_t size) {
   return static_cast<size_t>(out - data);
 }
 
-// The progress line of reaching line `line`.
-void PrintProgress(Console& console, uint32_t line) {
+}  // namespace
+
+void Tokenizer::PrintProgress(Console& console, uint32_t line) {
   char text[24];
   auto r = std::to_chars(text, text + sizeof text, line);
   console.Write(std::string_view(text, static_cast<size_t>(r.ptr - text)));
   console.Write(" lines\n");
 }
-
-}  // namespace
 
 Tokenizer::Tokenizer(const TokenSource& source, Console* progress)
     : file_(source.file),
@@ -87,6 +86,8 @@ bool Tokenizer::Refill() {
   if (!file_) return false;
   char* data = chunk_.get();
   size_t size = 0;
+  before_ += static_cast<uint64_t>(end_ - begin_);
+  begin_ = end_ = p_ = data;
   for (;;) {
     chunkStart_ = fileRead_ - (heldCr_ ? 1 : 0);
     chunkAtStart_ = !markChecked_;
@@ -124,6 +125,15 @@ SourcePlace Tokenizer::PlaceOfLastBrace() const {
   place.line = line_;
   place.atExportStart = file_ ? chunkAtStart_ : true;
   return place;
+}
+
+void Tokenizer::Advance(size_t bytes, uint32_t lines) {
+  p_ += bytes;
+  if (progress_ == nullptr) {
+    line_ += lines;
+    return;
+  }
+  for (; lines > 0; --lines) NewLine();
 }
 
 void Tokenizer::NewLine() {

@@ -68,6 +68,21 @@ class Tokenizer {
     status_ = status;
     errorLine_ = line_;
   }
+  // The bytes of the read buffer not yet read, for a reader that goes through them
+  // itself; empty while a character is held back.
+  std::string_view Window() const {
+    return pushed_ >= 0 ? std::string_view() : std::string_view(p_, static_cast<size_t>(end_ - p_));
+  }
+  // Moves past the first `bytes` bytes of the window, which hold `lines` line feeds.
+  void Advance(size_t bytes, uint32_t lines);
+  // Reads the next buffer when the window is empty; false at the end of the input.
+  bool NextWindow() { return p_ != end_ || Refill(); }
+  // The bytes read so far (line ends joined, the mark removed), from where reading began.
+  uint64_t Position() const { return before_ + static_cast<uint64_t>(p_ - begin_); }
+
+  // The progress line of reaching line `line`: "1000 lines".
+  static void PrintProgress(Console& console, uint32_t line);
+
   // Where the token just read, an opening brace, began: a later tokenizer that
   // starts there reads the same tokens from it on.
   SourcePlace PlaceOfLastBrace() const;
@@ -91,6 +106,7 @@ class Tokenizer {
   int pushed_ = -1;
   uint64_t fileRead_ = 0;      // bytes read from the file so far
   uint64_t chunkStart_ = 0;    // the file offset of the chunk's first byte
+  uint64_t before_ = 0;        // the bytes of the chunks before this one
   bool markChecked_;           // a byte order mark can no longer come
   bool chunkAtStart_ = false;  // the chunk begins the export (its mark, if any, removed)
   bool heldCr_ = false;

@@ -52,12 +52,14 @@ std::string Dump(JDocument& doc, ParseStatus status, std::string& printed, Conso
   return out + printed;
 }
 
-std::string ReadText(std::string_view text, Levels levels) {
+// `threads` 1: each level checked in its place; more: the levels found by their
+// brackets and checked side by side.
+std::string ReadText(std::string_view text, Levels levels, unsigned threads = 1) {
   std::string printed;
   Console console(&printed);
   JDocument doc(console, nullptr);
   try {
-    ParseStatus status = doc.ParseText(text, levels);
+    ParseStatus status = doc.ParseText(text, levels, threads);
     return Dump(doc, status, printed, console);
   } catch (const FatalError& e) {
     doc.Free();
@@ -66,14 +68,14 @@ std::string ReadText(std::string_view text, Levels levels) {
   }
 }
 
-std::string ReadFileAt(const std::string& path, Levels levels) {
+std::string ReadFileAt(const std::string& path, Levels levels, unsigned threads = 1) {
   InputFile file;
   EXPECT_TRUE(file.Open(path));
   std::string printed;
   Console console(&printed);
   JDocument doc(console, nullptr);
   try {
-    ParseStatus status = doc.Parse(file, levels);
+    ParseStatus status = doc.Parse(file, levels, threads);
     return Dump(doc, status, printed, console);
   } catch (const FatalError& e) {
     doc.Free();
@@ -181,9 +183,9 @@ TEST(LevelsApartTest, WellFormedExportsGiveTheTreeOfAWholeRead) {
     DesignText design(seed);
     std::string text = design.Make(5 + seed % 40);
     if (seed % 7 == 0) text.insert(0, "\xEF\xBB\xBF");
-    ASSERT_EQ(ReadText(text, Levels::kApart), ReadText(text, Levels::kInTree))
-        << "seed " << seed << ":\n"
-        << text;
+    const std::string whole = ReadText(text, Levels::kInTree);
+    ASSERT_EQ(ReadText(text, Levels::kApart), whole) << "seed " << seed << ":\n" << text;
+    ASSERT_EQ(ReadText(text, Levels::kApart, 3), whole) << "seed " << seed << ":\n" << text;
   }
 }
 
@@ -340,7 +342,9 @@ TEST(LevelsApartTest, DamagedExportsEndAsAWholeReadEnds) {
           text.resize(at);
       }
     }
-    ASSERT_EQ(ReadText(text, Levels::kApart), ReadText(text, Levels::kInTree)) << text;
+    const std::string whole = ReadText(text, Levels::kInTree);
+    ASSERT_EQ(ReadText(text, Levels::kApart), whole) << text;
+    ASSERT_EQ(ReadText(text, Levels::kApart, 3), whole) << text;
   }
 }
 
@@ -357,7 +361,9 @@ TEST(LevelsApartTest, ErrorsInsideALevelAreThoseOfAWholeRead) {
       "{\"x\": {\"a\": 1}, \"levels\": [{\"b\": [1, {\"c\": 2}]}], \"y\": 3\n",  // cut after
   };
   for (const std::string& text : cases) {
-    EXPECT_EQ(ReadText(text, Levels::kApart), ReadText(text, Levels::kInTree)) << text;
+    const std::string whole = ReadText(text, Levels::kInTree);
+    EXPECT_EQ(ReadText(text, Levels::kApart), whole) << text;
+    EXPECT_EQ(ReadText(text, Levels::kApart, 3), whole) << text;
   }
 }
 
@@ -372,6 +378,7 @@ TEST(LevelsApartTest, LevelsReadFromAFileGiveTheTreeOfAWholeRead) {
     std::string whole = ReadFileAt(folder.prefix() + "e.json", Levels::kInTree);
     EXPECT_NE(whole.find("000 lines\n"), std::string::npos);
     EXPECT_EQ(ReadFileAt(folder.prefix() + "e.json", Levels::kApart), whole) << "seed " << seed;
+    EXPECT_EQ(ReadFileAt(folder.prefix() + "e.json", Levels::kApart, 4), whole) << "seed " << seed;
   }
 }
 
