@@ -184,6 +184,14 @@ bound() {
   fi
 }
 
+# The bounds, as in bench/README.md.
+time_bound=0.35
+cpu_bound=0.80
+memory_bound=0.50
+doubling_bound=2.05
+flatness_bound=1.20
+wide_bound=2.30
+
 shapes="rooms events"
 doubled=$((2 * levels))
 wider=$((2 * wide))
@@ -202,8 +210,8 @@ echo "Machine: $jobs cores${cpu:+, $cpu}"
 echo "Each program runs $runs times, alternating, with standard input from /dev/null;"
 echo "wall times, CPU times (user + system) and peak resident memory are medians."
 
-# Each shape at N and 2N levels. The bounds of each shape go to the summary, one line per
-# bound, one column per shape.
+# Each shape at N and 2N levels. The values and verdicts of each shape's bounds go to its
+# summary, in the order of bound_list below.
 summary_rooms=""
 summary_events=""
 for shape in $shapes; do
@@ -214,9 +222,10 @@ for shape in $shapes; do
   base_kib=$zanthor_kib
   base_peer_us=$peer_us
   print_design "Design \"$shape\" of $levels levels"
-  bound "time zanthor / peer" "$(ratio "$zanthor_us" "$peer_us")" 0.35
-  bound "CPU time zanthor / peer" "$(ratio "$zanthor_cpu" "$peer_cpu")" 0.8
-  bound "peak memory zanthor / export size" "$(memory_ratio "$zanthor_kib" "$export_bytes")" 0.5
+  bound "time zanthor / peer" "$(ratio "$zanthor_us" "$peer_us")" "$time_bound"
+  bound "CPU time zanthor / peer" "$(ratio "$zanthor_cpu" "$peer_cpu")" "$cpu_bound"
+  bound "peak memory zanthor / export size" "$(memory_ratio "$zanthor_kib" "$export_bytes")" \
+    "$memory_bound"
   bound "zanthor input throughput (MB/s)" "$(awk -v b="$export_bytes" -v z="$zanthor_us" \
     'BEGIN { printf "%.1f", b / z }')"
 
@@ -224,9 +233,10 @@ for shape in $shapes; do
   print_design "Design \"$shape\" of $doubled levels, $(awk -v a="$export_bytes" -v b="$base_bytes" \
     'BEGIN { printf "%.2f", a / b }') times the first"
   bound "peak memory zanthor / export size" "$(memory_ratio "$zanthor_kib" "$export_bytes")"
-  bound "time t($doubled) / t($levels), zanthor" "$(ratio "$zanthor_us" "$base_us")" 2.05
+  bound "time t($doubled) / t($levels), zanthor" "$(ratio "$zanthor_us" "$base_us")" "$doubling_bound"
   bound "time t($doubled) / t($levels), peer" "$(ratio "$peer_us" "$base_peer_us")"
-  bound "peak memory m($doubled) / m($levels), zanthor" "$(ratio "$zanthor_kib" "$base_kib")" 1.2
+  bound "peak memory m($doubled) / m($levels), zanthor" "$(ratio "$zanthor_kib" "$base_kib")" \
+    "$flatness_bound"
   if [ "$shape" = rooms ]; then summary_rooms=$summary; else summary_events=$summary; fi
 done
 
@@ -244,7 +254,7 @@ if [ "$wide" -gt 0 ]; then
       wide_peer_us=$peer_us
     fi
   done
-  bound "time t(2n names) / t(n), zanthor" "$(ratio "$zanthor_us" "$wide_us")" 2.3
+  bound "time t(2n names) / t(n), zanthor" "$(ratio "$zanthor_us" "$wide_us")" "$wide_bound"
   bound "time t(2n names) / t(n), peer" "$(ratio "$peer_us" "$wide_peer_us")"
 fi
 wide_summary=${summary# }
@@ -252,10 +262,11 @@ wide_summary=${summary# }
 # The bounds of the two shapes side by side, N = $levels levels.
 echo
 awk -v rooms="$summary_rooms" -v events="$summary_events" -v wide="$wide_summary" \
-  -v n="$levels" 'BEGIN {
+  -v n="$levels" -v bound_list="$time_bound $cpu_bound $memory_bound $doubling_bound $flatness_bound" \
+  -v wide_bound="$wide_bound" 'BEGIN {
   split("time zanthor / peer|CPU time zanthor / peer|peak memory / export size|" \
     "time t(2N) / t(N)|peak memory m(2N) / m(N)", names, "|")
-  split("0.35 0.80 0.50 2.05 1.20", bounds, " ")
+  split(bound_list, bounds, " ")
   split(rooms, r, " ")
   split(events, e, " ")
   printf "Bounds, N = %d levels:\n", n
@@ -266,7 +277,7 @@ awk -v rooms="$summary_rooms" -v events="$summary_events" -v wide="$wide_summary
     printf "  %-28s <= %-5s %-6s %-9s %-6s %s\n", names[i], bounds[i], a[1], a[2], b[1], b[2]
   }
   if (split(wide, w, ":") == 2)
-    printf "  %-28s <= %-5s %-6s %s\n", "wide object t(2n) / t(n)", "2.30", w[1], w[2]
+    printf "  %-28s <= %-5s %-6s %s\n", "wide object t(2n) / t(n)", wide_bound, w[1], w[2]
 }'
 
 misses=0
