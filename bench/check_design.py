@@ -1,13 +1,16 @@
 #!/usr/bin/env python3
 """Checks that a design export and its art map hang together the way a designer's would.
 
-    check_design.py <folder holding design.json and QELTArtMap.txt>
+    check_design.py [--shape=rooms|events] <folder holding design.json and QELTArtMap.txt>
 
 It checks the bytes (bare line feeds, no escapes, no carriage returns), that every level
 lists its whole map with every cell key, that every event id named by a cell, a chain, a
 rest or a step event exists, and that every event type is one the converter knows. It
 then counts what the converter will report about the art, so that a change of the
-generator that floods the console shows. Exits 1 when a check fails.
+generator that floods the console shows, and the values an event holds. With
+--shape=events it checks too that every level has 300 events of the shape's kinds only
+(text, combat, treasure, question, teleporter) and that an event holds 25 to 35 values
+on average. Exits 1 when a check fails.
 """
 
 import json
@@ -24,6 +27,14 @@ KNOWN_TYPES = {
     "Tavern Tales", "Temple", "Random", "Small Town", "Training Hall", "Sounds", "HealParty",
     "Special Items", "Journal",
 }
+# The only types of the "events" shape, its events per level, and the bounds of the
+# average number of values (members that are not objects or lists) of one of its events.
+EVENT_SHAPE_TYPES = {
+    "Text Statement", "Combat", "Pick One Combat", "Give Treasure", "Combat Treasure",
+    "Question Yes No", "Question Button", "Question List", "Teleporter",
+}
+EVENT_SHAPE_EVENTS = 300
+EVENT_SHAPE_VALUES = (25, 35)
 # Types that end a run at once; a benchmark design must not hold them.
 FATAL_TYPES = {"Null", "Tour"}
 
@@ -66,6 +77,16 @@ def pairs_hook(pairs):
     return result
 
 
+def count_values(value):
+    """The scalars of a value, its members' and elements' at every depth."""
+    if isinstance(value, dict):
+        return sum(count_values(v) for k, v in value.items() if k != "__repeated__") + sum(
+            count_values(v) for _, v in value.get("__repeated__", []))
+    if isinstance(value, list):
+        return sum(count_values(v) for v in value)
+    return 1
+
+
 def load_art_map(path):
     rows = {}
     with open(path, "rb") as f:
@@ -78,10 +99,14 @@ def load_art_map(path):
 
 
 def main():
-    if len(sys.argv) != 2:
+    args = sys.argv[1:]
+    shape = "rooms"
+    if args and args[0].startswith("--shape="):
+        shape = args.pop(0)[len("--shape="):]
+    if len(args) != 1 or shape not in ("rooms", "events"):
         print(__doc__.strip().splitlines()[2].strip(), file=sys.stderr)
         return 2
-    folder = sys.argv[1].rstrip("/")
+    folder = args[0].rstrip("/")
     failures = []
 
     def fail(message):
@@ -116,6 +141,7 @@ def main():
     types = Counter()
     cells_total = 0
     events_total = 0
+    values_total = 0
     for level in design["levels"]:
         level_id = level["id"]
         config = level["config"]
@@ -142,6 +168,8 @@ def main():
         if len(event_ids) != len(events):
             fail(f"level {level_id}: two events share an id")
         events_total += len(events)
+        if shape == "events" and len(events) != EVENT_SHAPE_EVENTS:
+            fail(f"level {level_id}: {len(events)} events, not {EVENT_SHAPE_EVENTS}")
 
         seen = set()
         placed = Counter()
@@ -183,6 +211,9 @@ def main():
         for event in events:
             kind = event["type"]
             types[kind] += 1
+            values_total += count_values(event)
+            if shape == "events" and kind not in EVENT_SHAPE_TYPES:
+                fail(f"level {level_id}: event {event['id']} has type {kind!r}, not one of the shape's")
             if kind in FATAL_TYPES:
                 fail(f"level {level_id}: event {event['id']} has type {kind!r}, which stops a run")
             elif kind not in KNOWN_TYPES:
@@ -213,6 +244,12 @@ def main():
           f"{events_total} events ({len(types)} types), {len(design['monsters'])} monsters, "
           f"{len(design['spells'])} spells, {len(design['items'])} items "
           f"({duplicates} names used twice or more)")
+    values_per_event = values_total / events_total if events_total else 0
+    print(f"  {values_per_event:.1f} values per event on average")
+    if shape == "events" and not (
+            EVENT_SHAPE_VALUES[0] <= values_per_event <= EVENT_SHAPE_VALUES[1]):
+        fail(f"{values_per_event:.1f} values per event, not {EVENT_SHAPE_VALUES[0]} to "
+             f"{EVENT_SHAPE_VALUES[1]}")
     for what, count in sorted(reports.items()):
         print(f"  expected reports: {count:6d} {what}")
     if failures:

@@ -1,14 +1,18 @@
 // Writes a large design export, "design.json", and its art map, "QELTArtMap.txt", as a
 // designer's kit would export them, for measuring the converter on realistic input.
 //
-//   generate_design <output folder> <number of levels> <seed> [<wide object's members>]
+//   generate_design [--shape=rooms|events] <output folder> <number of levels> <seed>
+//                   [<wide object's members>]
 //
 // Every level is a fully listed 100 x 100 map (rooms, walls and doors, or an overland
-// map with impassable regions) with zones, entry points, rest and step events and a few
-// hundred events of every common type; the databases grow with the number of levels, so
-// that twice the levels make twice the export. The output depends only on the arguments:
-// the random numbers come from splitmix64, so every platform and library gives the same
-// bytes. With a fourth argument, the export ends with one object of that many members,
+// map with impassable regions) with zones, entry points, rest and step events; the
+// databases grow with the number of levels, so that twice the levels make twice the
+// export. The shape says what the events of a level are: "rooms" (the default) a few
+// hundred of every common type, towns, shops and tours among them; "events" 300 of the
+// five kinds a designer places most (text, combat, treasure, question and teleporter),
+// each of about 30 short members and nothing else: many small keyed values. The output depends only
+// on the arguments: the random numbers come from splitmix64, so every platform and library gives
+// the same bytes. With a fourth argument, the export ends with one object of that many members,
 // every name a different one, which the converter does not read: how its reading grows
 // with the width of one object.
 
@@ -20,6 +24,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,6 +39,9 @@ constexpr int kSpellsPerLevel = 50;
 constexpr int kPlacedEventsPerLevel = 170;
 constexpr int kChainTargetsPerLevel = 100;
 constexpr int kZonesPerLevel = 8;
+// The "events" shape: 300 events a level.
+constexpr int kEventShapePlacedPerLevel = 190;
+constexpr int kEventShapeTargetsPerLevel = 110;
 
 // splitmix64: small, fast and the same sequence everywhere.
 class Random {
@@ -392,7 +400,10 @@ constexpr std::string_view kQuantityKinds[] = {"Specified", "Random", "Percent",
 // ---------------------------------------------------------------------------------------
 // The design-wide tables, and the state of the level being written.
 
+enum class Shape { kRooms, kEvents };
+
 struct Design {
+  Shape shape = Shape::kRooms;
   int levels = 0;
   uint64_t seed = 0;
   std::vector<std::string> itemNames;  // identified names; some repeat on purpose
@@ -937,15 +948,29 @@ constexpr KindInfo kKinds[] = {
     {Kind::kMonster, "Monster", 2, 0},
 };
 
-const KindInfo& DrawKind(Random& random, bool placed) {
+// The kinds of the "events" shape, each of 14 to 40 members with its header (about 30
+// on average): no lists of items, no tales, no tours.
+constexpr KindInfo kEventShapeKinds[] = {
+    {Kind::kTextStatement, "Text Statement", 300, 250},
+    {Kind::kCombat, "Combat", 170, 150},
+    {Kind::kPickOneCombat, "Pick One Combat", 40, 30},
+    {Kind::kGiveTreasure, "Give Treasure", 120, 150},
+    {Kind::kCombatTreasure, "Combat Treasure", 60, 80},
+    {Kind::kQuestionYesNo, "Question Yes No", 50, 40},
+    {Kind::kQuestionButton, "Question Button", 90, 60},
+    {Kind::kQuestionList, "Question List", 70, 50},
+    {Kind::kTeleporter, "Teleporter", 100, 60},
+};
+
+const KindInfo& DrawKind(Random& random, bool placed, std::span<const KindInfo> kinds) {
   int total = 0;
-  for (const KindInfo& info : kKinds) total += placed ? info.placedWeight : info.targetWeight;
+  for (const KindInfo& info : kinds) total += placed ? info.placedWeight : info.targetWeight;
   int roll = random.Below(total);
-  for (const KindInfo& info : kKinds) {
+  for (const KindInfo& info : kinds) {
     roll -= placed ? info.placedWeight : info.targetWeight;
     if (roll < 0) return info;
   }
-  return kKinds[0];
+  return kinds[0];
 }
 
 const KindInfo& InfoOf(Kind kind) {
@@ -1626,14 +1651,16 @@ void WriteLevel(JsonOut& json, const Design& design, int id) {
 
   // Event ids as a designer leaves them: mostly consecutive, with holes where events
   // were deleted. Placed events and chain targets are mixed along the list.
-  int total = kPlacedEventsPerLevel + kChainTargetsPerLevel;
+  bool eventShape = design.shape == Shape::kEvents;
+  int placedCount = eventShape ? kEventShapePlacedPerLevel : kPlacedEventsPerLevel;
+  int total = placedCount + (eventShape ? kEventShapeTargetsPerLevel : kChainTargetsPerLevel);
   std::vector<int> ids;
   std::vector<bool> placed;
   int nextId = 1;
   for (int i = 0; i < total; ++i) {
     nextId += random.Percent(8) ? random.Between(2, 4) : 1;
     ids.push_back(nextId);
-    placed.push_back(random.Below(total) < kPlacedEventsPerLevel);
+    placed.push_back(random.Below(total) < placedCount);
   }
   for (size_t i = 0; i < ids.size(); ++i) {
     (placed[i] ? level.placedIds : level.targetIds).push_back(ids[i]);
@@ -1771,10 +1798,12 @@ void WriteLevel(JsonOut& json, const Design& design, int id) {
 
   json.BeginList("events");
   bool town = false;
+  std::span<const KindInfo> kinds =
+      eventShape ? std::span<const KindInfo>(kEventShapeKinds) : std::span<const KindInfo>(kKinds);
   for (size_t i = 0; i < ids.size(); ++i) {
-    const KindInfo* info = &DrawKind(random, placed[i]);
-    // Every town level has its town, placed early in the list.
-    if (placed[i] && !town && !level.overland) info = &InfoOf(Kind::kSmallTown);
+    const KindInfo* info = &DrawKind(random, placed[i], kinds);
+    // Every town level of the rooms has its town, placed early in the list.
+    if (!eventShape && placed[i] && !town && !level.overland) info = &InfoOf(Kind::kSmallTown);
     if (info->kind == Kind::kSmallTown) town = true;
     events.Write(ids[i], *info);
   }
@@ -1792,12 +1821,32 @@ void WriteWideObject(JsonOut& json, long members, Random& random) {
 }
 
 int Run(int argc, char** argv) {
-  if (argc != 4 && argc != 5) {
+  Shape shape = Shape::kRooms;
+  std::vector<char*> args = {argv[0]};  // the command line without the option
+  for (int i = 1; i < argc; ++i) {
+    std::string_view arg = argv[i];
+    if (arg == "--shape=rooms") {
+      shape = Shape::kRooms;
+    } else if (arg == "--shape=events") {
+      shape = Shape::kEvents;
+    } else if (arg.starts_with("--")) {
+      std::fprintf(stderr,
+                   "unknown option '%s' (the shapes are --shape=rooms and --shape=events)\n",
+                   argv[i]);
+      return 2;
+    } else {
+      args.push_back(argv[i]);
+    }
+  }
+  if (args.size() != 4 && args.size() != 5) {
     std::fprintf(stderr,
-                 "usage: %s <output folder> <number of levels> <seed> [<wide object's members>]\n",
+                 "usage: %s [--shape=rooms|events] <output folder> <number of levels> <seed> "
+                 "[<wide object's members>]\n",
                  argv[0]);
     return 2;
   }
+  argc = static_cast<int>(args.size());
+  argv = args.data();
   std::string folder = argv[1];
   char* end = nullptr;
   errno = 0;
@@ -1839,6 +1888,7 @@ int Run(int argc, char** argv) {
     return 1;
   }
   Design design;
+  design.shape = shape;
   design.levels = static_cast<int>(levels);
   design.seed = seed;
   Random random(MixSeed(seed, 0));
@@ -1879,6 +1929,7 @@ int Run(int argc, char** argv) {
       std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
   std::string wide =
       wideMembers > 0 ? ", an object of " + std::to_string(wideMembers) + " names" : "";
+  if (shape == Shape::kEvents) wide += ", shape events";
   std::printf("%s: %d levels%s, seed %llu, %llu bytes (%.1f MB), %.2f s\n", exportPath.c_str(),
               design.levels, wide.c_str(), seed, static_cast<unsigned long long>(bytes),
               static_cast<double>(bytes) / 1e6, seconds);

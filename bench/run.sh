@@ -1,8 +1,11 @@
 #!/bin/sh
-# `make bench`: measures the converter on a large generated design against a plain parse and
-# pretty write of the same export by RapidJSON (the peer), how its cost grows when the
-# design doubles, and when one object of the export has twice as many names. Sets up the Release build in build-bench/, the generator and the peer,
-# and the cached designs; needs Debian's rapidjson-dev and time, and names them when missing.
+# `make bench`: measures the converter on large generated designs of two shapes ("rooms":
+# maps of rooms and events of every type; "events": the same maps with 300 small events a
+# level) against a plain parse and pretty write of the same export by RapidJSON (the peer):
+# wall time, CPU time and peak memory, how they grow when the design doubles, and how the
+# time grows when one object of the export has twice as many names. Sets up the Release
+# build in build-bench/, the generator and the peer, and the cached designs; needs Debian's
+# rapidjson-dev and time, and names them when missing.
 #
 # Environment: BENCH_LEVELS (20), BENCH_SEED (1), BENCH_RUNS (5 runs of each program),
 # BENCH_WIDE (200000 names in the wide object, 0: not measured), BENCH_ZANTHOR (measure this
@@ -52,12 +55,13 @@ build_tool() {
 build_tool generate_design
 build_tool peer_rapidjson
 
-# Designs are cached by level count, wide object and seed, and made again when the generator
-# changes. A design is named by its levels ($1) and, when it ends with a wide object, the
-# names of that object ($2).
+# Designs are cached by shape, level count, wide object and seed, and made again when the
+# generator changes. A design is named by its shape ($1, rooms or events), its levels ($2)
+# and, when it ends with a wide object, the names of that object ($3); the rooms are made
+# with the generator's plain command line, the other shape with its option.
 generator_stamp=$(cksum <bench/generate_design.cpp)
 design_tag() {
-  echo "$1${2:+-wide-$2}"
+  if [ "$1" = rooms ]; then echo "$2${3:+-wide-$3}"; else echo "$1-$2${3:+-wide-$3}"; fi
 }
 design_folder() {
   echo "$out/design-$(design_tag "$@")-$seed"
@@ -69,14 +73,17 @@ make_design() {
   fi
   rm -rf "$folder"
   mkdir -p "$folder"
-  "$out/generate_design" "$folder" "$1" "$seed" ${2:+"$2"}
+  shape_option=""
+  [ "$1" = rooms ] || shape_option="--shape=$1"
+  "$out/generate_design" $shape_option "$folder" "$2" "$seed" ${3:+"$3"}
   if command -v python3 >/dev/null 2>&1; then
-    python3 bench/check_design.py "$folder"
+    python3 bench/check_design.py --shape="$1" "$folder"
   fi
   echo "$generator_stamp" >"$folder/generator.stamp"
 }
 
-# One timed run: appends "microseconds peak-KiB exit-status" to the result file $1.
+# One timed run: appends "microseconds peak-KiB exit-status CPU-microseconds" to the result
+# file $1; the CPU time is user and system time together, to the hundredth of a second.
 timed_run() {
   results=$1
   shift
@@ -87,7 +94,9 @@ timed_run() {
   /usr/bin/time -v -o "$out/time.txt" "$@" </dev/null >/dev/null 2>"$out/stderr.txt" || status=$?
   end=$(date +%s%N)
   kib=$(sed -n 's/^[[:space:]]*Maximum resident set size (kbytes): //p' "$out/time.txt")
-  echo "$(((end - start) / 1000)) ${kib:-0} $status" >>"$results"
+  cpu_us=$(awk -F': ' '/^[[:space:]]*(User|System) time \(seconds\): / { s += $2 }
+    END { printf "%.0f", s * 1e6 }' "$out/time.txt")
+  echo "$(((end - start) / 1000)) ${kib:-0} $status ${cpu_us:-0}" >>"$results"
   if [ "$status" -ne 0 ] && [ ! -s "$results.error" ]; then
     { echo "$1 exited with status $status"; head -n 3 "$out/stderr.txt"; } >"$results.error"
   fi
@@ -100,7 +109,8 @@ median() {
 }
 
 # Measures zanthor and the peer on a design, alternating; leaves the medians in
-# zanthor_us, zanthor_kib, peer_us, peer_kib and the export's size in export_bytes.
+# zanthor_us, zanthor_kib, zanthor_cpu, peer_us, peer_kib, peer_cpu (CPU time in
+# microseconds) and the export's size in export_bytes.
 measure() {
   folder=$(design_folder "$@")
   tag=$(design_tag "$@")
@@ -118,13 +128,26 @@ measure() {
   done
   zanthor_us=$(median "$out/zanthor-$tag.txt" 1)
   zanthor_kib=$(median "$out/zanthor-$tag.txt" 2)
+  zanthor_cpu=$(median "$out/zanthor-$tag.txt" 4)
   peer_us=$(median "$out/peer-$tag.txt" 1)
   peer_kib=$(median "$out/peer-$tag.txt" 2)
+  peer_cpu=$(median "$out/peer-$tag.txt" 4)
   for program in zanthor peer; do
     if [ -s "$out/$program-$tag.txt.error" ]; then
       echo "  warning: $(cat "$out/$program-$tag.txt.error")"
     fi
   done
+}
+
+# Prints the table of the design just measured; $1 is its title.
+print_design() {
+  awk -v title="$1" -v bytes="$export_bytes" -v zus="$zanthor_us" -v zkib="$zanthor_kib" \
+    -v zcpu="$zanthor_cpu" -v pus="$peer_us" -v pkib="$peer_kib" -v pcpu="$peer_cpu" 'BEGIN {
+    printf "\n%s: %.1f MB (%d bytes)\n", title, bytes / 1e6, bytes
+    printf "  %-22s %10s %10s %12s\n", "", "time (s)", "CPU (s)", "peak (MiB)"
+    printf "  %-22s %10.3f %10.2f %12.1f\n", "zanthor", zus / 1e6, zcpu / 1e6, zkib / 1024
+    printf "  %-22s %10.3f %10.2f %12.1f\n", "rapidjson peer", pus / 1e6, pcpu / 1e6, pkib / 1024
+  }'
 }
 
 # "met" or "MISSED" for the value $1 against the bound $2.
@@ -136,85 +159,126 @@ verdict() {
   fi
 }
 
+# $1 / $2 to three places.
+ratio() {
+  awk -v a="$1" -v b="$2" 'BEGIN { printf "%.3f", (b > 0 ? a / b : 0) }'
+}
+
+# Peak memory of $1 KiB / the export's $2 bytes, to three places.
+memory_ratio() {
+  awk -v k="$1" -v b="$2" 'BEGIN { printf "%.3f", k * 1024 / b }'
+}
+
+# Prints a measure $1 of value $2 against the bound $3 and adds its verdict to verdicts;
+# without a bound, the value only.
+verdicts=""
+summary=""
+bound() {
+  if [ -n "${3:-}" ]; then
+    v=$(verdict "$2" "$3")
+    printf '  %-38s %8s   bound <= %.2f   %s\n' "$1" "$2" "$3" "$v"
+    verdicts="$verdicts $v"
+    summary="$summary $2:$v"
+  else
+    printf '  %-38s %8s\n' "$1" "$2"
+  fi
+}
+
+# The bounds, as in bench/README.md.
+time_bound=0.35
+cpu_bound=0.80
+memory_bound=0.50
+doubling_bound=2.05
+flatness_bound=1.20
+wide_bound=2.30
+
+shapes="rooms events"
 doubled=$((2 * levels))
 wider=$((2 * wide))
-make_design "$levels"
-make_design "$doubled"
+for shape in $shapes; do
+  make_design "$shape" "$levels"
+  make_design "$shape" "$doubled"
+done
 if [ "$wide" -gt 0 ]; then
-  make_design 1 "$wide"
-  make_design 1 "$wider"
+  make_design rooms 1 "$wide"
+  make_design rooms 1 "$wider"
 fi
 
 cpu=$(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo 2>/dev/null | head -n 1)
 echo
 echo "Machine: $jobs cores${cpu:+, $cpu}"
 echo "Each program runs $runs times, alternating, with standard input from /dev/null;"
-echo "times and peak resident memory are medians."
+echo "wall times, CPU times (user + system) and peak resident memory are medians."
 
-measure "$levels"
-base_bytes=$export_bytes
-base_us=$zanthor_us
-base_peer_us=$peer_us
-awk -v levels="$levels" -v bytes="$export_bytes" -v zus="$zanthor_us" -v zkib="$zanthor_kib" \
-  -v pus="$peer_us" -v pkib="$peer_kib" 'BEGIN {
-  printf "\nDesign of %d levels: %.1f MB (%d bytes)\n", levels, bytes / 1e6, bytes
-  printf "  %-22s %10s %12s\n", "", "time (s)", "peak (MiB)"
-  printf "  %-22s %10.3f %12.1f\n", "zanthor", zus / 1e6, zkib / 1024
-  printf "  %-22s %10.3f %12.1f\n", "rapidjson peer", pus / 1e6, pkib / 1024
-}'
-time_ratio=$(awk -v z="$zanthor_us" -v p="$peer_us" 'BEGIN { printf "%.3f", z / p }')
-memory_ratio=$(awk -v k="$zanthor_kib" -v b="$export_bytes" 'BEGIN { printf "%.3f", k * 1024 / b }')
-throughput=$(awk -v b="$export_bytes" -v z="$zanthor_us" 'BEGIN { printf "%.1f", b / z }')
-time_verdict=$(verdict "$time_ratio" 0.5)
-memory_verdict=$(verdict "$memory_ratio" 1.0)
-printf '  %-34s %8s   bound <= 0.50   %s\n' "time zanthor / peer" "$time_ratio" "$time_verdict"
-printf '  %-34s %8s   bound <= 1.00   %s\n' "peak memory zanthor / export size" "$memory_ratio" "$memory_verdict"
-printf '  %-34s %8s MB/s\n' "zanthor input throughput" "$throughput"
+# Each shape at N and 2N levels. The values and verdicts of each shape's bounds go to its
+# summary, in the order of bound_list below.
+summary_rooms=""
+summary_events=""
+for shape in $shapes; do
+  summary=""
+  measure "$shape" "$levels"
+  base_bytes=$export_bytes
+  base_us=$zanthor_us
+  base_kib=$zanthor_kib
+  base_peer_us=$peer_us
+  print_design "Design \"$shape\" of $levels levels"
+  bound "time zanthor / peer" "$(ratio "$zanthor_us" "$peer_us")" "$time_bound"
+  bound "CPU time zanthor / peer" "$(ratio "$zanthor_cpu" "$peer_cpu")" "$cpu_bound"
+  bound "peak memory zanthor / export size" "$(memory_ratio "$zanthor_kib" "$export_bytes")" \
+    "$memory_bound"
+  bound "zanthor input throughput (MB/s)" "$(awk -v b="$export_bytes" -v z="$zanthor_us" \
+    'BEGIN { printf "%.1f", b / z }')"
 
-measure "$doubled"
-growth=$(awk -v a="$zanthor_us" -v b="$base_us" 'BEGIN { printf "%.3f", a / b }')
-peer_growth=$(awk -v a="$peer_us" -v b="$base_peer_us" 'BEGIN { printf "%.3f", a / b }')
-growth_verdict=$(verdict "$growth" 2.05)
-awk -v levels="$doubled" -v bytes="$export_bytes" -v base="$base_bytes" -v zus="$zanthor_us" \
-  -v zkib="$zanthor_kib" -v pus="$peer_us" -v pkib="$peer_kib" 'BEGIN {
-  printf "\nDesign of %d levels: %.1f MB (%d bytes, %.2f times the first)\n", levels, bytes / 1e6,
-    bytes, bytes / base
-  printf "  %-22s %10s %12s\n", "", "time (s)", "peak (MiB)"
-  printf "  %-22s %10.3f %12.1f\n", "zanthor", zus / 1e6, zkib / 1024
-  printf "  %-22s %10.3f %12.1f\n", "rapidjson peer", pus / 1e6, pkib / 1024
-}'
-printf '  %-34s %8s   bound <= 2.05   %s\n' "time t($doubled) / t($levels), zanthor" "$growth" "$growth_verdict"
-printf '  %-34s %8s\n' "time t($doubled) / t($levels), peer" "$peer_growth"
+  measure "$shape" "$doubled"
+  print_design "Design \"$shape\" of $doubled levels, $(awk -v a="$export_bytes" -v b="$base_bytes" \
+    'BEGIN { printf "%.2f", a / b }') times the first"
+  bound "peak memory zanthor / export size" "$(memory_ratio "$zanthor_kib" "$export_bytes")"
+  bound "time t($doubled) / t($levels), zanthor" "$(ratio "$zanthor_us" "$base_us")" "$doubling_bound"
+  bound "time t($doubled) / t($levels), peer" "$(ratio "$peer_us" "$base_peer_us")"
+  bound "peak memory m($doubled) / m($levels), zanthor" "$(ratio "$zanthor_kib" "$base_kib")" \
+    "$flatness_bound"
+  if [ "$shape" = rooms ]; then summary_rooms=$summary; else summary_events=$summary; fi
+done
 
 # One object of many names, each a different one, at the end of a design of one level: the
 # parse must not slow down per member as the object grows.
-verdicts="$time_verdict $memory_verdict $growth_verdict"
+summary=""
 if [ "$wide" -gt 0 ]; then
   for names in "$wide" "$wider"; do
-    measure 1 "$names"
+    measure rooms 1 "$names"
     n=n
     [ "$names" = "$wide" ] || n=2n
-    awk -v names="$names" -v n="$n" -v bytes="$export_bytes" -v zus="$zanthor_us" \
-      -v zkib="$zanthor_kib" -v pus="$peer_us" -v pkib="$peer_kib" 'BEGIN {
-      printf "\nDesign of 1 level and an object of %s = %d names: %.1f MB (%d bytes)\n", n,
-        names, bytes / 1e6, bytes
-      printf "  %-22s %10s %12s\n", "", "time (s)", "peak (MiB)"
-      printf "  %-22s %10.3f %12.1f\n", "zanthor", zus / 1e6, zkib / 1024
-      printf "  %-22s %10.3f %12.1f\n", "rapidjson peer", pus / 1e6, pkib / 1024
-    }'
+    print_design "Design of 1 level and an object of $n = $names names"
     if [ "$names" = "$wide" ]; then
       wide_us=$zanthor_us
       wide_peer_us=$peer_us
     fi
   done
-  wide_growth=$(awk -v a="$zanthor_us" -v b="$wide_us" 'BEGIN { printf "%.3f", a / b }')
-  wide_peer_growth=$(awk -v a="$peer_us" -v b="$wide_peer_us" 'BEGIN { printf "%.3f", a / b }')
-  wide_verdict=$(verdict "$wide_growth" 2.3)
-  printf '  %-34s %8s   bound <= 2.30   %s\n' "time t(2n names) / t(n), zanthor" "$wide_growth" \
-    "$wide_verdict"
-  printf '  %-34s %8s\n' "time t(2n names) / t(n), peer" "$wide_peer_growth"
-  verdicts="$verdicts $wide_verdict"
+  bound "time t(2n names) / t(n), zanthor" "$(ratio "$zanthor_us" "$wide_us")" "$wide_bound"
+  bound "time t(2n names) / t(n), peer" "$(ratio "$peer_us" "$wide_peer_us")"
 fi
+wide_summary=${summary# }
+
+# The bounds of the two shapes side by side, N = $levels levels.
+echo
+awk -v rooms="$summary_rooms" -v events="$summary_events" -v wide="$wide_summary" \
+  -v n="$levels" -v bound_list="$time_bound $cpu_bound $memory_bound $doubling_bound $flatness_bound" \
+  -v wide_bound="$wide_bound" 'BEGIN {
+  split("time zanthor / peer|CPU time zanthor / peer|peak memory / export size|" \
+    "time t(2N) / t(N)|peak memory m(2N) / m(N)", names, "|")
+  split(bound_list, bounds, " ")
+  split(rooms, r, " ")
+  split(events, e, " ")
+  printf "Bounds, N = %d levels:\n", n
+  printf "  %-28s %-8s %-16s %s\n", "", "bound", "rooms", "events"
+  for (i = 1; i <= 5; ++i) {
+    split(r[i], a, ":")
+    split(e[i], b, ":")
+    printf "  %-28s <= %-5s %-6s %-9s %-6s %s\n", names[i], bounds[i], a[1], a[2], b[1], b[2]
+  }
+  if (split(wide, w, ":") == 2)
+    printf "  %-28s <= %-5s %-6s %s\n", "wide object t(2n) / t(n)", wide_bound, w[1], w[2]
+}'
 
 misses=0
 bounds=0
