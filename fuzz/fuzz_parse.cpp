@@ -1,8 +1,10 @@
-// Parses any bytes as an export, whole and in parts side by side, which must give the
+// Parses any bytes as an export, whole and with its levels read apart (each checked in
+// its place, and found by its brackets and checked side by side), which must give the
 // same tree, status and printed lines; then walks the tree with a cursor.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <memory>
 #include <string>
 
 #include "base/fatal_error.h"
@@ -12,7 +14,13 @@
 
 namespace {
 
+// A level read apart is read here and shown in its place.
 void Dump(const zanthor::JDocument& doc, zanthor::NodeId id, std::string& out) {
+  if (const zanthor::LevelPart* part = doc.PartOf(id)) {
+    std::unique_ptr<zanthor::JDocument> level = doc.ReadLevel(*part);
+    Dump(*level, level->list(level->ListOf(level->root())).first, out);
+    return;
+  }
   out.append(doc.Name(id)).append("=").append(doc.Value(id));
   out += "@" + std::to_string(doc.Line(id));
   zanthor::ListId list = doc.ListOf(id);
@@ -25,13 +33,13 @@ void Dump(const zanthor::JDocument& doc, zanthor::NodeId id, std::string& out) {
 }
 
 // The tree, the status and all that was printed, freeing dots included.
-std::string Read(std::string_view text, const zanthor::ParseSplit& split, bool walk) {
+std::string Read(std::string_view text, zanthor::Levels levels, unsigned threads, bool walk) {
   std::string out;
   zanthor::Console console(&out);
   zanthor::JDocument doc(console, nullptr);
   std::string tree;
   try {
-    zanthor::ParseStatus status = doc.ParseText(text, split);
+    zanthor::ParseStatus status = doc.ParseText(text, levels, threads);
     tree = std::to_string(static_cast<int>(status)) + " " +
            std::to_string(status != zanthor::ParseStatus::kOk ? doc.errorLine() : 0) + " ";
     Dump(doc, doc.root(), tree);
@@ -56,6 +64,8 @@ std::string Read(std::string_view text, const zanthor::ParseSplit& split, bool w
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string_view text(reinterpret_cast<const char*>(data), size);
-  if (Read(text, {1}, true) != Read(text, {4, 1}, false)) std::abort();
+  const std::string whole = Read(text, zanthor::Levels::kInTree, 1, true);
+  if (Read(text, zanthor::Levels::kApart, 1, false) != whole) std::abort();
+  if (Read(text, zanthor::Levels::kApart, 3, false) != whole) std::abort();
   return 0;
 }

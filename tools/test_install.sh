@@ -219,7 +219,7 @@ fi
 
 # 4. The Linux archive: its files, a program that needs no shared library (no
 # libstdc++, no C library), stripped, that converts the sample and a generated design
-# read in parts and converted on several threads as the build does.
+# its levels checked and converted on several threads as the build does.
 mkdir -p "$scratch/linux-archive"
 tar -xzf "$tarball" -C "$scratch/linux-archive"
 unpacked="$scratch/linux-archive/zanthor-$version-linux-$(uname -m)"
