@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/fatal_error.h"
@@ -211,6 +212,12 @@ std::string ReaderDump(const JDocument& doc, ParseStatus status, const std::stri
   struct Walk {
     const JDocument& doc;
     void operator()(NodeId id, std::string& text, int depth) const {
+      if (const LevelPart* part = doc.PartOf(id)) {
+        // A level read apart: its own tree's one element stands where it stood.
+        std::unique_ptr<JDocument> level = doc.ReadLevel(*part);
+        Walk{*level}(level->list(level->ListOf(level->root())).first, text, depth);
+        return;
+      }
       ListId list = doc.ListOf(id);
       if (list == kNoList) return;
       text += std::string(depth, ' ') + (doc.list(list).isElements ? "[" : "{") +
@@ -226,12 +233,14 @@ std::string ReaderDump(const JDocument& doc, ParseStatus status, const std::stri
   return out + progress;
 }
 
-std::string ParseWithReader(std::string_view text) {
+// `levels` and `threads` as JDocument::ParseText takes them.
+std::string ParseWithReader(std::string_view text, Levels levels = Levels::kInTree,
+                            unsigned threads = 1) {
   std::string progress;
   Console console(&progress);
   JDocument doc(console, nullptr);
   try {
-    ParseStatus status = doc.ParseText(text);
+    ParseStatus status = doc.ParseText(text, levels, threads);
     console.Flush();
     return ReaderDump(doc, status, progress);
   } catch (const FatalError& e) {
@@ -291,8 +300,10 @@ TEST(ReferenceParseTest, ReaderAgreesWithThePlainReadingOfTheGrammar) {
   static const char kMangles[] = "{}[]:,\"\\\n \t\ra1-";
   Random random{20261222};
   for (int round = 0; round < 20000; ++round) {
+    // The root's member is now and then "levels", whose objects may be read apart.
+    const char* member = random.Below(2) == 0 ? "{\"r\":" : "{\"levels\":";
     std::string text =
-        random.Below(5) == 0 ? RandomValue(random, 0) : "{\"r\":" + RandomValue(random, 0) + "}";
+        random.Below(5) == 0 ? RandomValue(random, 0) : member + RandomValue(random, 0) + "}";
     if (random.Below(10) == 0) text.insert(0, "\xEF\xBB\xBF");
     for (size_t edits = random.Below(4); edits > 0; --edits) {
       size_t at = random.Below(text.size() + 1);
@@ -307,7 +318,10 @@ TEST(ReferenceParseTest, ReaderAgreesWithThePlainReadingOfTheGrammar) {
           text.resize(at);
       }
     }
-    ASSERT_EQ(ParseWithReader(text), ReferenceParser(text).Run()) << "input: " << text;
+    const std::string reference = ReferenceParser(text).Run();
+    ASSERT_EQ(ParseWithReader(text), reference) << "input: " << text;
+    ASSERT_EQ(ParseWithReader(text, Levels::kApart), reference) << "input: " << text;
+    ASSERT_EQ(ParseWithReader(text, Levels::kApart, 2), reference) << "input: " << text;
   }
 }
 
@@ -316,24 +330,34 @@ TEST(ReferenceParseTest, ReadingFromAFileAgreesToo) {
   testing::TempFolder folder;
   Random random{7};
   for (int round = 0; round < 12; ++round) {
-    std::string text = "{\"r\": [";
-    while (text.size() < 300000) text += RandomValue(random, 1) + ",\n";
+    // Every other round a list of levels, each of many values.
+    const bool levels = round % 2 == 1;
+    std::string text = levels ? "{\"levels\": [" : "{\"r\": [";
+    while (text.size() < 300000) {
+      text += levels
+                  ? "{\"v\": [" + RandomValue(random, 2) + ",\n" + RandomValue(random, 2) + "]},\n"
+                  : RandomValue(random, 1) + ",\n";
+    }
     text += "0]}";
     folder.Write("e.json", text);
-    InputFile file;
-    ASSERT_TRUE(file.Open(folder.prefix() + "e.json"));
-    std::string progress;
-    Console console(&progress);
-    JDocument doc(console, nullptr);
-    std::string got;
-    try {
-      ParseStatus status = doc.Parse(file);
-      console.Flush();
-      got = ReaderDump(doc, status, progress);
-    } catch (const FatalError& e) {
-      got = "raise " + e.message + " line " + std::to_string(e.line) + "\n";
+    const std::string reference = ReferenceParser(text).Run();
+    for (auto [reading, threads] : {std::pair{Levels::kInTree, 1u}, std::pair{Levels::kApart, 1u},
+                                    std::pair{Levels::kApart, 4u}}) {
+      InputFile file;
+      ASSERT_TRUE(file.Open(folder.prefix() + "e.json"));
+      std::string progress;
+      Console console(&progress);
+      JDocument doc(console, nullptr);
+      std::string got;
+      try {
+        ParseStatus status = doc.Parse(file, reading, threads);
+        console.Flush();
+        got = ReaderDump(doc, status, progress);
+      } catch (const FatalError& e) {
+        got = "raise " + e.message + " line " + std::to_string(e.line) + "\n";
+      }
+      ASSERT_EQ(got, reference) << "round " << round << ", " << threads << " threads";
     }
-    ASSERT_EQ(got, ReferenceParser(text).Run()) << "round " << round;
   }
 }
 
