@@ -630,6 +630,13 @@ CheckResult DesignChecker::Run() {
 
 }  // namespace
 
+bool NamesAnEvent(bool inObject, std::string_view name, std::string_view holder) {
+  const CheckedKey* row =
+      std::find_if(std::begin(kCheckedKeys), std::end(kCheckedKeys),
+                   [&](const CheckedKey& r) { return Takes(r, inObject, name, holder); });
+  return row != std::end(kCheckedKeys) && row->check == KeyCheck::kEventId;
+}
+
 bool IsLevelFileName(std::string_view name) {
   constexpr std::string_view kPrefix = "Level";
   constexpr std::string_view kSuffix = ".txt";

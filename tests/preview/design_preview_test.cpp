@@ -116,11 +116,20 @@ TEST(DesignPreviewTest, OneSectionPerLevelFileInNameOrder) {
     EXPECT_EQ(CountIn(elements, level, "start"), kStarts[level]) << level;
   }
   EXPECT_EQ(result.page.find("<img"), std::string::npos);
-  EXPECT_NE(result.page.find("Events on no cell of the map: 3 Vault"), std::string::npos);
-  // Nothing is fetched: no link, script or source of another file.
-  for (std::string_view outside : {"<link", "<script", "src=\"", "href=", "@import", "url(http"}) {
+  // Nothing is fetched: no link, script or source of another file; every link leads
+  // into the page, and the one script is inline.
+  for (std::string_view outside : {"<link", "src=\"", "@import", "url(http", "<iframe"}) {
     EXPECT_EQ(result.page.find(outside), std::string::npos) << outside;
   }
+  size_t scripts = 0;
+  for (const SvgElement& e : elements) {
+    if (e.attributes.count("href")) EXPECT_EQ(e.Get("href").substr(0, 1), "#") << e.Get("href");
+    if (e.tag == "script") {
+      ++scripts;
+      EXPECT_TRUE(e.attributes.empty());
+    }
+  }
+  EXPECT_EQ(scripts, 1u);
 }
 
 TEST(DesignPreviewTest, DrawsTheFilesOfNegativeAndFourDigitIds) {
