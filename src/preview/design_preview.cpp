@@ -42,6 +42,7 @@ svg.level { display: block; }
 .event:hover circle { fill: #d08a00; }
 .event text { fill: #fff; font-size: .3px; text-anchor: middle; dominant-baseline: central; }
 .flag { fill: none; stroke: #d01010; stroke-width: .1; }
+.flag.file { stroke: #e07000; stroke-width: .06; stroke-dasharray: .1 .06; }
 .picked { fill: none; stroke: #ff00c8; stroke-width: .14; pointer-events: none; }
 .legend { font-size: .9em; line-height: 1.8; }
 .legend span.key { display: inline-block; margin-right: 1.2em; }
@@ -53,6 +54,7 @@ svg.sample { vertical-align: middle; border: 1px solid #888; margin-right: .3em;
 .line.door { border-top: 4px dashed #c05800; }
 .line.blocked { border-top: 2px dotted #d01010; }
 .line.flag { border-top: 3px solid #d01010; }
+.line.flag.file { border-top: 2px dashed #e07000; }
 table { border-collapse: collapse; font-size: .9em; }
 th, td { border: 1px solid #ccc; padding: .2em .4em; text-align: left; vertical-align: top; }
 th { background: #f0f0f0; }
@@ -398,7 +400,8 @@ void PreviewBuilder::AddLegend(const LevelPicture& picture, const std::string& p
       "<span class=\"key\" style=\"color:#1565c0\">&#9650; entry point and its facing</span>"
       "<span class=\"key\" style=\"color:#1b8a2e\">&#9651; start position</span>"
       "<span class=\"key\"><span class=\"line flag\"></span>a problem the design check finds "
-      "there</span></div>\n";
+      "there</span><span class=\"key\"><span class=\"line flag file\"></span>a file its event "
+      "names is missing</span></div>\n";
   if (!backdropsUsed.empty()) {
     out += "<div>Backdrops (hatched): ";
     for (int64_t backdrop : backdropsUsed) {
@@ -617,10 +620,17 @@ void PreviewBuilder::AddLevel(const LevelRead& level, const std::vector<const Pr
     options.start = start_.known && start_.level == picture.id ? &start_.mark : nullptr;
     options.cellPixels = CellPixelsFor(picture);
     options.idPrefix = prefix;
-    std::set<std::pair<int64_t, int64_t>> flagged;
+    // One flag a cell, for its first problem that is not a missing file if it has one.
+    std::map<std::pair<int64_t, int64_t>, size_t> flagged;
     for (const PlacedProblem& p : placed) {
-      if (!p.onCell || !flagged.insert({p.x, p.y}).second) continue;
-      options.flags.push_back({p.x, p.y, p.anchor, p.problem->message});
+      if (!p.onCell) continue;
+      const bool file = p.problem->kind == ProblemKind::kMissingFile;
+      auto [at, added] = flagged.emplace(std::pair{p.x, p.y}, options.flags.size());
+      if (added) {
+        options.flags.push_back({p.x, p.y, p.anchor, p.problem->message, file});
+      } else if (options.flags[at->second].missingFile && !file) {
+        options.flags[at->second] = {p.x, p.y, p.anchor, p.problem->message, false};
+      }
     }
     out += "<div class=\"map\" id=\"" + prefix + "map\">\n";
     WriteLevelSvg(picture, options, out);

@@ -487,8 +487,9 @@ void WriteLevelSvg(const LevelPicture& picture, const MapOptions& options, std::
   // The problems of cells, as a frame inside the cell, each linked to its entry.
   for (const CellFlag& flag : options.flags) {
     if (!OnMap(picture, flag.x, flag.y)) continue;
-    Append(out, "<a href=\"#", flag.anchor, "\"><rect class=\"flag\" x=\"",
-           static_cast<double>(flag.x) + 0.06, "\" y=\"", static_cast<double>(flag.y) + 0.06,
+    Append(out, "<a href=\"#", flag.anchor, "\"><rect class=\"",
+           flag.missingFile ? "flag file" : "flag", "\" x=\"", static_cast<double>(flag.x) + 0.06,
+           "\" y=\"", static_cast<double>(flag.y) + 0.06,
            "\" width=\".88\" height=\".88\"><title>");
     AppendEscaped(out, flag.title);
     out += "</title></rect></a>\n";

@@ -113,8 +113,9 @@ struct LevelPicture {
 struct CellFlag {
   int64_t x = 0;
   int64_t y = 0;
-  std::string anchor;  // the id of the problem's entry in the page
-  std::string title;   // the problem, for hovering
+  std::string anchor;        // the id of the problem's entry in the page
+  std::string title;         // the problem, for hovering
+  bool missingFile = false;  // only a file the cell's event names is missing: drawn lighter
 };
 
 // What the map shows besides the level itself.
