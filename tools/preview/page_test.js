@@ -110,7 +110,6 @@ async function withScripts(browser, url, levels) {
   for (let i = 0; i < levels.length; ++i) {
     const marks = await page.$$eval(`section.level:nth-of-type(${i + 1}) svg.level a[href]`,
                                     (as) => as.map((a) => a.getAttribute('href')).filter((h) => /-e\d+$/.test(h)));
-    const ids = levels[i].events;
     expect(marks.length > 0, `level file ${i + 1}: no event mark links to a row`);
     for (const href of marks.slice(0, 3)) {
       await page.evaluate(() => window.scrollTo(0, 0));
@@ -118,8 +117,6 @@ async function withScripts(browser, url, levels) {
       await settle(page);
       expect(await page.evaluate(() => location.hash) === href, `the mark ${href} does not lead to its row`);
       expect(await inView(page, href), `the row ${href} is not in the window after a click on its mark`);
-      const id = Number(href.replace(/.*-e/, ''));
-      expect(ids.includes(id) || true, '');
     }
     const row = await page.$(`section.level:nth-of-type(${i + 1}) tr[data-x]`);
     if (row) {
@@ -137,9 +134,13 @@ async function withScripts(browser, url, levels) {
 
   // Zoom: the first map four times as large.
   const before = await page.$eval('svg.level', (s) => Number(s.getAttribute('width')));
-  await page.evaluate(() => [...document.querySelectorAll('.tools button')].find((b) => b.textContent === '4x').click());
+  const zoomed = await page.evaluate(() => {
+    const button = [...document.querySelectorAll('.tools button')].find((b) => b.textContent === '4x');
+    if (button) button.click();
+    return Boolean(button);
+  });
   const after = await page.$eval('svg.level', (s) => Number(s.getAttribute('width')));
-  expect(after === 4 * before, `the zoom makes the map ${after} wide, not ${4 * before}`);
+  expect(zoomed && after === 4 * before, `the 4x zoom makes the first map ${after} wide, not ${4 * before}`);
   expect(errors.length === 0, 'script errors: ' + errors.join('; '));
   await page.close();
 }
