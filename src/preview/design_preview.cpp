@@ -42,7 +42,7 @@ svg.level { display: block; }
 .event:hover circle { fill: #d08a00; }
 .event text { fill: #fff; font-size: .3px; text-anchor: middle; dominant-baseline: central; }
 .flag { fill: none; stroke: #d01010; stroke-width: .1; }
-.flag.file { stroke: #e07000; stroke-width: .06; stroke-dasharray: .1 .06; }
+.flag.file { stroke: #e07000; stroke-width: .04; stroke-dasharray: .08 .08; }
 .picked { fill: none; stroke: #ff00c8; stroke-width: .14; pointer-events: none; }
 .legend { font-size: .9em; line-height: 1.8; }
 .legend span.key { display: inline-block; margin-right: 1.2em; }
