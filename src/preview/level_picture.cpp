@@ -525,7 +525,8 @@ void WriteLevelSvg(const LevelPicture& picture, const MapOptions& options, std::
     ++before;
     Append(out, "<a href=\"#", idPrefix, 'e', event.id, "\"><g class=\"event\" data-id=\"",
            event.id, "\"><circle cx=\"", cx, "\" cy=\"", cy, "\" r=\"", r, "\"/><text x=\"", cx,
-           "\" y=\"", cy, r < 0.3 ? "\" style=\"font-size:.17px\">" : "\">", event.id, "</text><title>");
+           "\" y=\"", cy, r < 0.3 ? "\" style=\"font-size:.17px\">" : "\">", event.id,
+           "</text><title>");
     std::string title = event.type.empty() ? std::string("Event") : event.type;
     title += " (event " + std::to_string(event.id) + ")";
     if (event.type.empty()) title += ", named by its cell: the level's events give it no type";

@@ -123,7 +123,9 @@ TEST(DesignPreviewTest, OneSectionPerLevelFileInNameOrder) {
   }
   size_t scripts = 0;
   for (const SvgElement& e : elements) {
-    if (e.attributes.count("href")) EXPECT_EQ(e.Get("href").substr(0, 1), "#") << e.Get("href");
+    if (e.attributes.count("href")) {
+      EXPECT_EQ(e.Get("href").substr(0, 1), "#") << e.Get("href");
+    }
     if (e.tag == "script") {
       ++scripts;
       EXPECT_TRUE(e.attributes.empty());
