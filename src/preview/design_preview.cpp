@@ -435,7 +435,7 @@ void PreviewBuilder::AddLinks(const EventPicture& event, const LevelPicture& pic
   for (const EventLink& link : event.links) {
     next();
     std::string label = link.key;
-    if (link.key == design_keys::kChainEventHappen || link.key == design_keys::kChain) {
+    if (link.key == design_keys::kChainEventHappen) {
       label = event.chainTrigger.empty() ? "then" : "then, " + event.chainTrigger + ",";
     } else if (link.key == design_keys::kChainEventNotHappen) {
       label = "then, if the event does not happen,";
