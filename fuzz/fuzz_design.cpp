@@ -25,8 +25,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string error;
     if (zanthor::ReadLevelPicture(doc, picture, error)) {
       zanthor::MarkPicture start;
+      zanthor::MapOptions options;
+      options.start = &start;
+      options.cellPixels = 8;
+      options.idPrefix = "f-";
+      options.flags.push_back({0, 0, "f-p1", "a problem"});
       std::string svg;
-      zanthor::WriteLevelSvg(picture, &start, 8, "f-", svg);
+      zanthor::WriteLevelSvg(picture, options, svg);
     }
   }
   return 0;

@@ -58,6 +58,12 @@ bool FindDesignFolder(const std::string& path, std::string& folder);
 // id: "Level007.txt", "Level-01.txt", "Level1000.txt") is one.
 bool IsLevelFileName(std::string_view name);
 
+// Whether a string of a level file names an event of its level, as the check takes
+// it: the member `name` of an object named `holder` (an element of a list is named by
+// its list), or, with `inObject` false, an element of the list `holder` (and `name`
+// is that name too). The preview links what it names to the event's row.
+bool NamesAnEvent(bool inObject, std::string_view name, std::string_view holder);
+
 // `zanthor --check PATH`: PATH is the design's folder, or a file in it (the export).
 // Returns the exit status: 0 when nothing was found, 1 otherwise, and 2 when PATH
 // names neither a folder nor a file.

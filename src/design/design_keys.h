@@ -23,7 +23,7 @@ inline constexpr std::string_view kHeight = "height";
 inline constexpr std::string_view kName = "name";  // also a monster's and a listed spell's
 inline constexpr std::string_view kEntryPoints = "entryPoints";
 inline constexpr std::string_view kIndex = "index";
-inline constexpr std::string_view kFacing = "facing";
+inline constexpr std::string_view kFacing = "facing";  // also of a trigger's "control"
 // The place of an entry point, a cell, an event and a destination.
 inline constexpr std::string_view kXy = "xy";
 
@@ -41,13 +41,15 @@ inline constexpr std::string_view kSideKeys[] = {kNorthSide, kEastSide, kSouthSi
 inline constexpr std::string_view kWall = "wall";
 inline constexpr std::string_view kBlock = "block";
 inline constexpr std::string_view kZones = "zones";
-inline constexpr std::string_view kId = "id";  // a zone's
+inline constexpr std::string_view kId = "id";  // a zone's, and a step event's
 inline constexpr std::string_view kZoneName = "zoneName";
 inline constexpr std::string_view kEvents = "events";
 inline constexpr std::string_view kGeneral = "general";
 inline constexpr std::string_view kEventType = "eventType";
 inline constexpr std::string_view kEventId = "eventID";
 inline constexpr std::string_view kText = "text";  // an event's, in "general"
+inline constexpr std::string_view kText2 = "text2";
+inline constexpr std::string_view kText3 = "text3";
 inline constexpr std::string_view kBackgroundSets = "backgroundSets";
 
 // The members that name an event of the level: a chain key ("chain", or a key ending
@@ -79,7 +81,9 @@ inline constexpr std::string_view kChainEventNotHappen = "chainEventNotHappen";
 inline constexpr std::string_view kRestEvent = "restEvent";  // an object, and its member
 inline constexpr std::string_view kChains = "chains";
 inline constexpr std::string_view kStepEvents = "stepEvents";
-inline constexpr std::string_view kStepEvent = "event";  // of an element of "stepEvents"
+inline constexpr std::string_view kStepEvent = "event";    // of an element of "stepEvents"
+inline constexpr std::string_view kSteps = "steps";        // of an element of "stepEvents"
+inline constexpr std::string_view kTriggers = "triggers";  // its zones' flags, 1 to 16
 
 // What names a monster, an item or a spell of the databases.
 inline constexpr std::string_view kType = "type";  // of a monster of a combat, among others
@@ -89,8 +93,12 @@ inline constexpr std::string_view kItemId = "itemID";
 // The list whose "itemID" is a special item's number, not an item of the database.
 inline constexpr std::string_view kSpecialItems = "specialItems";
 inline constexpr std::string_view kControl = "control";  // an event's trigger
-inline constexpr std::string_view kItem = "item";        // of "control"
-inline constexpr std::string_view kSpell = "spell";      // of "control"
+// The members of "control" that the preview puts in words (and its "facing").
+inline constexpr std::string_view kOnceOnly = "onceOnly";
+inline constexpr std::string_view kChainTrigger = "chainTrigger";
+inline constexpr std::string_view kEventTrigger = "eventTrigger";
+inline constexpr std::string_view kItem = "item";    // of "control"
+inline constexpr std::string_view kSpell = "spell";  // of "control"
 
 // A destination: the object that holds this member, with its level, entry point and place.
 inline constexpr std::string_view kExecuteEventAtDestination = "executeEventAtDestination";

@@ -79,8 +79,8 @@ void WriteEventHeader(EventOutput& out, const GameEvent& event) {
   WritePicture(out.artMap, out.console, writer, "picture1", event.picture1);
   WritePicture(out.artMap, out.console, writer, "picture2", event.picture2);
   writer.WriteStringIfNotEmpty(design_keys::kText, event.text);
-  writer.WriteStringIfNotEmpty("text2", event.text2);
-  writer.WriteStringIfNotEmpty("text3", event.text3);
+  writer.WriteStringIfNotEmpty(design_keys::kText2, event.text2);
+  writer.WriteStringIfNotEmpty(design_keys::kText3, event.text3);
   if (event.chainEventHappen != 0)
     writer.WriteUnsigned(design_keys::kChainEventHappen, event.chainEventHappen);
   if (event.chainEventNotHappen != 0) {

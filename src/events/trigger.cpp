@@ -148,12 +148,12 @@ void ReadTrigger(JReader& element, EventTrigger& trigger) {
 
 void WriteTrigger(JWriter& writer, const EventTrigger& trigger) {
   writer.BeginObject(design_keys::kControl);
-  if (trigger.onceOnly != 0) writer.WriteInt("onceOnly", trigger.onceOnly);
+  if (trigger.onceOnly != 0) writer.WriteInt(design_keys::kOnceOnly, trigger.onceOnly);
   if (trigger.chainMode != ChainMode::kAlways) {
-    writer.WriteEnum("chainTrigger", trigger.chainMode, ChainTriggerNames);
+    writer.WriteEnum(design_keys::kChainTrigger, trigger.chainMode, ChainTriggerNames);
   }
   if (trigger.type != TriggerType::kAlways) {
-    writer.WriteEnum("eventTrigger", trigger.type, EventTriggerNames);
+    writer.WriteEnum(design_keys::kEventTrigger, trigger.type, EventTriggerNames);
   }
   if ((trigger.type == TriggerType::kRaceInParty || trigger.type == TriggerType::kRaceNotInParty) &&
       !trigger.race.empty()) {
@@ -177,7 +177,7 @@ void WriteTrigger(JWriter& writer, const EventTrigger& trigger) {
   }
   if (trigger.quest >= 0) writer.WriteInt("quest", trigger.quest);
   if (trigger.chance != 100) writer.WriteInt("chance", trigger.chance);
-  writer.WriteEnum("facing", trigger.facing, DirectionNames);
+  writer.WriteEnum(design_keys::kFacing, trigger.facing, DirectionNames);
   if (trigger.specialItem >= 0) writer.WriteInt("specialItem", trigger.specialItem);
   if (trigger.specialKey >= 0) writer.WriteInt("specialKey", trigger.specialKey);
   if (trigger.type == TriggerType::kPartyAtXY) {

@@ -134,15 +134,15 @@ void ConvertStepEvents(const JReader& config, JWriter& writer) {
       writer.BeginElement();
       steps.EnterElement();
       auto step = writer.Object({});
-      writer.WriteString("id", steps.GetString("id", Missing::kQuiet));
+      writer.WriteString(design_keys::kId, steps.GetString("id", Missing::kQuiet));
       writer.WriteString(design_keys::kStepEvent, steps.GetString("event_id", Missing::kQuiet));
-      writer.WriteString("steps", steps.GetString("num_steps", Missing::kQuiet));
+      writer.WriteString(design_keys::kSteps, steps.GetString("num_steps", Missing::kQuiet));
       int32_t triggers[kZoneTriggerCount];
       for (int zone = 1; zone <= kZoneTriggerCount; ++zone) {
         std::snprintf(key, sizeof key, "enabled_zone_%d", zone);
         triggers[zone - 1] = steps.GetInt(key, Missing::kQuiet);
       }
-      writer.WriteIntArray("triggers", triggers);
+      writer.WriteIntArray(design_keys::kTriggers, triggers);
       steps.Leave();
     });
 }

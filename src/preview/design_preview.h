@@ -1,4 +1,4 @@
-// The design preview (--preview): DesignPreview.html, one drawn section per level file.
+// The design preview (--preview): DesignPreview.html, the map of a converted design.
 #pragma once
 
 #include <string>
@@ -18,9 +18,11 @@ struct PreviewResult {
 inline constexpr const char* kPreviewFileName = "DesignPreview.html";
 
 // Reads the design files in `folder` (a prefix that ends in its separator, or empty
-// for the current folder) and builds the page: one section per level file in name
-// order, each level drawn as one SVG with the problems the design check finds in
-// its file. Reads only; nothing is written.
+// for the current folder) and builds the page: its contents, the reports of
+// JReaderErrors.txt folded by message, then one section per level file in name
+// order, each level drawn as one SVG with its events' table and the problems the
+// design check finds in its file, placed on their event and cell. Reads only;
+// nothing is written.
 PreviewResult PreviewDesignFolder(const std::string& folder);
 
 // `zanthor --preview PATH`: PATH is the design's folder, or a file in it (the

@@ -1,10 +1,12 @@
 // Reads a level file's cells, events and zones, and draws them as one SVG, cells merged in runs.
 #include "preview/level_picture.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <set>
 
+#include "check/design_check.h"
 #include "design/design_keys.h"
 #include "design/design_reader.h"
 
@@ -39,6 +41,7 @@ void ReadCell(const DesignDocument& doc, uint32_t cell, LevelPicture& picture) {
   int64_t x = 0;
   int64_t y = 0;
   if (!ReadIntPair(doc, doc.Find(cell, design_keys::kXy), x, y)) return;
+  picture.cellLines.push_back({doc.node(cell).line, x, y});
   if (x < 0 || y < 0 || x >= picture.width || y >= picture.height) return;
   CellPicture& to = picture.cells[static_cast<size_t>(y * picture.width + x)];
   to = CellPicture{};
@@ -50,6 +53,86 @@ void ReadCell(const DesignDocument& doc, uint32_t cell, LevelPicture& picture) {
     int64_t wall = 1;
     if (!ReadInt(doc, side, design_keys::kWall, wall)) wall = 1;
     to.sides[s] = ClassifySide(wall, doc.TextOf(side, design_keys::kBlock));
+  }
+}
+
+// The trigger of "control" in words: its kind ("Always" when it names none), then
+// each of its settings as "name value" (the facing only when it is not every side),
+// then "once" for an event that happens only once. Its chain trigger goes apart.
+std::string TriggerWords(const DesignDocument& doc, uint32_t control, std::string& chainTrigger) {
+  std::string kind = "Always";
+  std::string settings;
+  bool once = false;
+  if (control == kNoDesignNode || doc.node(control).kind != DesignKind::kObject) return kind;
+  for (uint32_t m = doc.node(control).first; m != kNoDesignNode; m = doc.node(m).next) {
+    const DesignNode& member = doc.node(m);
+    std::string value;
+    if (member.kind == DesignKind::kList) {
+      for (uint32_t e = member.first; e != kNoDesignNode; e = doc.node(e).next) {
+        value += value.empty() ? "" : ",";
+        value += UnescapeDesignText(doc.node(e).text);
+      }
+    } else if (member.kind != DesignKind::kObject) {
+      value = UnescapeDesignText(member.text);
+    }
+    if (member.key == design_keys::kEventTrigger) {
+      kind = value;
+    } else if (member.key == design_keys::kChainTrigger) {
+      chainTrigger = value;
+    } else if (member.key == design_keys::kOnceOnly) {
+      once = value != "0";
+    } else if (member.key != design_keys::kFacing || value != "Any/All Side(s)") {
+      settings += ", ";
+      settings.append(member.key);
+      settings += ' ';
+      settings += value;
+    }
+  }
+  return kind + settings + (once ? ", once" : "");
+}
+
+// What an event names below it: every string that names an event of the level, as
+// the design check takes them, and every destination; walked without recursion in
+// file order.
+void ReadEventReferences(const DesignDocument& doc, uint32_t event, EventPicture& to) {
+  struct Visit {
+    uint32_t id;
+    std::string_view holder;  // the node's name, or its list's for an element
+  };
+  std::vector<Visit> stack{{event, {}}};
+  std::vector<Visit> children;
+  while (!stack.empty()) {
+    const Visit visit = stack.back();
+    stack.pop_back();
+    const DesignNode& node = doc.node(visit.id);
+    const bool inObject = node.kind == DesignKind::kObject;
+    if (inObject && doc.Find(visit.id, design_keys::kExecuteEventAtDestination) != kNoDesignNode) {
+      DestinationPicture destination;
+      destination.key = std::string(node.key);
+      if (ReadInt(doc, visit.id, design_keys::kLevel, destination.level) &&
+          ReadIntPair(doc, doc.Find(visit.id, design_keys::kXy), destination.x, destination.y)) {
+        if (!ReadInt(doc, visit.id, design_keys::kEntryPoint, destination.entryPoint)) {
+          destination.entryPoint = -1;
+        }
+        destination.facing = ReadText(doc, visit.id, design_keys::kFacing);
+        to.destinations.push_back(std::move(destination));
+      }
+    }
+    children.clear();
+    for (uint32_t c = node.first; c != kNoDesignNode; c = doc.node(c).next) {
+      const DesignNode& child = doc.node(c);
+      const std::string_view key = inObject ? child.key : visit.holder;
+      if (child.kind == DesignKind::kObject || child.kind == DesignKind::kList) {
+        children.push_back({c, key});
+        continue;
+      }
+      int64_t id = 0;
+      if (child.kind == DesignKind::kString && NamesAnEvent(inObject, key, visit.holder) &&
+          DesignTextToInt(child.text, id) && id != 0) {
+        to.links.push_back({std::string(key), id, child.line});
+      }
+    }
+    for (auto it = children.rbegin(); it != children.rend(); ++it) stack.push_back(*it);
   }
 }
 
@@ -69,6 +152,11 @@ template <typename... Parts>
 void Append(std::string& out, const Parts&... parts) {
   (AppendPart(out, parts), ...);
 }
+
+// The backdrops' hatchings, one unit square each.
+constexpr std::string_view kHatches[] = {
+    "M0 0L1 1", "M0 1L1 0", "M0 .5H1", "M.5 0V1", "M0 0L1 1M0 1L1 0",
+};
 
 // Light fills that tell neighbouring zones apart; a zone takes its id's colour.
 constexpr std::string_view kZoneColours[] = {
@@ -209,21 +297,57 @@ bool ReadLevelPicture(const DesignDocument& doc, LevelPicture& picture, std::str
   });
   ForEachListed(doc, data, design_keys::kMapGrid,
                 [&](uint32_t cell) { ReadCell(doc, cell, picture); });
+  const uint32_t grid = doc.Find(data, design_keys::kMapGrid);
+  if (grid != kNoDesignNode) {
+    const uint32_t after = doc.node(grid).next;
+    picture.gridLastLine = after == kNoDesignNode ? UINT32_MAX : doc.node(after).line - 1;
+  }
   ForEachListed(doc, data, design_keys::kZones, [&](uint32_t zone) {
     ZonePicture to;
     if (ReadInt(doc, zone, design_keys::kId, to.id)) {
       to.name = ReadText(doc, zone, design_keys::kZoneName);
+      if (!ReadInt(doc, doc.Find(zone, design_keys::kRestEvent), design_keys::kRestEvent,
+                   to.restEvent)) {
+        to.restEvent = 0;
+      }
       picture.zones.push_back(std::move(to));
     }
   });
+  // An event's element runs to the line before the next element, the last one to the
+  // line before the member that follows the list.
+  const uint32_t eventList = doc.Find(data, design_keys::kEvents);
+  const uint32_t afterEvents =
+      eventList == kNoDesignNode ? kNoDesignNode : doc.node(eventList).next;
+  const uint32_t lastLine =
+      afterEvents == kNoDesignNode ? UINT32_MAX : doc.node(afterEvents).line - 1;
   ForEachListed(doc, data, design_keys::kEvents, [&](uint32_t event) {
     uint32_t general = doc.Find(event, design_keys::kGeneral);
     EventPicture to;
     if (general == kNoDesignNode || !ReadInt(doc, general, design_keys::kEventId, to.id)) return;
     to.type = ReadText(doc, general, design_keys::kEventType);
     to.text = ReadText(doc, general, design_keys::kText);
+    to.text2 = ReadText(doc, general, design_keys::kText2);
+    to.text3 = ReadText(doc, general, design_keys::kText3);
+    to.trigger = TriggerWords(doc, doc.Find(general, design_keys::kControl), to.chainTrigger);
     if (!ReadIntPair(doc, doc.Find(general, design_keys::kXy), to.x, to.y)) to.x = to.y = -1;
+    to.firstLine = doc.node(event).line;
+    const uint32_t next = doc.node(event).next;
+    to.lastLine = next == kNoDesignNode ? lastLine : doc.node(next).line - 1;
+    ReadEventReferences(doc, event, to);
     picture.events.push_back(std::move(to));
+  });
+  ForEachListed(doc, data, design_keys::kStepEvents, [&](uint32_t step) {
+    StepPicture to;
+    to.id = ReadText(doc, step, design_keys::kId);
+    if (!ReadInt(doc, step, design_keys::kStepEvent, to.event)) to.event = 0;
+    to.steps = ReadText(doc, step, design_keys::kSteps);
+    int zone = 0;
+    ForEachListed(doc, step, design_keys::kTriggers, [&](uint32_t flag) {
+      ++zone;
+      int64_t set = 0;
+      if (DesignTextToInt(doc.node(flag).text, set) && set != 0) to.zones.push_back(zone);
+    });
+    picture.stepEvents.push_back(std::move(to));
   });
   std::set<int64_t> listed;
   for (const EventPicture& event : picture.events) listed.insert(event.id);
@@ -274,17 +398,26 @@ std::string StartOfText(std::string_view text, size_t limit) {
   return std::string(text.substr(0, cut)) + "...";
 }
 
-void WriteLevelSvg(const LevelPicture& picture, const MarkPicture* start, int cellPixels,
-                   std::string_view idPrefix, std::string& out) {
+std::string HatchPatternId(std::string_view idPrefix, int64_t backdrop) {
+  const int64_t n = static_cast<int64_t>(std::size(kHatches));
+  std::string id(idPrefix);
+  Append(id, "bd", ((backdrop % n) + n) % n);
+  return id;
+}
+
+void WriteLevelSvg(const LevelPicture& picture, const MapOptions& options, std::string& out) {
   const int64_t w = picture.width;
   const int64_t h = picture.height;
-  Append(out, "<svg class=\"level\" xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 ", w, ' ', h,
-         "\" width=\"", w * cellPixels, "\" height=\"", h * cellPixels, "\">\n");
+  const int cellPixels = std::max(options.cellPixels, 1);
+  const std::string_view idPrefix = options.idPrefix;
+  // The axes take a margin of the same pixels at every scale.
+  const double margin = static_cast<double>(kAxisPixels) / cellPixels;
+  Append(out, "<svg class=\"level\" xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"", -margin, ' ',
+         -margin, ' ', static_cast<double>(w) + margin, ' ', static_cast<double>(h) + margin,
+         "\" width=\"", w * cellPixels + kAxisPixels, "\" height=\"", h * cellPixels + kAxisPixels,
+         "\">\n");
 
   // The backdrops as hatchings of five kinds over the zones' fills.
-  constexpr std::string_view kHatches[] = {
-      "M0 0L1 1", "M0 1L1 0", "M0 .5H1", "M.5 0V1", "M0 0L1 1M0 1L1 0",
-  };
   std::map<int64_t, std::string> backdrops =
       FillRuns(picture, [](const CellPicture& c, int64_t& v) {
         v = c.backdrop;
@@ -294,12 +427,26 @@ void WriteLevelSvg(const LevelPicture& picture, const MarkPicture* start, int ce
     out += "<defs>";
     for (size_t k = 0; k < std::size(kHatches); ++k) {
       Append(
-          out, "<pattern id=\"", idPrefix, "bd", static_cast<int64_t>(k),
+          out, "<pattern id=\"", HatchPatternId(idPrefix, static_cast<int64_t>(k)),
           "\" patternUnits=\"userSpaceOnUse\" width=\"1\" height=\"1\"><path class=\"hatch\" d=\"",
           kHatches[k], "\"/></pattern>");
     }
     out += "</defs>\n";
   }
+
+  // The coordinates of the cells: every one on a large scale, else every fifth or tenth.
+  const int64_t step = cellPixels >= 14 ? 1 : (cellPixels >= 7 ? 5 : 10);
+  const double labelSize = 11.0 / cellPixels;
+  Append(out, "<g class=\"axis\" font-size=\"", labelSize, "\">");
+  for (int64_t x = 0; x < w; x += step) {
+    Append(out, "<text x=\"", static_cast<double>(x) + 0.5, "\" y=\"", -margin / 2, "\">", x,
+           "</text>");
+  }
+  for (int64_t y = 0; y < h; y += step) {
+    Append(out, "<text x=\"", -margin / 2, "\" y=\"", static_cast<double>(y) + 0.5, "\">", y,
+           "</text>");
+  }
+  out += "</g>\n";
   Append(out, "<rect class=\"ground\" width=\"", w, "\" height=\"", h, "\"/>\n");
 
   std::map<int64_t, std::string> zones = FillRuns(picture, [](const CellPicture& c, int64_t& v) {
@@ -311,15 +458,21 @@ void WriteLevelSvg(const LevelPicture& picture, const MarkPicture* start, int ce
            "\" d=\"", d, "\"/>\n");
   }
   for (const auto& [backdrop, d] : backdrops) {
-    Append(out, "<path class=\"backdrop\" data-backdrop=\"", backdrop, "\" fill=\"url(#", idPrefix,
-           "bd", backdrop % static_cast<int64_t>(std::size(kHatches)), ")\" d=\"", d, "\"/>\n");
+    Append(out, "<path class=\"backdrop\" data-backdrop=\"", backdrop, "\" fill=\"url(#",
+           HatchPatternId(idPrefix, backdrop), ")\" d=\"", d, "\"/>\n");
   }
 
-  // The grid's lines, one path for the whole map.
+  // The grid's lines, one path for the whole map, every tenth line bolder on a large map.
   out += "<path class=\"grid\" d=\"";
   for (int64_t y = 0; y <= h; ++y) Append(out, "M0 ", y, 'H', w);
   for (int64_t x = 0; x <= w; ++x) Append(out, 'M', x, " 0V", h);
   out += "\"/>\n";
+  if (step > 1) {
+    out += "<path class=\"grid tens\" d=\"";
+    for (int64_t y = 10; y < h; y += 10) Append(out, "M0 ", y, 'H', w);
+    for (int64_t x = 10; x < w; x += 10) Append(out, 'M', x, " 0V", h);
+    out += "\"/>\n";
+  }
 
   std::string sides[4];
   for (Side side : {Side::kNorth, Side::kEast, Side::kSouth, Side::kWest}) {
@@ -329,6 +482,57 @@ void WriteLevelSvg(const LevelPicture& picture, const MarkPicture* start, int ce
   for (size_t k = 1; k < std::size(kSideClasses); ++k) {
     if (sides[k].empty()) continue;
     Append(out, "<path class=\"side ", kSideClasses[k], "\" d=\"", sides[k], "\"/>\n");
+  }
+
+  // The problems of cells, as a frame inside the cell, each linked to its entry.
+  for (const CellFlag& flag : options.flags) {
+    if (!OnMap(picture, flag.x, flag.y)) continue;
+    Append(out, "<a href=\"#", flag.anchor, "\"><rect class=\"",
+           flag.missingFile ? "flag file" : "flag", "\" x=\"", static_cast<double>(flag.x) + 0.06,
+           "\" y=\"", static_cast<double>(flag.y) + 0.06,
+           "\" width=\".88\" height=\".88\"><title>");
+    AppendEscaped(out, flag.title);
+    out += "</title></rect></a>\n";
+  }
+
+  // A cell with an entry point or the start keeps its middle for their arrows: its
+  // events are drawn smaller, from its north-west corner along the top.
+  std::set<int64_t> marked;
+  for (const MarkPicture& mark : picture.entryPoints) {
+    if (OnMap(picture, mark.x, mark.y)) marked.insert(mark.y * w + mark.x);
+  }
+  const MarkPicture* start = options.start;
+  if (start && OnMap(picture, start->x, start->y)) marked.insert(start->y * w + start->x);
+
+  // Several events in one cell are set apart along its diagonal.
+  std::map<int64_t, int> inCell;
+  for (const EventPicture& event : picture.events) {
+    if (!OnMap(picture, event.x, event.y)) continue;
+    const int64_t at = event.y * w + event.x;
+    int& before = inCell[at];
+    double cx = 0;
+    double cy = 0;
+    double r = 0.3;
+    if (marked.count(at)) {
+      r = 0.17;
+      cx = static_cast<double>(event.x) + 0.19 + 0.2 * std::min(before, 3);
+      cy = static_cast<double>(event.y) + 0.19;
+    } else {
+      const double shift = before < 3 ? 0.15 * before : 0.45;
+      cx = static_cast<double>(event.x) + 0.5 + shift;
+      cy = static_cast<double>(event.y) + 0.5 + shift;
+    }
+    ++before;
+    Append(out, "<a href=\"#", idPrefix, 'e', event.id, "\"><g class=\"event\" data-id=\"",
+           event.id, "\"><circle cx=\"", cx, "\" cy=\"", cy, "\" r=\"", r, "\"/><text x=\"", cx,
+           "\" y=\"", cy, r < 0.3 ? "\" style=\"font-size:.17px\">" : "\">", event.id,
+           "</text><title>");
+    std::string title = event.type.empty() ? std::string("Event") : event.type;
+    title += " (event " + std::to_string(event.id) + ")";
+    if (event.type.empty()) title += ", named by its cell: the level's events give it no type";
+    if (!event.text.empty()) title += ": " + StartOfText(event.text, 120);
+    AppendEscaped(out, title);
+    out += "</title></g></a>\n";
   }
 
   auto writeMark = [&](const MarkPicture& mark, bool isStart) {
@@ -348,25 +552,6 @@ void WriteLevelSvg(const LevelPicture& picture, const MarkPicture* start, int ce
   };
   for (const MarkPicture& mark : picture.entryPoints) writeMark(mark, false);
   if (start) writeMark(*start, true);
-
-  // Several events in one cell are set apart along its diagonal.
-  std::map<int64_t, int> inCell;
-  for (const EventPicture& event : picture.events) {
-    if (!OnMap(picture, event.x, event.y)) continue;
-    int& before = inCell[event.y * w + event.x];
-    const double shift = before < 3 ? 0.15 * before : 0.45;
-    ++before;
-    const double cx = static_cast<double>(event.x) + 0.5 + shift;
-    const double cy = static_cast<double>(event.y) + 0.5 + shift;
-    Append(out, "<g class=\"event\" data-id=\"", event.id, "\"><circle cx=\"", cx, "\" cy=\"", cy,
-           "\" r=\".3\"/><text x=\"", cx, "\" y=\"", cy, "\">", event.id, "</text><title>");
-    std::string title = event.type.empty() ? std::string("Event") : event.type;
-    title += " (event " + std::to_string(event.id) + ")";
-    if (event.type.empty()) title += ", named by its cell: the level's events give it no type";
-    if (!event.text.empty()) title += ": " + StartOfText(event.text, 120);
-    AppendEscaped(out, title);
-    out += "</title></g>\n";
-  }
   out += "</svg>\n";
 }
 

@@ -136,7 +136,9 @@ TEST_F(SampleTest, TheMarketTownsServicesStandBeforeItInItsLevel) {
 
 // The sample ships the names of its art and sounds, not the files: the check runs
 // with an empty stand-in for each, as a designer's folder would hold the real ones.
-TEST_F(SampleTest, ChecksCleanWithItsArtInTheFolder) {
+// What is left is the cell of its rest entry (event 19 at 1,1 of level 1), which the
+// level file writes as a bare "restEvent" without an id.
+TEST_F(SampleTest, WithItsArtInTheFolderChecksCleanButForTheCellOfItsRestEntry) {
   std::vector<std::string> files = {"bigpic_Map.png", "sound_Scream.wav", "sound_WolfHowl.wav"};
   const std::string artMap = folder_.Read("QELTArtMap.txt");
   // Every quoted name of a line but the first is a file of the art.
@@ -157,9 +159,11 @@ TEST_F(SampleTest, ChecksCleanWithItsArtInTheFolder) {
 
   auto check = testing::RunZanthor(folder_.path(), {"--check", folder_.prefix() + "design.json"});
   EXPECT_EQ(check.out,
-            "Checked 4 level files, GlobalData.txt and the four databases: no problems\n");
+            "Level001.txt:76: cell 1,1 names event 19, which this level does not hold\n"
+            "Checked 4 level files, GlobalData.txt and the four databases: 1 problem (1 event "
+            "id)\n");
   EXPECT_EQ(check.err, "");
-  EXPECT_EQ(check.status, 0);
+  EXPECT_EQ(check.status, 1);
 }
 
 // Without them, each missing file is named once per level file, at its first line.

@@ -73,15 +73,19 @@ std::string LevelText(const TestLevel& level) {
   return text;
 }
 
-std::string SvgOf(const TestLevel& level, const MarkPicture* start = nullptr) {
+std::string SvgOf(const TestLevel& level, const MarkPicture* start = nullptr, int cellPixels = 20) {
   const std::string text = LevelText(level);
   DesignDocument doc;
   EXPECT_TRUE(doc.Parse(text)) << doc.error().line << ": " << doc.error().message;
   LevelPicture picture;
   std::string error;
   EXPECT_TRUE(ReadLevelPicture(doc, picture, error)) << error;
+  MapOptions options;
+  options.start = start;
+  options.cellPixels = cellPixels;
+  options.idPrefix = "t-";
   std::string svg;
-  WriteLevelSvg(picture, start, 20, "t-", svg);
+  WriteLevelSvg(picture, options, svg);
   return svg;
 }
 
@@ -270,8 +274,10 @@ TEST(LevelPictureTest, MarksAnEventThatOnlyItsCellNames) {
   LevelPicture picture;
   std::string error;
   ASSERT_TRUE(ReadLevelPicture(doc, picture, error)) << error;
+  MapOptions options;
+  options.idPrefix = "t-";
   std::string svg;
-  WriteLevelSvg(picture, nullptr, 20, "t-", svg);
+  WriteLevelSvg(picture, options, svg);
   const auto elements = ParseSvgElements(svg);
   std::vector<std::string> titles;
   for (size_t i = 0; i < elements.size(); ++i) {
@@ -320,14 +326,23 @@ TEST(LevelPictureTest, PointsEntryPointsAndTheStartTheWayTheyFace) {
   }
 }
 
-TEST(LevelPictureTest, TheSvgIsToScale) {
+// 20 pixels a cell, and a margin of 22 pixels (1.1 cells) on the top and the left for
+// the coordinates, each in the middle of its margin and of its cell.
+TEST(LevelPictureTest, TheSvgIsToScaleWithTheCoordinatesOnItsAxes) {
   TestLevel level;
   const auto elements = ParseSvgElements(SvgOf(level));
   ASSERT_FALSE(elements.empty());
   EXPECT_EQ(elements[0].tag, "svg");
-  EXPECT_EQ(elements[0].Get("viewBox"), "0 0 3 2");
-  EXPECT_EQ(elements[0].Get("width"), "60");  // 20 pixels a cell
-  EXPECT_EQ(elements[0].Get("height"), "40");
+  EXPECT_EQ(elements[0].Get("viewBox"), "-1.1 -1.1 4.1 3.1");
+  EXPECT_EQ(elements[0].Get("width"), "82");
+  EXPECT_EQ(elements[0].Get("height"), "62");
+  std::vector<std::string> labels;
+  for (const SvgElement& e : elements) {
+    if (elements[e.parent].Get("class") != "axis") continue;
+    labels.push_back(e.Get("x") + " " + e.Get("y") + " " + e.text);
+  }
+  EXPECT_EQ(labels, (std::vector<std::string>{"0.5 -0.55 0", "1.5 -0.55 1", "2.5 -0.55 2",
+                                              "-0.55 0.5 0", "-0.55 1.5 1"}));
 }
 
 // A full 100 x 100 map of alternating walls: its paths grow with the runs, not with
@@ -339,8 +354,19 @@ TEST(LevelPictureTest, ALargeMapIsAFewPaths) {
   for (int y = 0; y < 100; ++y) {
     for (int x = 0; x < 100; ++x) level.sides.push_back({x, y, 'N', 2, "Blocked"});
   }
-  const std::string svg = SvgOf(level);
-  const auto elements = ParseSvgElements(svg);
+  // At the 8 pixels a cell of a map so large, every fifth cell has its coordinate.
+  const std::string svg = SvgOf(level, nullptr, 8);
+  const auto all = ParseSvgElements(svg);
+  std::vector<SvgElement> elements;
+  size_t labels = 0;
+  for (const SvgElement& e : all) {
+    if (all[e.parent].Get("class") == "axis") {
+      ++labels;
+    } else {
+      elements.push_back(e);
+    }
+  }
+  EXPECT_EQ(labels, 40u);
   EXPECT_LT(elements.size(), 30u);
   const auto walls = SidesOf(elements, "wall");
   ASSERT_EQ(walls.size(), 100u);  // one run per row
