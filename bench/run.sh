@@ -293,5 +293,5 @@ else
   echo "$misses of $bounds bounds missed."
   if [ "${BENCH_STRICT:-0}" = 1 ]; then exit 1; fi
 fi
-sh bench/preview_load.sh "$zanthor" "$(design_folder "$levels")"
+sh bench/preview_load.sh "$zanthor" "$(design_folder rooms "$levels")"
 exit 0
