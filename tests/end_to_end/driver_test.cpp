@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -167,6 +169,96 @@ TEST(DriverTest, FatalPathFreesTheTreeBeforeTheLastBox) {
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.out, std::string(kBannerLine) + "Reading QELT file....." + ".." + kBannerLine);
   EXPECT_EQ(run.err, "JReader: List not properly terminated (line 3)\nError: JReader error\n");
+}
+
+// Runs of the converter with ZANTHOR_THREADS set to `threads` while this lasts.
+class ThreadsSetting {
+ public:
+  explicit ThreadsSetting(const char* threads) { Set(threads); }
+  ~ThreadsSetting() { Set(nullptr); }
+
+ private:
+  static void Set(const char* threads) {
+#if defined(_WIN32)
+    _putenv_s("ZANTHOR_THREADS", threads ? threads : "");
+#else
+    if (threads) {
+      setenv("ZANTHOR_THREADS", threads, 1);
+    } else {
+      unsetenv("ZANTHOR_THREADS");
+    }
+#endif
+  }
+};
+
+// The sample with its third level (lines 2991 to 4283) cut short, or broken, after two
+// whole levels: the run ends as a read of the export in order ends, the same on one
+// thread and on three.
+TEST(DriverTest, ALevelCutOrBrokenAfterWholeLevelsEndsAsAReadInOrderEnds) {
+  const std::string sample =
+      testing::ReadFile(std::filesystem::path(ZANTHOR_SOURCE_DIR) / "examples" / "design.json");
+  auto lineStart = [&sample](int line) {
+    size_t at = 0;
+    for (int l = 1; l < line; ++l) at = sample.find('\n', at) + 1;
+    return at;
+  };
+  const std::string idLine = "         \"id\": 3,\n";
+  ASSERT_EQ(sample.compare(lineStart(2992), idLine.size(), idLine), 0) << "the sample changed";
+  std::string broken = sample;
+  broken.replace(lineStart(2992), idLine.size(), "         \"id\": 3 4,\n");
+  const std::string cut = sample.substr(0, lineStart(3501));
+  const std::string opening = std::string(kBannerLine) + "Reading QELT file.....";
+
+  const std::string* const texts[] = {&broken, &cut};
+  for (const std::string* text : texts) {
+    std::map<std::string, std::string> first;
+    for (const char* threads : {"1", "3"}) {
+      TempFolder folder;
+      folder.Write("design.json", *text);
+      std::filesystem::copy(
+          std::filesystem::path(ZANTHOR_SOURCE_DIR) / "examples" / "QELTArtMap.txt",
+          folder.path() / "QELTArtMap.txt");
+      testing::RunResult run;
+      {
+        ThreadsSetting setting(threads);
+        run = RunZanthor(folder.path(), {folder.prefix() + "design.json"});
+      }
+      EXPECT_EQ(run.status, 1) << threads;
+      // No level file: the syntax error stops the reading before any conversion, and
+      // the cut drops the list "levels" that it ends inside.
+      for (int id = 1; id <= 4; ++id) {
+        EXPECT_FALSE(folder.Exists("Level00" + std::to_string(id) + ".txt")) << threads;
+      }
+      if (text == &broken) {
+        EXPECT_EQ(run.out, opening + "1000 lines\n2000 lines\n" + kBannerLine) << threads;
+        EXPECT_EQ(run.err,
+                  "JReader: List not properly terminated (line 2992)\nError: JReader error\n")
+            << threads;
+        EXPECT_FALSE(folder.Exists("monsters.txt")) << threads;
+      } else {
+        EXPECT_EQ(run.out.rfind(opening + "1000 lines\n2000 lines\n3000 lines\n"
+                                          "Export file not fully read: the file ends too early\n"
+                                          "   Error occurred at line number 3501\n\n",
+                                0),
+                  0u)
+            << threads << ":\n"
+            << run.out;
+        EXPECT_NE(run.out.find("Cannot find data named levels\n"), std::string::npos) << threads;
+        EXPECT_EQ(run.err, "Error: Import Internal Error\nError: JReader error\n") << threads;
+        EXPECT_TRUE(folder.Exists("items.txt")) << threads;
+      }
+      // Everything the run leaves, as on one thread.
+      std::map<std::string, std::string> left{{"out", run.out}, {"err", run.err}};
+      for (const auto& entry : std::filesystem::directory_iterator(folder.path())) {
+        left[entry.path().filename().string()] = testing::ReadFile(entry.path());
+      }
+      if (first.empty()) {
+        first = left;
+      } else {
+        EXPECT_EQ(left, first);
+      }
+    }
+  }
 }
 
 TEST(DriverTest, TheFolderEndsAtTheLastSeparatorOfEitherKind) {
