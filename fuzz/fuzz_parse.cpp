@@ -14,14 +14,17 @@
 
 namespace {
 
-// A level read apart is read here and shown in its place.
-void Dump(const zanthor::JDocument& doc, zanthor::NodeId id, std::string& out) {
-  if (const zanthor::LevelPart* part = doc.PartOf(id)) {
-    std::unique_ptr<zanthor::JDocument> level = doc.ReadLevel(*part);
-    Dump(*level, level->list(level->ListOf(level->root())).first, out);
+// A part read apart is read here and shown in its place, under the name of the member
+// that stands for it (`name`, when not the node's own).
+void Dump(const zanthor::JDocument& doc, zanthor::NodeId id, std::string& out,
+          const std::string* name = nullptr) {
+  if (const zanthor::ExportPart* part = doc.PartOf(id)) {
+    std::unique_ptr<zanthor::JDocument> level = doc.ReadPart(*part);
+    const std::string member(doc.Name(id));
+    Dump(*level, level->list(level->ListOf(level->root())).first, out, &member);
     return;
   }
-  out.append(doc.Name(id)).append("=").append(doc.Value(id));
+  out.append(name ? *name : std::string(doc.Name(id))).append("=").append(doc.Value(id));
   out += "@" + std::to_string(doc.Line(id));
   zanthor::ListId list = doc.ListOf(id);
   if (list == zanthor::kNoList) return;
@@ -33,7 +36,7 @@ void Dump(const zanthor::JDocument& doc, zanthor::NodeId id, std::string& out) {
 }
 
 // The tree, the status and all that was printed, freeing dots included.
-std::string Read(std::string_view text, zanthor::Levels levels, unsigned threads, bool walk) {
+std::string Read(std::string_view text, zanthor::Parts parts, unsigned threads, bool walk) {
   std::string out;
   zanthor::Console console(&out);
   zanthor::JDocument doc(console, nullptr);
@@ -64,8 +67,8 @@ std::string Read(std::string_view text, zanthor::Levels levels, unsigned threads
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string_view text(reinterpret_cast<const char*>(data), size);
-  const std::string whole = Read(text, zanthor::Levels::kInTree, 1, true);
-  if (Read(text, zanthor::Levels::kApart, 1, false) != whole) std::abort();
-  if (Read(text, zanthor::Levels::kApart, 3, false) != whole) std::abort();
+  const std::string whole = Read(text, zanthor::Parts::kInTree, 1, true);
+  if (Read(text, zanthor::Parts::kApart, 1, false) != whole) std::abort();
+  if (Read(text, zanthor::Parts::kApart, 3, false) != whole) std::abort();
   return 0;
 }

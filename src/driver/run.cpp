@@ -110,6 +110,23 @@ void WalkList(JReader& cursor, std::string_view key) {
   cursor.ForEachObject([] {});
 }
 
+// Converts the database `cursor` stands in, with convert(cursor): in a tree of its own
+// when it was read apart, which goes when the pass is done.
+template <typename Convert>
+void ConvertDatabase(const JReader& cursor, Convert&& convert) {
+  const ExportPart* part = cursor.document().PartOf(cursor.currentNode());
+  if (part == nullptr) {
+    JReader in(cursor);
+    convert(in);
+    return;
+  }
+  std::unique_ptr<JDocument> tree = cursor.document().ReadPart(*part);
+  JReader in(*tree);
+  in.NextElement(Missing::kQuiet);
+  in.EnterElementList();
+  convert(in);
+}
+
 // Steps 9 to 16: the conversion passes, in their fixed order.
 void ConvertExport(Conversion& conversion, JDocument& document, unsigned threads) {
   JReader exportCursor(document);
@@ -131,17 +148,18 @@ void ConvertExport(Conversion& conversion, JDocument& document, unsigned threads
   Console& console = conversion.console;
   JReader monsters(exportCursor);
   monsters.EnterList("monsters", Missing::kReport);
-  ConvertMonsters(folder, console, monsters);
+  ConvertDatabase(monsters, [&](JReader& in) { ConvertMonsters(folder, console, in); });
   monsters.Leave();  // after a missing section this is what ends the run
 
   JReader spells(exportCursor);
   spells.EnterList("spells", Missing::kReport);
-  ConvertSpells(folder, console, spells);
+  ConvertDatabase(spells, [&](JReader& in) { ConvertSpells(folder, console, in); });
   spells.Leave();
 
   JReader items(exportCursor);
   items.EnterList("items", Missing::kReport);
-  ConvertItems(folder, console, items, conversion.itemTable);
+  ConvertDatabase(items,
+                  [&](JReader& in) { ConvertItems(folder, console, in, conversion.itemTable); });
   items.Leave();
 
   JReader levels(exportCursor);
@@ -431,7 +449,7 @@ int ConvertDesign(const Options& options, Console& console, unsigned threads) {
     document = std::make_unique<JDocument>(console, &conversion.errorLog);
 
     console.Write("Reading QELT file.....");
-    ParseStatus status = document->Parse(exportFile, Levels::kApart, threads);
+    ParseStatus status = document->Parse(exportFile, Parts::kApart, threads);
     exportFile.Close();
     if (status != ParseStatus::kOk) {
       std::string message = "Export file not fully read: ";

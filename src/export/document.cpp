@@ -90,7 +90,7 @@ void JDocument::Clear() {
   status_ = ParseStatus::kOk;
   errorLine_ = 0;
   keptLists_ = 0;
-  levelParts_.clear();
+  parts_.clear();
 }
 
 NodeId JDocument::AddNodes(const JNode* nodes, size_t count) {
@@ -112,38 +112,38 @@ NodeId JDocument::AddNodes(const JNode* nodes, size_t count) {
   return first;
 }
 
-ParseStatus JDocument::Parse(InputFile& input, Levels levels, unsigned threads) {
+ParseStatus JDocument::Parse(InputFile& input, Parts parts, unsigned threads) {
   sourcePath_ = input.path();
   TokenSource source;
   source.file = &input;
-  return Read(source, &input, levels, threads);
+  return Read(source, &input, parts, threads);
 }
 
-ParseStatus JDocument::ParseText(std::string_view text, Levels levels, unsigned threads) {
+ParseStatus JDocument::ParseText(std::string_view text, Parts parts, unsigned threads) {
   sourceText_ = text;
   TokenSource source;
   source.text = text;
-  return Read(source, nullptr, levels, threads);
+  return Read(source, nullptr, parts, threads);
 }
 
-ParseStatus JDocument::Read(const TokenSource& source, InputFile* file, Levels levels,
+ParseStatus JDocument::Read(const TokenSource& source, InputFile* file, Parts parts,
                             unsigned threads) {
   const size_t size = file ? file->Size() : source.text.size();
-  if (levels == Levels::kApart && threads != 1 && ReadScanned(source, file, threads)) {
+  if (parts == Parts::kApart && threads != 1 && ReadScanned(source, file, threads)) {
     return ParseStatus::kOk;
   }
-  // Values never outgrow the export; read apart, the levels' values are not kept.
-  values_.Own(levels == Levels::kApart ? std::min<size_t>(size, size_t{1} << 20) : size);
+  // Values never outgrow the export; read apart, the parts' values are not kept.
+  values_.Own(parts == Parts::kApart ? std::min<size_t>(size, size_t{1} << 20) : size);
   ParseStatus status =
       Parser(*this, source,
-             levels == Levels::kApart ? Parser::Reading::kLevelsApart : Parser::Reading::kWhole)
+             parts == Parts::kApart ? Parser::Reading::kPartsApart : Parser::Reading::kWhole)
           .Run();
   IndexLargeObjects();
   return status;
 }
 
-// The read whose levels are found by their brackets and checked side by side. It
-// prints nothing until it is taken: false when it is not (a fault anywhere, or a level
+// The read whose parts are found by their brackets and checked side by side. It
+// prints nothing until it is taken: false when it is not (a fault anywhere, or a part
 // that does not end where its brackets say), with the tree empty again and the input
 // back at its start, for the read in order.
 bool JDocument::ReadScanned(const TokenSource& source, InputFile* file, unsigned threads) {
@@ -151,8 +151,8 @@ bool JDocument::ReadScanned(const TokenSource& source, InputFile* file, unsigned
   bool taken = false;
   uint32_t lastLine = 0;
   try {
-    Parser parser(*this, source, Parser::Reading::kLevelsScanned);
-    taken = parser.Run() == ParseStatus::kOk && parser.levelsScanned() &&
+    Parser parser(*this, source, Parser::Reading::kPartsScanned);
+    taken = parser.Run() == ParseStatus::kOk && parser.partsScanned() &&
             CheckLevelsSideBySide(parser.extents(), threads);
     lastLine = parser.line();
   } catch (const FatalError&) {
@@ -171,28 +171,28 @@ bool JDocument::ReadScanned(const TokenSource& source, InputFile* file, unsigned
   return true;
 }
 
-// Checks every level read apart, side by side: each must be well formed and end where
+// Checks every part read apart, side by side: each must be well formed and end where
 // its brackets said; the export's limits then hold for all of them together.
-bool JDocument::CheckLevelsSideBySide(const std::vector<LevelExtent>& scanned, unsigned threads) {
-  if (scanned.size() != levelParts_.size()) return false;
-  std::vector<LevelExtent> checked(scanned.size());
+bool JDocument::CheckLevelsSideBySide(const std::vector<PartExtent>& scanned, unsigned threads) {
+  if (scanned.size() != parts_.size()) return false;
+  std::vector<PartExtent> checked(scanned.size());
   const unsigned atOnce = threads > 0 ? threads : std::max(1u, std::thread::hardware_concurrency());
-  RunInOrder<LevelExtent>(
-      scanned.size(), atOnce, [this](size_t i, bool) { return CheckLevel(levelParts_[i].second); },
-      [&checked](size_t i, LevelExtent extent) {
+  RunInOrder<PartExtent>(
+      scanned.size(), atOnce, [this](size_t i, bool) { return CheckPart(parts_[i].second); },
+      [&checked](size_t i, PartExtent extent) {
         checked[i] = extent;
         return true;
       });
   uint64_t lists = 0;
   uint64_t values = 0;
   for (size_t i = 0; i < scanned.size(); ++i) {
-    const LevelExtent& level = checked[i];
-    if (!level.ended || level.length != scanned[i].length || level.endLine != scanned[i].endLine) {
+    const PartExtent& part = checked[i];
+    if (!part.ended || part.length != scanned[i].length || part.endLine != scanned[i].endLine) {
       return false;
     }
-    lists += level.lists;
-    values += level.valueBytes;
-    levelParts_[i].second.valueBytes = level.valueBytes;
+    lists += part.lists;
+    values += part.valueBytes;
+    parts_[i].second.valueBytes = part.valueBytes;
   }
   if (values_.size() + values > std::numeric_limits<uint32_t>::max() ||
       lists_.size() + lists >= std::numeric_limits<ListId>::max()) {
@@ -202,11 +202,11 @@ bool JDocument::CheckLevelsSideBySide(const std::vector<LevelExtent>& scanned, u
   return true;
 }
 
-LevelExtent JDocument::CheckLevel(const LevelPart& part) const {
+PartExtent JDocument::CheckPart(const ExportPart& part) const {
   try {
     JDocument scratch(console_, nullptr);
     InputFile file;
-    Parser parser(scratch, SourceOf(part, file), Parser::Reading::kCheckLevel);
+    Parser parser(scratch, SourceOf(part, file), Parser::Reading::kCheckPart, part.depth);
     if (parser.Run() == ParseStatus::kOk) return parser.extents().front();
   } catch (...) {
     // Any fault, running out of memory too, leaves it to the read in order.
@@ -214,7 +214,7 @@ LevelExtent JDocument::CheckLevel(const LevelPart& part) const {
   return {};
 }
 
-TokenSource JDocument::SourceOf(const LevelPart& part, InputFile& file) const {
+TokenSource JDocument::SourceOf(const ExportPart& part, InputFile& file) const {
   TokenSource source;
   source.from = part.place;
   if (sourcePath_.empty()) {
@@ -229,23 +229,23 @@ TokenSource JDocument::SourceOf(const LevelPart& part, InputFile& file) const {
   return source;
 }
 
-const LevelPart* JDocument::PartOf(NodeId element) const {
-  ListId list = Members(element);
-  if (list == kNoList || levelParts_.empty()) return nullptr;
-  auto at = std::lower_bound(levelParts_.begin(), levelParts_.end(), list,
+const ExportPart* JDocument::PartOf(NodeId element) const {
+  ListId list = ListOf(element);
+  if (list == kNoList || parts_.empty()) return nullptr;
+  auto at = std::lower_bound(parts_.begin(), parts_.end(), list,
                              [](const auto& entry, ListId id) { return entry.first < id; });
-  return at != levelParts_.end() && at->first == list ? &at->second : nullptr;
+  return at != parts_.end() && at->first == list ? &at->second : nullptr;
 }
 
-std::unique_ptr<JDocument> JDocument::ReadLevel(const LevelPart& part) const {
-  auto level = std::make_unique<JDocument>(console_, errorLog_);
-  level->values_.Own(static_cast<size_t>(part.valueBytes));
+std::unique_ptr<JDocument> JDocument::ReadPart(const ExportPart& part) const {
+  auto tree = std::make_unique<JDocument>(console_, errorLog_);
+  tree->values_.Own(static_cast<size_t>(part.valueBytes));
   InputFile file;
-  if (Parser(*level, SourceOf(part, file), Parser::Reading::kOneLevel).Run() != ParseStatus::kOk) {
+  if (Parser(*tree, SourceOf(part, file), Parser::Reading::kOnePart).Run() != ParseStatus::kOk) {
     RaiseReaderError("Export file not fully read", part.place.line);
   }
-  level->IndexLargeObjects();
-  return level;
+  tree->IndexLargeObjects();
+  return tree;
 }
 
 uint32_t JDocument::InternName(std::string_view name) {

@@ -14,7 +14,7 @@ namespace zanthor {
 class Console;
 class InputFile;
 class OutputFile;
-struct LevelExtent;
+struct PartExtent;
 struct TokenSource;
 
 // Nodes and lists are kept in arenas and named by index; index 0 is "none".
@@ -111,16 +111,18 @@ struct SourcePlace {
   bool atExportStart = true;
 };
 
-// A level read apart: the place of its object's opening brace, and the bytes of its
-// values, which its tree holds.
-struct LevelPart {
+// A part of the export read apart (a level's object, or a database's list): the place
+// of its opening bracket, and the bytes of its values, which its tree holds.
+struct ExportPart {
   SourcePlace place;
   uint64_t valueBytes = 0;
+  bool isList = false;  // a list (a database) rather than an object (a level)
+  uint32_t depth = 0;   // the lists open at it in a whole read, its own included
 };
 
-// Whether the levels of the export are read into the one tree, or each into a tree
-// of its own when it is converted (ReadLevel).
-enum class Levels { kInTree, kApart };
+// Whether the levels and the databases of the export are read into the one tree, or
+// each into a tree of its own when it is converted (JDocument::ReadPart).
+enum class Parts { kInTree, kApart };
 
 // Where the reports of the reader go: the document's own sink prints on the console
 // and writes the error log; a level converted beside the others keeps its reports
@@ -143,24 +145,23 @@ class JDocument : public ReportSink {
   ~JDocument();
 
   // Reads the whole input into the tree and returns how the parse ended. Syntax
-  // errors that end the run raise a reader error. With Levels::kApart, the whole
-  // export is checked, and each object of a root member "levels" stands in the tree
-  // as an empty object whose part is read later, by ReadLevel; the input (the file,
-  // by its path, or the text) must then stay as it is while the document lasts.
-  // With more than one thread (`threads`; 0: one per processor) each level's end is
-  // first found by its brackets alone and the levels are checked side by side; an
-  // export in which that does not find what a read in order finds is read again so.
-  ParseStatus Parse(InputFile& input, Levels levels = Levels::kInTree, unsigned threads = 1);
-  ParseStatus ParseText(std::string_view text, Levels levels = Levels::kInTree,
-                        unsigned threads = 1);
+  // errors that end the run raise a reader error. With Parts::kApart, the whole
+  // export is checked, and each object of a root member "levels", and each of the
+  // root's lists "monsters", "spells" and "items", stands in the tree as an empty
+  // object or list whose part is read later, by ReadPart; the input (the file, by its
+  // path, or the text) must then stay as it is while the document lasts. With more
+  // than one thread (`threads`; 0: one per processor) each part's end is first found
+  // by its brackets alone and the parts are checked side by side; an export in which
+  // that does not find what a read in order finds is read again so.
+  ParseStatus Parse(InputFile& input, Parts parts = Parts::kInTree, unsigned threads = 1);
+  ParseStatus ParseText(std::string_view text, Parts parts = Parts::kInTree, unsigned threads = 1);
 
-  // The level an element of a "levels" list stands for, when it was read apart; null
-  // for an element that is in the tree.
-  const LevelPart* PartOf(NodeId element) const;
-  // The tree of one level read apart: its root holds a list whose one element is the
-  // level's object, with the lines of the export. Its reports go where this
-  // document's go. Only reads this document, so levels may be read side by side.
-  std::unique_ptr<JDocument> ReadLevel(const LevelPart& part) const;
+  // The part a node stands for, when it was read apart; null for a node in the tree.
+  const ExportPart* PartOf(NodeId node) const;
+  // The tree of one part read apart: its root holds a list whose one element is the
+  // part's object or list, with the lines of the export. Its reports go where this
+  // document's go. Only reads this document, so parts may be read side by side.
+  std::unique_ptr<JDocument> ReadPart(const ExportPart& part) const;
 
   ParseStatus status() const { return status_; }
   uint32_t errorLine() const { return errorLine_; }
@@ -225,12 +226,12 @@ class JDocument : public ReportSink {
   NodeId AddNodes(const JNode* nodes, size_t count);
   void Clear();
 
-  ParseStatus Read(const TokenSource& source, InputFile* file, Levels levels, unsigned threads);
+  ParseStatus Read(const TokenSource& source, InputFile* file, Parts parts, unsigned threads);
   bool ReadScanned(const TokenSource& source, InputFile* file, unsigned threads);
-  bool CheckLevelsSideBySide(const std::vector<LevelExtent>& scanned, unsigned threads);
-  LevelExtent CheckLevel(const LevelPart& part) const;
-  // The source of a level's part: the export's text, or `file` opened on it there.
-  TokenSource SourceOf(const LevelPart& part, InputFile& file) const;
+  bool CheckLevelsSideBySide(const std::vector<PartExtent>& scanned, unsigned threads);
+  PartExtent CheckPart(const ExportPart& part) const;
+  // The source of a part: the export's text, or `file` opened on it there.
+  TokenSource SourceOf(const ExportPart& part, InputFile& file) const;
 
   uint32_t InternName(std::string_view name);
   uint32_t LookUpName(std::string_view name) const;
@@ -244,10 +245,10 @@ class JDocument : public ReportSink {
   ParseStatus status_ = ParseStatus::kOk;
   uint32_t errorLine_ = 0;
   bool freed_ = false;
-  uint64_t keptLists_ = 0;  // lists reachable from the root, those of levels read apart too
+  uint64_t keptLists_ = 0;  // lists reachable from the root, those of parts read apart too
 
-  // Where the levels read apart are: by the list that stands for each, in order.
-  std::vector<std::pair<ListId, LevelPart>> levelParts_;
+  // Where the parts read apart are: by the list that stands for each, in order.
+  std::vector<std::pair<ListId, ExportPart>> parts_;
   std::string sourcePath_;       // of the export file
   std::string_view sourceText_;  // or the export in memory
 

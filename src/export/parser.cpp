@@ -1,11 +1,11 @@
-// Builds the document's tree from the export's tokens, without recursion; levels may be read apart.
+// Builds the document's tree from the export's tokens, without recursion; parts may be read apart.
 #include "export/parser.h"
 
 #include <algorithm>
 #include <limits>
 
 #include "base/fatal_error.h"
-#include "export/level_scan.h"
+#include "export/part_scan.h"
 
 namespace zanthor {
 
@@ -19,12 +19,13 @@ constexpr uint64_t kMostValueBytes = std::numeric_limits<uint32_t>::max();
 
 }  // namespace
 
-Parser::Parser(JDocument& doc, const TokenSource& source, Reading reading)
+Parser::Parser(JDocument& doc, const TokenSource& source, Reading reading, size_t depthAbove)
     : doc_(doc),
-      tokens_(source, reading == Reading::kWhole || reading == Reading::kLevelsApart ? &doc.console_
-                                                                                     : nullptr),
+      tokens_(source, reading == Reading::kWhole || reading == Reading::kPartsApart ? &doc.console_
+                                                                                    : nullptr),
       values_(doc.values_),
-      reading_(reading) {}
+      reading_(reading),
+      depthAbove_(depthAbove) {}
 
 [[noreturn]] void Parser::Raise(const char* message) {
   tokens_.Stop(ParseStatus::kUnexpectedToken);
@@ -58,8 +59,18 @@ void Parser::OpenList(JNode& owner, bool isElements) {
   owner.length = JNode::kHoldsList;
   Frame& frame = frames_.emplace_back(Frame{id, pending_.size(), isElements ? kElements : kObject});
   frame.namesFrom = namesBefore_.size();
-  frame.holdsLevels = (reading_ == Reading::kLevelsApart || reading_ == Reading::kLevelsScanned) &&
+  frame.holdsLevels = (reading_ == Reading::kPartsApart || reading_ == Reading::kPartsScanned) &&
                       isElements && frames_.size() == 2 && doc_.names_[owner.name] == "levels";
+}
+
+// The objects of a root member "levels" and the lists "monsters", "spells" and "items"
+// of the root are read apart: each is converted on its own, after the others.
+bool Parser::ReadApart(const Frame& frame, uint32_t name, int token) const {
+  if (reading_ != Reading::kPartsApart && reading_ != Reading::kPartsScanned) return false;
+  if (token == kOpenBrace) return frame.holdsLevels;
+  if (token != kOpenBracket || frames_.size() != 1) return false;
+  const std::string& member = doc_.names_[name];
+  return member == "monsters" || member == "spells" || member == "items";
 }
 
 void Parser::AddItem(Frame& frame, uint32_t name, int token, size_t start, uint32_t line) {
@@ -70,20 +81,23 @@ void Parser::AddItem(Frame& frame, uint32_t name, int token, size_t start, uint3
   } else {
     values_.resize(start);
   }
-  if (token == kOpenBrace && frame.holdsLevels) {
-    // A level: checked now, read into a tree of its own when it is converted. It
-    // stands here as an empty object with the lines of its braces.
-    LevelPart part;
+  if (ReadApart(frame, node.name, token)) {
+    // A level, or a database: checked now, read into a tree of its own when it is
+    // converted. It stands here as an empty object or list with the lines of its
+    // brackets.
+    ExportPart part;
     part.place = tokens_.PlaceOfLastBrace();
+    part.isList = token == kOpenBracket;
     uint64_t valuesBefore = valuesApart_;
-    OpenList(node, false);
-    if (reading_ == Reading::kLevelsScanned) {
-      if (!ScanLevel()) return;
-    } else if (!CheckLevel()) {
+    OpenList(node, part.isList);
+    part.depth = static_cast<uint32_t>(frames_.size());
+    if (reading_ == Reading::kPartsScanned) {
+      if (!ScanPart()) return;
+    } else if (!CheckPart(part.isList ? kElements : kObject)) {
       return;
     }
     part.valueBytes = valuesApart_ - valuesBefore;
-    doc_.levelParts_.emplace_back(frames_.back().list, part);
+    doc_.parts_.emplace_back(frames_.back().list, part);
     CloseList();
     Append(frames_.back(), tokens_.line());
     atItemStart_ = false;
@@ -174,22 +188,20 @@ void Parser::KeepReachableLists() {
 }
 
 ParseStatus Parser::Run() {
-  if (reading_ == Reading::kCheckLevel) {
-    // The lists a whole read has open in a level's object: the root, the list
-    // "levels" and the object itself, which CheckLevel counts again.
-    depthAbove_ = 3;
-    LevelExtent& extent = extents_.emplace_back();
+  if (reading_ == Reading::kCheckPart) {
+    PartExtent& extent = extents_.emplace_back();
     const uint64_t from = tokens_.Position();
-    if (tokens_.Next(name_) != kOpenBrace) return ParseStatus::kUnexpectedToken;
+    const int token = tokens_.Next(name_);
+    if (token != kOpenBrace && token != kOpenBracket) return ParseStatus::kUnexpectedToken;
     // The export's limits on its values and lists are the caller's to check.
-    extent.ended = CheckLevel();
+    extent.ended = CheckPart(token == kOpenBracket ? kElements : kObject);
     extent.length = tokens_.Position() - from;
     extent.endLine = tokens_.line();
     extent.lists = listsApart_;
     extent.valueBytes = valuesApart_;
     return tokens_.status();
   }
-  if (reading_ == Reading::kOneLevel) {
+  if (reading_ == Reading::kOnePart) {
     OpenList(doc_.MutableNode(doc_.root()), true);
   } else {
     int token = tokens_.Next(name_);
@@ -254,8 +266,8 @@ ParseStatus Parser::Run() {
     }
     Append(frames_.back(), tokens_.line());
     atItemStart_ = false;
-    if (reading_ == Reading::kOneLevel && frames_.size() == 1) {
-      // The level's object has ended: the rest of the export is not its.
+    if (reading_ == Reading::kOnePart && frames_.size() == 1) {
+      // The part has ended: the rest of the export is not its.
       CloseList();
       return ParseStatus::kOk;
     }
@@ -272,15 +284,15 @@ ParseStatus Parser::Run() {
   return doc_.status_;
 }
 
-// ---- A level read apart ----
+// ---- A part read apart ----
 
-// The same steps as Run's, on the level's own lists, keeping nothing but counts.
-bool Parser::CheckLevel() {
-  levelKinds_.assign(1, kObject);
+// The same steps as Run's, on the part's own lists, keeping nothing but counts.
+bool Parser::CheckPart(Kind kind) {
+  partKinds_.assign(1, kind);
   atItemStart_ = true;
   ValueCount value;
   while (tokens_.status() == ParseStatus::kOk) {
-    const bool inList = levelKinds_.back() == kElements;
+    const bool inList = partKinds_.back() == kElements;
     const int closer = inList ? kCloseBracket : kCloseBrace;
     int token;
     if (!atItemStart_) {
@@ -326,29 +338,29 @@ bool Parser::CheckLevel() {
       }
     }
     // The closing character of the innermost object or list.
-    levelKinds_.pop_back();
-    if (levelKinds_.empty()) return true;
+    partKinds_.pop_back();
+    if (partKinds_.empty()) return true;
     atItemStart_ = false;
   }
   return false;
 }
 
-// Finds the end of a level's object, which has just opened, by its brackets alone;
+// Finds the end of a part, whose bracket has just opened, by its brackets alone;
 // false when the scan cannot tell.
-bool Parser::ScanLevel() {
-  LevelExtent& extent = extents_.emplace_back();
+bool Parser::ScanPart() {
+  PartExtent& extent = extents_.emplace_back();
   const uint64_t from = tokens_.Position() - 1;  // at its opening brace
-  LevelScan scan;
+  PartScan scan;
   uint32_t lines = 0;
   for (;;) {
     std::string_view window = tokens_.Window();
     size_t used = 0;
-    LevelScan::Step step = scan.Scan(window, used);
+    PartScan::Step step = scan.Scan(window, used);
     tokens_.Advance(used, scan.lines() - lines);
     lines = scan.lines();
-    if (step == LevelScan::Step::kEnded) break;
-    if (step == LevelScan::Step::kNotPlain || !tokens_.NextWindow()) {
-      levelsScanned_ = false;
+    if (step == PartScan::Step::kEnded) break;
+    if (step == PartScan::Step::kNotPlain || !tokens_.NextWindow()) {
+      partsScanned_ = false;
       tokens_.Stop(ParseStatus::kEndOfInput);
       return false;
     }
@@ -359,7 +371,7 @@ bool Parser::ScanLevel() {
   return true;
 }
 
-// An item of the level's innermost object or list, which begins with `token`; a
+// An item of the part's innermost object or list, which begins with `token`; a
 // value of `bytes` bytes.
 void Parser::CheckItem(int token, uint64_t bytes) {
   if (token == kValue) {
@@ -367,10 +379,10 @@ void Parser::CheckItem(int token, uint64_t bytes) {
     if (values_.size() + valuesApart_ > kMostValueBytes) Raise("Export file too large");
   }
   if (token == kOpenBrace || token == kOpenBracket) {
-    if (frames_.size() + depthAbove_ + levelKinds_.size() >= kMaxDepth) Raise("Nesting too deep");
+    if (frames_.size() + depthAbove_ + partKinds_.size() >= kMaxDepth) Raise("Nesting too deep");
     if (ListsSoFar() >= std::numeric_limits<ListId>::max()) Raise("Export file too large");
     ++listsApart_;
-    levelKinds_.push_back(token == kOpenBracket ? kElements : kObject);
+    partKinds_.push_back(token == kOpenBracket ? kElements : kObject);
     atItemStart_ = true;
   } else {
     atItemStart_ = false;

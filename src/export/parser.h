@@ -12,39 +12,42 @@
 
 namespace zanthor {
 
-// What a level's object holds, and where it ends, as read from its opening brace.
-struct LevelExtent {
-  bool ended = false;       // its closing brace was found (for a check: it is well formed)
-  uint64_t length = 0;      // its bytes, braces included (line ends joined)
-  uint32_t endLine = 0;     // the line of its closing brace
+// What a part read apart holds, and where it ends, as read from its opening bracket.
+struct PartExtent {
+  bool ended = false;       // its closing bracket was found (for a check: it is well formed)
+  uint64_t length = 0;      // its bytes, brackets included (line ends joined)
+  uint32_t endLine = 0;     // the line of its closing bracket
   uint64_t lists = 0;       // the objects and lists inside it (a check counts them)
   uint64_t valueBytes = 0;  // the bytes of its values (a check counts them)
 };
 
 // Builds the tree of the export from its tokens, without recursion. What it reads:
 // - kWhole: the whole export;
-// - kLevelsApart: the whole export, each object of a root member "levels" checked
-//   in its place but not kept, only its place noted;
-// - kLevelsScanned: the same, each level's end found by its brackets alone (see
-//   LevelScan), so that the levels can be checked side by side (kCheckLevel) before
-//   the read is taken; the progress lines are then the caller's to print;
-// - kCheckLevel: one level's object from its place on, checked, nothing kept;
-// - kOneLevel: one level's object from its place on, as the one element of a root list.
+// - kPartsApart: the whole export, each part read apart (each object of a root member
+//   "levels", each of the root's lists "monsters", "spells" and "items") checked in
+//   its place but not kept, only its place noted;
+// - kPartsScanned: the same, each part's end found by its brackets alone (see
+//   PartScan), so that the parts can be checked side by side (kCheckPart) before the
+//   read is taken; the progress lines are then the caller's to print;
+// - kCheckPart: one part from its place on, checked, nothing kept;
+// - kOnePart: one part from its place on, as the one element of a root list.
 class Parser {
  public:
-  enum class Reading { kWhole, kLevelsApart, kLevelsScanned, kCheckLevel, kOneLevel };
-  Parser(JDocument& doc, const TokenSource& source, Reading reading);
+  enum class Reading { kWhole, kPartsApart, kPartsScanned, kCheckPart, kOnePart };
+  // `depthAbove`: for kCheckPart, the lists a whole read has open in the part's
+  // object or list, its own included.
+  Parser(JDocument& doc, const TokenSource& source, Reading reading, size_t depthAbove = 0);
 
-  // Reads to the end of the export (of the level) and returns how the read ended.
+  // Reads to the end of the export (of the part) and returns how the read ended.
   // Syntax errors that end the run raise a reader error.
   ParseStatus Run();
   // The line the read ended on.
   uint32_t line() const { return tokens_.line(); }
-  // kLevelsScanned: false when a level's end could not be found by its brackets.
-  bool levelsScanned() const { return levelsScanned_; }
-  // kLevelsScanned: each level's extent as the scan found it, in order; kCheckLevel:
-  // the level's, the first.
-  const std::vector<LevelExtent>& extents() const { return extents_; }
+  // kPartsScanned: false when a part's end could not be found by its brackets.
+  bool partsScanned() const { return partsScanned_; }
+  // kPartsScanned: each part's extent as the scan found it, in order; kCheckPart: the
+  // part's, the first.
+  const std::vector<PartExtent>& extents() const { return extents_; }
 
  private:
   enum Kind : int8_t { kObject = 0, kElements = 1 };
@@ -77,13 +80,16 @@ class Parser {
   void SetValue(JNode& node, size_t start);
   void KeepReachableLists();
   uint32_t PredictName(uint32_t previous, std::string_view name);
-  // The lists of the whole export so far, those of the levels read apart too.
+  // The lists of the whole export so far, those of the parts read apart too.
   uint64_t ListsSoFar() const { return doc_.lists_.size() + listsApart_; }
 
-  // Reads a level's object, which has just opened, to its end, checking it as it
-  // would be read into the tree; true when it ended, false when the read stopped.
-  bool CheckLevel();
-  bool ScanLevel();
+  // Whether the item that begins with `token`, named `name`, is a part read apart.
+  bool ReadApart(const Frame& frame, uint32_t name, int token) const;
+  // Reads a part, whose object or list (`kind`) has just opened, to its end, checking
+  // it as it would be read into the tree; true when it ended, false when the read
+  // stopped.
+  bool CheckPart(Kind kind);
+  bool ScanPart();
   void CheckItem(int token, uint64_t bytes);
 
   JDocument& doc_;
@@ -107,13 +113,13 @@ class Parser {
   std::vector<ListId> nameSeenIn_;
   std::vector<NameSeen> namesBefore_;
   bool atItemStart_ = true;  // after "{", "[" or ",": a name, an element or a closer follows
-  // What the levels read apart hold, which a whole read would have in its tree.
+  // What the parts read apart hold, which a whole read would have in its tree.
   uint64_t listsApart_ = 0;
   uint64_t valuesApart_ = 0;
-  std::vector<Kind> levelKinds_;  // the lists open in the level being checked
-  size_t depthAbove_ = 0;         // kCheckLevel: the lists open around the level's object
-  bool levelsScanned_ = true;
-  std::vector<LevelExtent> extents_;
+  std::vector<Kind> partKinds_;  // the lists open in the part being checked
+  const size_t depthAbove_;      // kCheckPart: the lists open at the part, its own included
+  bool partsScanned_ = true;
+  std::vector<PartExtent> extents_;
 };
 
 }  // namespace zanthor

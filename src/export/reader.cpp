@@ -122,6 +122,16 @@ bool JReader::EnterElement() {
   return true;
 }
 
+bool JReader::EnterElementList() {
+  if (element_ == kNoNode) ReportFatal("Import Internal Error");
+  Push(element_);
+  if (doc_->Elements(element_) == kNoList) {
+    RaiseReaderError("Expected an open Bracket", doc_->Line(element_));
+  }
+  element_ = kNoNode;
+  return true;
+}
+
 bool JReader::NextElement(Missing missing) {
   ListId list = doc_->Elements(current_);
   NodeId candidate = kNoNode;

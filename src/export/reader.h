@@ -43,6 +43,8 @@ class JReader {
   bool EnterObject(std::string_view key, Missing missing);
   bool EnterList(std::string_view key, Missing missing);
   bool EnterElement();
+  // The same for an element that is a list: "Expected an open Bracket" when it is not.
+  bool EnterElementList();
   // Steps to the next element of the list the cursor stands in. Past the last one
   // (or on a node that holds no list) it gives false with Missing::kQuiet; with
   // Missing::kReport the missing element is a structural error ("No more elements",

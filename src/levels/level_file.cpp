@@ -158,9 +158,9 @@ std::string LevelFileName(int32_t id) {
 // Puts `cursor` on the level it stands on in a tree of the level's own, when the
 // level was read apart; that tree, which must outlive the cursor, or null.
 std::unique_ptr<JDocument> ReadApart(JReader& cursor) {
-  const LevelPart* part = cursor.document().PartOf(cursor.currentElement());
+  const ExportPart* part = cursor.document().PartOf(cursor.currentElement());
   if (part == nullptr) return nullptr;
-  std::unique_ptr<JDocument> tree = cursor.document().ReadLevel(*part);
+  std::unique_ptr<JDocument> tree = cursor.document().ReadPart(*part);
   cursor = JReader(*tree);
   cursor.NextElement(Missing::kQuiet);
   return tree;

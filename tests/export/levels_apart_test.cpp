@@ -1,7 +1,7 @@
-// Reading the levels apart against reading the export whole: the tree as a cursor
-// sees it (names, values, lines, counts, repeated names), each level read into a tree
-// of its own where it stands, the status, the raised errors, the progress lines and
-// the freeing dots must be the same.
+// Reading the levels and the databases apart against reading the export whole: the
+// tree as a cursor sees it (names, values, lines, counts, repeated names), each part
+// read into a tree of its own where it stands, the status, the raised errors, the progress lines
+// and the freeing dots must be the same.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -20,17 +20,20 @@
 namespace zanthor {
 namespace {
 
-// The node and what it holds; a level read apart is read here and shown in its place.
-void DumpNode(const JDocument& doc, NodeId id, std::string& out, int depth) {
-  if (const LevelPart* part = doc.PartOf(id)) {
-    std::unique_ptr<JDocument> level = doc.ReadLevel(*part);
+// The node and what it holds; a part read apart is read here and shown in its place,
+// under the name of the member that stands for it (`name`, when not the node's own).
+void DumpNode(const JDocument& doc, NodeId id, std::string& out, int depth,
+              const std::string* name = nullptr) {
+  if (const ExportPart* part = doc.PartOf(id)) {
+    std::unique_ptr<JDocument> level = doc.ReadPart(*part);
     const JList& root = level->list(level->ListOf(level->root()));
     ASSERT_EQ(root.count, 1u);
-    DumpNode(*level, root.first, out, depth);
+    const std::string member(doc.Name(id));
+    DumpNode(*level, root.first, out, depth, &member);
     return;
   }
-  out += std::string(static_cast<size_t>(depth), ' ') + std::string(doc.Name(id)) + "=" +
-         std::string(doc.Value(id)) + "@" + std::to_string(doc.Line(id));
+  out += std::string(static_cast<size_t>(depth), ' ') + (name ? *name : std::string(doc.Name(id))) +
+         "=" + std::string(doc.Value(id)) + "@" + std::to_string(doc.Line(id));
   ListId list = doc.ListOf(id);
   if (list == kNoList) {
     out += "\n";
@@ -54,12 +57,12 @@ std::string Dump(JDocument& doc, ParseStatus status, std::string& printed, Conso
 
 // `threads` 1: each level checked in its place; more: the levels found by their
 // brackets and checked side by side.
-std::string ReadText(std::string_view text, Levels levels, unsigned threads = 1) {
+std::string ReadText(std::string_view text, Parts parts, unsigned threads = 1) {
   std::string printed;
   Console console(&printed);
   JDocument doc(console, nullptr);
   try {
-    ParseStatus status = doc.ParseText(text, levels, threads);
+    ParseStatus status = doc.ParseText(text, parts, threads);
     return Dump(doc, status, printed, console);
   } catch (const FatalError& e) {
     doc.Free();
@@ -68,14 +71,14 @@ std::string ReadText(std::string_view text, Levels levels, unsigned threads = 1)
   }
 }
 
-std::string ReadFileAt(const std::string& path, Levels levels, unsigned threads = 1) {
+std::string ReadFileAt(const std::string& path, Parts parts, unsigned threads = 1) {
   InputFile file;
   EXPECT_TRUE(file.Open(path));
   std::string printed;
   Console console(&printed);
   JDocument doc(console, nullptr);
   try {
-    ParseStatus status = doc.Parse(file, levels, threads);
+    ParseStatus status = doc.Parse(file, parts, threads);
     return Dump(doc, status, printed, console);
   } catch (const FatalError& e) {
     doc.Free();
@@ -102,14 +105,21 @@ class DesignText {
  public:
   explicit DesignText(uint64_t seed) : random_{seed} {}
 
-  // Root members, about one in three a list "levels" of mostly objects.
+  // Root members, about one in three a list "levels" of mostly objects, one in six a
+  // database.
   std::string Make(size_t items) {
     std::string text = "{";
     for (size_t i = 0; i < items; ++i) {
       text += i > 0 ? "," : "";
       Line(text, 1);
-      if (random_.Below(3) == 0) {
+      size_t pick = random_.Below(6);
+      if (pick < 2) {
         text += "\"levels\": " + Levels();
+      } else if (pick == 2) {
+        // A database, which is read apart too when it is a list.
+        static const char* const kDatabases[] = {"\"monsters\"", "\"spells\"", "\"items\""};
+        text += std::string(kDatabases[random_.Below(3)]) + ": " +
+                (random_.Below(4) == 0 ? Value(1) : Levels());
       } else {
         text += Name() + ": " + Value(1);
       }
@@ -183,9 +193,9 @@ TEST(LevelsApartTest, WellFormedExportsGiveTheTreeOfAWholeRead) {
     DesignText design(seed);
     std::string text = design.Make(5 + seed % 40);
     if (seed % 7 == 0) text.insert(0, "\xEF\xBB\xBF");
-    const std::string whole = ReadText(text, Levels::kInTree);
-    ASSERT_EQ(ReadText(text, Levels::kApart), whole) << "seed " << seed << ":\n" << text;
-    ASSERT_EQ(ReadText(text, Levels::kApart, 3), whole) << "seed " << seed << ":\n" << text;
+    const std::string whole = ReadText(text, Parts::kInTree);
+    ASSERT_EQ(ReadText(text, Parts::kApart), whole) << "seed " << seed << ":\n" << text;
+    ASSERT_EQ(ReadText(text, Parts::kApart, 3), whole) << "seed " << seed << ":\n" << text;
   }
 }
 
@@ -308,14 +318,14 @@ TEST(LevelsApartTest, ObjectsThatRepeatANameAreMarkedInTheTreeAndInALevelsOwn) {
       // The same object as a level read apart, after another level.
       std::string asLevel = "{\"levels\": [{}, " + text + "]}";
       JDocument doc(console, nullptr);
-      ASSERT_EQ(doc.ParseText(asLevel, Levels::kApart), ParseStatus::kOk) << c.why;
+      ASSERT_EQ(doc.ParseText(asLevel, Parts::kApart), ParseStatus::kOk) << c.why;
       JReader cursor(doc);
       ASSERT_TRUE(cursor.EnterList("levels", Missing::kQuiet));
       ASSERT_TRUE(cursor.NextElement(Missing::kQuiet));
       ASSERT_TRUE(cursor.NextElement(Missing::kQuiet));
-      const LevelPart* part = doc.PartOf(cursor.currentElement());
+      const ExportPart* part = doc.PartOf(cursor.currentElement());
       ASSERT_NE(part, nullptr) << c.why;
-      std::unique_ptr<JDocument> level = doc.ReadLevel(*part);
+      std::unique_ptr<JDocument> level = doc.ReadPart(*part);
       marks.clear();
       DumpMarks(*level, level->list(level->ListOf(level->root())).first, marks);
       EXPECT_EQ(marks, c.marks) << c.why << ", variant " << variant;
@@ -342,13 +352,13 @@ TEST(LevelsApartTest, DamagedExportsEndAsAWholeReadEnds) {
           text.resize(at);
       }
     }
-    const std::string whole = ReadText(text, Levels::kInTree);
-    ASSERT_EQ(ReadText(text, Levels::kApart), whole) << text;
-    ASSERT_EQ(ReadText(text, Levels::kApart, 3), whole) << text;
+    const std::string whole = ReadText(text, Parts::kInTree);
+    ASSERT_EQ(ReadText(text, Parts::kApart), whole) << text;
+    ASSERT_EQ(ReadText(text, Parts::kApart, 3), whole) << text;
   }
 }
 
-TEST(LevelsApartTest, ErrorsInsideALevelAreThoseOfAWholeRead) {
+TEST(LevelsApartTest, ErrorsInsideALevelOrADatabaseAreThoseOfAWholeRead) {
   std::string deep(995, '[');
   const std::string cases[] = {
       "{\n\"levels\": [\n{\"a\": 1},\n{\"b\": 2\n",            // cut inside the second
@@ -359,11 +369,15 @@ TEST(LevelsApartTest, ErrorsInsideALevelAreThoseOfAWholeRead) {
       "{\n\"levels\": [\n{\"a\": 1},\n{\"b\": 2 3}\n]}",       // no comma
       "{\n\"levels\": [{\"d\": " + deep + "\n0",               // too deep
       "{\"x\": {\"a\": 1}, \"levels\": [{\"b\": [1, {\"c\": 2}]}], \"y\": 3\n",  // cut after
+      "{\n\"items\": [\n{\"a\": 1},\n{\"b\" 2}\n]}",      // no colon in a database
+      "{\n\"spells\": [\n{\"a\": 1},\n{\"b\": 2 3}\n]}",  // no comma in a database
+      "{\n\"monsters\": [\n{\"a\": 1},\n{\"b\": 2\n",     // cut inside a database
+      "{\n\"items\": [" + deep + "\n0",                   // too deep in a database
   };
   for (const std::string& text : cases) {
-    const std::string whole = ReadText(text, Levels::kInTree);
-    EXPECT_EQ(ReadText(text, Levels::kApart), whole) << text;
-    EXPECT_EQ(ReadText(text, Levels::kApart, 3), whole) << text;
+    const std::string whole = ReadText(text, Parts::kInTree);
+    EXPECT_EQ(ReadText(text, Parts::kApart), whole) << text;
+    EXPECT_EQ(ReadText(text, Parts::kApart, 3), whole) << text;
   }
 }
 
@@ -375,10 +389,10 @@ TEST(LevelsApartTest, LevelsReadFromAFileGiveTheTreeOfAWholeRead) {
     std::string text = DesignText(seed).Make(20000);
     if (seed == 4) text.insert(0, "\xEF\xBB\xBF");
     folder.Write("e.json", text);
-    std::string whole = ReadFileAt(folder.prefix() + "e.json", Levels::kInTree);
+    std::string whole = ReadFileAt(folder.prefix() + "e.json", Parts::kInTree);
     EXPECT_NE(whole.find("000 lines\n"), std::string::npos);
-    EXPECT_EQ(ReadFileAt(folder.prefix() + "e.json", Levels::kApart), whole) << "seed " << seed;
-    EXPECT_EQ(ReadFileAt(folder.prefix() + "e.json", Levels::kApart, 4), whole) << "seed " << seed;
+    EXPECT_EQ(ReadFileAt(folder.prefix() + "e.json", Parts::kApart), whole) << "seed " << seed;
+    EXPECT_EQ(ReadFileAt(folder.prefix() + "e.json", Parts::kApart, 4), whole) << "seed " << seed;
   }
 }
 

@@ -212,9 +212,9 @@ std::string ReaderDump(const JDocument& doc, ParseStatus status, const std::stri
   struct Walk {
     const JDocument& doc;
     void operator()(NodeId id, std::string& text, int depth) const {
-      if (const LevelPart* part = doc.PartOf(id)) {
+      if (const ExportPart* part = doc.PartOf(id)) {
         // A level read apart: its own tree's one element stands where it stood.
-        std::unique_ptr<JDocument> level = doc.ReadLevel(*part);
+        std::unique_ptr<JDocument> level = doc.ReadPart(*part);
         Walk{*level}(level->list(level->ListOf(level->root())).first, text, depth);
         return;
       }
@@ -234,13 +234,13 @@ std::string ReaderDump(const JDocument& doc, ParseStatus status, const std::stri
 }
 
 // `levels` and `threads` as JDocument::ParseText takes them.
-std::string ParseWithReader(std::string_view text, Levels levels = Levels::kInTree,
+std::string ParseWithReader(std::string_view text, Parts parts = Parts::kInTree,
                             unsigned threads = 1) {
   std::string progress;
   Console console(&progress);
   JDocument doc(console, nullptr);
   try {
-    ParseStatus status = doc.ParseText(text, levels, threads);
+    ParseStatus status = doc.ParseText(text, parts, threads);
     console.Flush();
     return ReaderDump(doc, status, progress);
   } catch (const FatalError& e) {
@@ -300,8 +300,10 @@ TEST(ReferenceParseTest, ReaderAgreesWithThePlainReadingOfTheGrammar) {
   static const char kMangles[] = "{}[]:,\"\\\n \t\ra1-";
   Random random{20261222};
   for (int round = 0; round < 20000; ++round) {
-    // The root's member is now and then "levels", whose objects may be read apart.
-    const char* member = random.Below(2) == 0 ? "{\"r\":" : "{\"levels\":";
+    // The root's member is now and then "levels", whose objects may be read apart, or
+    // "items", which may be read apart when it is a list.
+    static const char* const kMembers[] = {"{\"r\":", "{\"levels\":", "{\"items\":"};
+    const char* member = random.Pick(kMembers);
     std::string text =
         random.Below(5) == 0 ? RandomValue(random, 0) : member + RandomValue(random, 0) + "}";
     if (random.Below(10) == 0) text.insert(0, "\xEF\xBB\xBF");
@@ -320,8 +322,8 @@ TEST(ReferenceParseTest, ReaderAgreesWithThePlainReadingOfTheGrammar) {
     }
     const std::string reference = ReferenceParser(text).Run();
     ASSERT_EQ(ParseWithReader(text), reference) << "input: " << text;
-    ASSERT_EQ(ParseWithReader(text, Levels::kApart), reference) << "input: " << text;
-    ASSERT_EQ(ParseWithReader(text, Levels::kApart, 2), reference) << "input: " << text;
+    ASSERT_EQ(ParseWithReader(text, Parts::kApart), reference) << "input: " << text;
+    ASSERT_EQ(ParseWithReader(text, Parts::kApart, 2), reference) << "input: " << text;
   }
 }
 
@@ -341,8 +343,8 @@ TEST(ReferenceParseTest, ReadingFromAFileAgreesToo) {
     text += "0]}";
     folder.Write("e.json", text);
     const std::string reference = ReferenceParser(text).Run();
-    for (auto [reading, threads] : {std::pair{Levels::kInTree, 1u}, std::pair{Levels::kApart, 1u},
-                                    std::pair{Levels::kApart, 4u}}) {
+    for (auto [reading, threads] : {std::pair{Parts::kInTree, 1u}, std::pair{Parts::kApart, 1u},
+                                    std::pair{Parts::kApart, 4u}}) {
       InputFile file;
       ASSERT_TRUE(file.Open(folder.prefix() + "e.json"));
       std::string progress;

@@ -1,4 +1,4 @@
-// Finding where a level's object ends, quickly, by its brackets and quotes alone.
+// Finding where a part of the export read apart ends, quickly, by its brackets and quotes alone.
 #pragma once
 
 #include <cstddef>
@@ -7,12 +7,13 @@
 
 namespace zanthor {
 
-// The scan of one level's object, from right after its opening brace, one buffer of
+// The scan of one part (a level's object, a database's list), from right after its
+// opening bracket, one buffer of
 // the export after the other. It follows brackets and quoted strings and nothing
-// else, so it finds the end a full read finds only when the level is well formed;
-// the level is then checked in full, and a different end or any fault sends the
-// export back to the read that checks each level in its place.
-class LevelScan {
+// else, so it finds the end a full read finds only when the part is well formed;
+// the part is then checked in full, and a different end or any fault sends the
+// export back to the read that checks each part in its place.
+class PartScan {
  public:
   enum class Step { kGoOn, kEnded, kNotPlain };
 

@@ -1,6 +1,5 @@
-// The quick scan of a level's object: 64 bytes at a time by bit masks, byte by byte near
-// backslashes.
-#include "export/level_scan.h"
+// The quick scan of a part read apart: 64 bytes at a time, byte by byte near backslashes.
+#include "export/part_scan.h"
 
 #include <bit>
 
@@ -54,7 +53,7 @@ struct Block {
 
 }  // namespace
 
-LevelScan::Step LevelScan::ScanBytes(const char* from, const char* to, const char*& at) {
+PartScan::Step PartScan::ScanBytes(const char* from, const char* to, const char*& at) {
   for (const char* p = from; p < to; ++p) {
     const char c = *p;
     if (escaped_) {
@@ -82,7 +81,7 @@ LevelScan::Step LevelScan::ScanBytes(const char* from, const char* to, const cha
   return Step::kGoOn;
 }
 
-LevelScan::Step LevelScan::Scan(std::string_view bytes, size_t& used) {
+PartScan::Step PartScan::Scan(std::string_view bytes, size_t& used) {
   const char* const start = bytes.data();
   const char* const end = start + bytes.size();
   const char* p = start;
@@ -103,7 +102,7 @@ LevelScan::Step LevelScan::Scan(std::string_view bytes, size_t& used) {
     const uint64_t feeds = block.Equal('\n');
     const uint64_t opens = (block.Equal('{') | block.Equal('[')) & ~strings;
     const uint64_t closes = (block.Equal('}') | block.Equal(']')) & ~strings;
-    uint64_t within = ~uint64_t{0};  // the bytes of the block that are the level's
+    uint64_t within = ~uint64_t{0};  // the bytes of the block that are the part's
     if (depth_ <= CountBits(closes)) {
       for (uint64_t brackets = opens | closes; brackets != 0; brackets &= brackets - 1) {
         const int i = std::countr_zero(brackets);
