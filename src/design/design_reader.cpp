@@ -119,6 +119,8 @@ bool DesignDocument::Parse(std::string_view text, MapGridRead grid) {
       }
       ++pos_;
       if (open.back().id == kNoDesignNode) --unkeptDepth;
+      // Only the cells that name an event are kept.
+      if (open.back().role == Role::kCell && cells_.back().eventIdLine == 0) cells_.pop_back();
       open.pop_back();
       expect = Expect::kCommaOrClose;
       continue;

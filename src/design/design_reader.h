@@ -40,11 +40,12 @@ enum class MapGridRead : uint8_t {
   kCellsOnly,  // checked against the grammar, but its elements are kept as DesignCells only
 };
 
-// What is kept of a cell, an object of a map grid read as kCellsOnly: the event it
-// names and its place, each as the first member of its name gives it.
+// What is kept of a cell that names an event, an object of a map grid read as
+// kCellsOnly with a "comment EventID = " member: the event and the cell's place, each
+// as the first member of its name gives it.
 struct DesignCell {
   uint32_t grid = kNoDesignNode;  // the "map_grid" member that holds the cell
-  uint32_t eventIdLine = 0;       // the line of its "comment EventID = "; 0 when it has none
+  uint32_t eventIdLine = 0;       // the line of its "comment EventID = "
   std::string_view eventId;       // that member's text when it is a string; empty otherwise
   int64_t x = 0;
   int64_t y = 0;
@@ -58,14 +59,14 @@ class DesignDocument {
   // False, with error() telling where and why, when the text is not one object in
   // the grammar; the tree is then incomplete. With MapGridRead::kCellsOnly each map
   // grid stays in the tree as a member with no elements (or members), and cells()
-  // holds its cells in their order. A document parses file after file in the same
-  // memory.
+  // holds those of its cells that name an event, in their order. A document parses
+  // file after file in the same memory.
   bool Parse(std::string_view text, MapGridRead grid = MapGridRead::kWhole);
 
   uint32_t root() const { return nodes_.empty() ? kNoDesignNode : 0; }
   const DesignNode& node(uint32_t id) const { return nodes_[id]; }
   const DesignParseError& error() const { return error_; }
-  // The cells of the map grids read as kCellsOnly, in file order.
+  // The cells that name an event of the map grids read as kCellsOnly, in file order.
   const std::vector<DesignCell>& cells() const { return cells_; }
 
   // The first member of object `id` named `key`, or kNoDesignNode.
