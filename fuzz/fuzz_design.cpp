@@ -1,5 +1,6 @@
-// Parses any bytes as a design file in the engine's grammar and walks the tree, then
-// parses them whole and draws them as a level of the preview.
+// Parses any bytes as a design file in the engine's grammar, its map grid as cells
+// only, and walks the tree and the cells, then parses them whole and draws them as a
+// level of the preview.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -11,7 +12,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string_view text(reinterpret_cast<const char*>(data), size);
   zanthor::DesignDocument doc;
-  if (doc.Parse(text, "map_grid")) {
+  if (doc.Parse(text, zanthor::MapGridRead::kCellsOnly)) {
     for (uint32_t n = doc.node(doc.root()).first; n != zanthor::kNoDesignNode;
          n = doc.node(n).next) {
       int64_t value = 0;
@@ -19,6 +20,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       zanthor::UnescapeDesignText(doc.node(n).key);
     }
     doc.TextOf(doc.root(), "level");
+    for (const zanthor::DesignCell& cell : doc.cells()) {
+      int64_t id = 0;
+      zanthor::DesignTextToInt(cell.eventId, id);
+      doc.node(cell.grid);
+    }
   }
   if (doc.Parse(text)) {
     zanthor::LevelPicture picture;

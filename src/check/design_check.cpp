@@ -205,8 +205,7 @@ class DesignChecker {
   void CheckLevelFile(const std::string& name);
   void CheckReferences(const DesignDocument& doc, uint32_t top, const std::string& file,
                        const std::unordered_set<int64_t>& eventIds,
-                       std::unordered_set<std::string>& missingFiles,
-                       std::string_view unvisitedKey = {});
+                       std::unordered_set<std::string>& missingFiles);
   void CheckCells(const DesignDocument& doc, uint32_t grid, const std::string& file,
                   const std::unordered_set<int64_t>& eventIds);
   void CheckItem(const std::string& file, uint32_t line, std::string_view raw);
@@ -298,14 +297,12 @@ void DesignChecker::CheckFile(const std::string& file, uint32_t line, std::strin
          std::string(image ? "image " : "sound ") + Quoted(name) + " is not in the folder");
 }
 
-// Walks everything below `top` (an event, or a part of the level) but its member
-// `unvisitedKey`, without recursion, so that no nesting in the file can exhaust the
-// stack.
+// Walks everything below `top` (an event, or a part of the level) without
+// recursion, so that no nesting in the file can exhaust the stack.
 void DesignChecker::CheckReferences(const DesignDocument& doc, uint32_t top,
                                     const std::string& file,
                                     const std::unordered_set<int64_t>& eventIds,
-                                    std::unordered_set<std::string>& missingFiles,
-                                    std::string_view unvisitedKey) {
+                                    std::unordered_set<std::string>& missingFiles) {
   struct Visit {
     uint32_t id;
     // The node's own key when it is a member; for an element, its list's context.
@@ -363,9 +360,6 @@ void DesignChecker::CheckReferences(const DesignDocument& doc, uint32_t top,
     for (uint32_t child = node.first; child != kNoDesignNode; child = doc.node(child).next) {
       const DesignNode& member = doc.node(child);
       std::string_view key = inObject ? member.key : visit.parentKey;
-      if (visit.id == top && inObject && !unvisitedKey.empty() && member.key == unvisitedKey) {
-        continue;
-      }
       if (member.kind == DesignKind::kObject || member.kind == DesignKind::kList) {
         children.push_back({child, inObject ? member.key : visit.parentKey});
         continue;
@@ -411,7 +405,9 @@ void DesignChecker::CheckLevelFile(const std::string& name) {
   std::string text;
   if (!ReadWhole(name, text)) return;
   DesignDocument& doc = levelDocument_;
-  if (!doc.Parse(text)) {
+  // The map grid is most of the file: of its cells only the events they name and
+  // their places are kept.
+  if (!doc.Parse(text, MapGridRead::kCellsOnly)) {
     Report(name, doc.error().line, ProblemKind::kInvalidFile,
            "not valid in the engine's grammar: " + doc.error().message);
     return;
@@ -491,8 +487,7 @@ void DesignChecker::CheckLevelFile(const std::string& name) {
 
   std::unordered_set<std::string> missingFiles;
   CheckReferences(doc, info, name, eventIds, missingFiles);
-  // The map grid is most of the file: only its cells' events are looked at.
-  CheckReferences(doc, data, name, eventIds, missingFiles, design_keys::kMapGrid);
+  CheckReferences(doc, data, name, eventIds, missingFiles);
   CheckCells(doc, doc.Find(data, design_keys::kMapGrid), name, eventIds);
   levels_.push_back(std::move(facts));
 }
@@ -500,20 +495,15 @@ void DesignChecker::CheckLevelFile(const std::string& name) {
 void DesignChecker::CheckCells(const DesignDocument& doc, uint32_t grid, const std::string& file,
                                const std::unordered_set<int64_t>& eventIds) {
   if (grid == kNoDesignNode || doc.node(grid).kind != DesignKind::kList) return;
-  for (uint32_t cell = doc.node(grid).first; cell != kNoDesignNode; cell = doc.node(cell).next) {
-    if (doc.node(cell).kind != DesignKind::kObject) continue;
-    uint32_t named = doc.Find(cell, design_keys::kCellEventId);
+  for (const DesignCell& cell : doc.cells()) {
     int64_t id = 0;
-    if (named == kNoDesignNode || doc.node(named).kind != DesignKind::kString ||
-        !DesignTextToInt(doc.node(named).text, id) || id == 0 || eventIds.count(id)) {
+    if (cell.grid != grid || !DesignTextToInt(cell.eventId, id) || id == 0 || eventIds.count(id)) {
       continue;
     }
-    int64_t x = 0;
-    int64_t y = 0;
-    const std::string where = ReadIntPair(doc, doc.Find(cell, design_keys::kXy), x, y)
-                                  ? "cell " + std::to_string(x) + "," + std::to_string(y)
+    const std::string where = cell.hasXy
+                                  ? "cell " + std::to_string(cell.x) + "," + std::to_string(cell.y)
                                   : std::string("a cell");
-    Report(file, doc.node(named).line, ProblemKind::kEventId,
+    Report(file, cell.eventIdLine, ProblemKind::kEventId,
            where + " names event " + std::to_string(id) + ", which this level does not hold");
   }
 }

@@ -5,6 +5,8 @@
 #include <charconv>
 #include <cstring>
 
+#include "design/design_keys.h"
+
 namespace zanthor {
 
 namespace {
@@ -63,8 +65,9 @@ uint32_t DesignDocument::Add(DesignKind kind, std::string_view key, uint32_t lin
   return static_cast<uint32_t>(nodes_.size() - 1);
 }
 
-bool DesignDocument::Parse(std::string_view text, std::string_view unkeptKey) {
+bool DesignDocument::Parse(std::string_view text, MapGridRead grid) {
   nodes_.clear();  // the capacity stays for the next file
+  cells_.clear();
   error_ = {};
   text_ = text;
   pos_ = 0;
@@ -74,18 +77,27 @@ bool DesignDocument::Parse(std::string_view text, std::string_view unkeptKey) {
   if (pos_ == text_.size()) return Fail("the file is empty");
   if (text_[pos_] != '{') return Fail("the file does not begin with '{'");
 
+  // What an open object or list is to a map grid read as kCellsOnly.
+  enum class Role : uint8_t { kOther, kLevelData, kGrid, kCell, kCellXy };
   // The open objects and lists, innermost last, each with its last child so far.
-  // Below a member named `unkeptKey` nothing is kept (id kNoDesignNode).
+  // Below a map grid read as kCellsOnly nothing is kept (id kNoDesignNode).
   struct Open {
     uint32_t id;
     uint32_t last;
     bool object;
+    Role role;
   };
   std::vector<Open> open;
-  open.push_back({Add(DesignKind::kObject, {}, line_), kNoDesignNode, true});
+  open.push_back({Add(DesignKind::kObject, {}, line_), kNoDesignNode, true, Role::kOther});
   ++pos_;
   size_t unkeptDepth = 0;  // how many of the open ones are not kept
   enum class Expect { kFirst, kItem, kCommaOrClose } expect = Expect::kFirst;
+  // The grid being read, and what the open cell has shown of its place so far: a cell
+  // never holds another, so one of each serves.
+  uint32_t gridNode = kNoDesignNode;
+  bool cellHadXy = false;
+  uint8_t xyElements = 0;  // counted up to 3
+  bool xFound = false;
 
   while (!open.empty()) {
     SkipSpace();
@@ -107,6 +119,8 @@ bool DesignDocument::Parse(std::string_view text, std::string_view unkeptKey) {
       }
       ++pos_;
       if (open.back().id == kNoDesignNode) --unkeptDepth;
+      // Only the cells that name an event are kept.
+      if (open.back().role == Role::kCell && cells_.back().eventIdLine == 0) cells_.pop_back();
       open.pop_back();
       expect = Expect::kCommaOrClose;
       continue;
@@ -145,11 +159,47 @@ bool DesignDocument::Parse(std::string_view text, std::string_view unkeptKey) {
                            : "expected an element");
     }
     const bool opens = kind == DesignKind::kObject || kind == DesignKind::kList;
+    const bool object = kind == DesignKind::kObject;
     expect = opens ? Expect::kFirst : Expect::kCommaOrClose;
+    Role role = Role::kOther;  // of the value, when it opens
 
-    if (unkeptDepth > 0 || (opens && !unkeptKey.empty() && key == unkeptKey)) {
+    if (unkeptDepth > 0) {
+      // Of a cell only its first event id and its first place are noted; an object
+      // or list has no text, so it names no event and is no number.
+      switch (open.back().role) {
+        case Role::kGrid:
+          if (object) {
+            cells_.emplace_back().grid = gridNode;
+            cellHadXy = false;
+            role = Role::kCell;
+          }
+          break;
+        case Role::kCell:
+          if (key == design_keys::kCellEventId && cells_.back().eventIdLine == 0) {
+            cells_.back().eventIdLine = line;
+            cells_.back().eventId = value;
+          } else if (key == design_keys::kXy && !cellHadXy) {
+            cellHadXy = true;
+            xyElements = 0;
+            if (kind == DesignKind::kList) role = Role::kCellXy;
+          }
+          break;
+        case Role::kCellXy: {
+          DesignCell& cell = cells_.back();
+          if (xyElements < 3) ++xyElements;
+          if (xyElements == 1) {
+            xFound = DesignTextToInt(value, cell.x);
+          } else {
+            cell.hasXy = xyElements == 2 && xFound && DesignTextToInt(value, cell.y);
+          }
+          break;
+        }
+        case Role::kOther:
+        case Role::kLevelData:
+          break;
+      }
       if (opens) {
-        open.push_back({kNoDesignNode, kNoDesignNode, kind == DesignKind::kObject});
+        open.push_back({kNoDesignNode, kNoDesignNode, object, role});
         ++unkeptDepth;
       }
       continue;
@@ -163,7 +213,18 @@ bool DesignDocument::Parse(std::string_view text, std::string_view unkeptKey) {
       nodes_[parent.last].next = id;
     }
     parent.last = id;
-    if (opens) open.push_back({id, kNoDesignNode, kind == DesignKind::kObject});
+    if (!opens) continue;
+    if (grid == MapGridRead::kCellsOnly && open.size() == 1 && object &&
+        key == design_keys::kLevelData) {
+      role = Role::kLevelData;
+    } else if (parent.role == Role::kLevelData && key == design_keys::kMapGrid) {
+      // The grid stays in the tree as a member with nothing in it.
+      gridNode = id;
+      open.push_back({kNoDesignNode, kNoDesignNode, object, object ? Role::kOther : Role::kGrid});
+      ++unkeptDepth;
+      continue;
+    }
+    open.push_back({id, kNoDesignNode, object, role});
   }
 
   SkipSpace();

@@ -33,20 +33,41 @@ struct DesignParseError {
   std::string message;
 };
 
+// How a document takes a level file's map grid: the "map_grid" members of the root's
+// "levelData", most of a level file.
+enum class MapGridRead : uint8_t {
+  kWhole,      // in the tree like every other member
+  kCellsOnly,  // checked against the grammar, but its elements are kept as DesignCells only
+};
+
+// What is kept of a cell that names an event, an object of a map grid read as
+// kCellsOnly with a "comment EventID = " member: the event and the cell's place, each
+// as the first member of its name gives it.
+struct DesignCell {
+  uint32_t grid = kNoDesignNode;  // the "map_grid" member that holds the cell
+  uint32_t eventIdLine = 0;       // the line of its "comment EventID = "
+  std::string_view eventId;       // that member's text when it is a string; empty otherwise
+  int64_t x = 0;
+  int64_t y = 0;
+  bool hasXy = false;  // whether its "xy" is a list of exactly two integers, x and y
+};
+
 // One design file parsed into a tree of nodes. The text must outlive the document:
 // nodes point into it.
 class DesignDocument {
  public:
   // False, with error() telling where and why, when the text is not one object in
-  // the grammar; the tree is then incomplete. The value of a member named
-  // `unkeptKey` (an object or list, at any depth) is checked but not kept: the
-  // member is left out of the tree. A document parses file after file in the
-  // same memory.
-  bool Parse(std::string_view text, std::string_view unkeptKey = {});
+  // the grammar; the tree is then incomplete. With MapGridRead::kCellsOnly each map
+  // grid stays in the tree as a member with no elements (or members), and cells()
+  // holds those of its cells that name an event, in their order. A document parses
+  // file after file in the same memory.
+  bool Parse(std::string_view text, MapGridRead grid = MapGridRead::kWhole);
 
   uint32_t root() const { return nodes_.empty() ? kNoDesignNode : 0; }
   const DesignNode& node(uint32_t id) const { return nodes_[id]; }
   const DesignParseError& error() const { return error_; }
+  // The cells that name an event of the map grids read as kCellsOnly, in file order.
+  const std::vector<DesignCell>& cells() const { return cells_; }
 
   // The first member of object `id` named `key`, or kNoDesignNode.
   uint32_t Find(uint32_t id, std::string_view key) const;
@@ -61,6 +82,7 @@ class DesignDocument {
   uint32_t Add(DesignKind kind, std::string_view key, uint32_t line);
 
   std::vector<DesignNode> nodes_;
+  std::vector<DesignCell> cells_;
   DesignParseError error_;
   std::string_view text_;
   size_t pos_ = 0;

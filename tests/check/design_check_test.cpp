@@ -321,6 +321,95 @@ TEST(DesignCheckTest, PrintsOneLinePerPlantedProblem) {
   }
 }
 
+// The cells of the map grid (line 13 of Level001.txt, which holds events 1 to 4) as
+// they stand: each cell's first event id and first place, and only the grid's.
+TEST(DesignCheckTest, ReadsTheEventsOfTheMapGridsCellsAsTheyStand) {
+  constexpr std::string_view kCell = R"({"xy":[0,0],"zone":"1"})";
+  constexpr std::string_view kGrid =
+      "\"map_grid\":[\n         {\"xy\":[0,0],\"zone\":\"1\"}\n      ]";
+  struct Case {
+    const char* description;
+    Change change;
+    std::string_view want;
+  };
+  const Case cases[] = {
+      // The event id.
+      {"an event id that is not a number",
+       {"Level001.txt", kCell, R"({"xy":[0,0],"comment EventID = ":"x7"})"},
+       ""},
+      {"an event id with a sign",
+       {"Level001.txt", kCell, R"({"xy":[0,0],"comment EventID = ":"-7"})"},
+       "Level001.txt:13: cell 0,0 names event -7, which this level does not hold\n"},
+      {"an event id that is an object",
+       {"Level001.txt", kCell, R"({"xy":[0,0],"comment EventID = ":{"id":"7"}})"},
+       ""},
+      {"an event id after one the level holds",
+       {"Level001.txt", kCell, R"({"xy":[0,0],"comment EventID = ":"1","comment EventID = ":"7"})"},
+       ""},
+      {"an event id before one the level holds",
+       {"Level001.txt", kCell, R"({"xy":[0,0],"comment EventID = ":"7","comment EventID = ":"1"})"},
+       "Level001.txt:13: cell 0,0 names event 7, which this level does not hold\n"},
+      {"an event id on a line of its own",
+       {"Level001.txt", kCell, "{\"xy\":[0,0],\n\"comment EventID = \":\"7\"}"},
+       "Level001.txt:14: cell 0,0 names event 7, which this level does not hold\n"},
+      {"an event id of a cell's side is not the cell's",
+       {"Level001.txt", kCell, R"({"xy":[0,0],"N":{"comment EventID = ":"7"}})"},
+       ""},
+      // The place.
+      {"a place in quotes",
+       {"Level001.txt", kCell, R"({"xy":["2","1"],"comment EventID = ":"7"})"},
+       "Level001.txt:13: cell 2,1 names event 7, which this level does not hold\n"},
+      {"a place of three numbers",
+       {"Level001.txt", kCell, R"({"xy":[0,0,0],"comment EventID = ":"7"})"},
+       "Level001.txt:13: a cell names event 7, which this level does not hold\n"},
+      {"a place with a name in it",
+       {"Level001.txt", kCell, R"({"xy":[a,1],"comment EventID = ":"7"})"},
+       "Level001.txt:13: a cell names event 7, which this level does not hold\n"},
+      {"a place that is a string before one that is a pair",
+       {"Level001.txt", kCell, R"({"xy":"2,1","xy":[2,1],"comment EventID = ":"7"})"},
+       "Level001.txt:13: a cell names event 7, which this level does not hold\n"},
+      {"a place after the event id",
+       {"Level001.txt", kCell, R"({"comment EventID = ":"7","xy":[2,1]})"},
+       "Level001.txt:13: cell 2,1 names event 7, which this level does not hold\n"},
+      // What is a cell, and which list is the grid.
+      {"elements that are not objects",
+       {"Level001.txt", kCell, R"([{"xy":[0,0],"comment EventID = ":"7"}],"7",x)"},
+       ""},
+      {"a map grid that is an object",
+       {"Level001.txt", kGrid, R"("map_grid":{"cell":{"xy":[0,0],"comment EventID = ":"7"}})"},
+       ""},
+      {"a map grid that is a string", {"Level001.txt", kGrid, R"("map_grid":"7")"}, ""},
+      {"a list after a first map grid that is not one",
+       {"Level001.txt", kGrid,
+        "\"map_grid\":\"none\",\n\"map_grid\":[{\"xy\":[0,0],\"comment EventID = \":\"7\"}]"},
+       ""},
+      {"a second map grid",
+       {"Level001.txt", kGrid,
+        "\"map_grid\":[{\"xy\":[0,0]}],\n\"map_grid\":[{\"xy\":[0,0],\"comment EventID = "
+        "\":\"7\"}]"},
+       ""},
+      {"a map grid inside a cell",
+       {"Level001.txt", kCell,
+        R"({"xy":[0,0],"map_grid":[{"xy":[1,1],"comment EventID = ":"7"}]})"},
+       ""},
+      {"the chains and files of a cell are not looked at",
+       {"Level001.txt", kCell, R"({"xy":[0,0],"chain":"8","filename":"gone.png"})"},
+       ""},
+      {"a list so named elsewhere is no map grid, and its strings are looked at",
+       {"Level001.txt", R"("stepSound":"",)",
+        R"("stepSound":"","map_grid":[{"xy":[0,0],"comment EventID = ":"7","chain":"8"}],)"},
+       "Level001.txt:6: \"chain\" names event 8, which this level does not hold\n"},
+      {"a map grid out of the grammar",
+       {"Level001.txt", kCell, R"({"xy":[0 0]})"},
+       "Level001.txt:13: not valid in the engine's grammar: expected ',' or ']' after an "
+       "element\n"
+       "GlobalData.txt:3: the start level 1 was not converted\n"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ProblemLines(c.change), c.want) << c.description;
+  }
+}
+
 TEST(DesignCheckTest, CountsTheProblemsByKind) {
   std::string summary;
   ProblemLines({"Level002.txt", R"("level":"2")", R"("level":"3")"}, &summary);

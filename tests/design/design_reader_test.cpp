@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -110,13 +111,126 @@ TEST(DesignReaderTest, SaysWhereAndWhyATextBreaksTheGrammar) {
   }
 }
 
-TEST(DesignReaderTest, ChecksButDropsTheMembersOfTheUnkeptKey) {
+// A cell as one line: the grid's line, the event id's line and text, its place.
+std::string CellShape(const DesignDocument& doc, const DesignCell& cell) {
+  std::string out = "grid@" + std::to_string(doc.node(cell.grid).line) + " event=\"" +
+                    std::string(cell.eventId) + "\"@" + std::to_string(cell.eventIdLine);
+  if (cell.hasXy) out += " " + std::to_string(cell.x) + "," + std::to_string(cell.y);
+  return out;
+}
+
+TEST(DesignReaderTest, KeepsOfAMapGridItsCellsEventsAndPlaces) {
+  struct Case {
+    const char* description;
+    std::string_view grid;  // the value of "map_grid"
+    std::vector<std::string_view> want;
+  };
+  const Case cases[] = {
+      {"a cell as the writer writes it",
+       "[{\"xy\":[3,4],\"zone\":\"1\",\"N\":{\"wall\":\"2\"},\"comment EventID = \":\"7\"}]",
+       {"grid@2 event=\"7\"@2 3,4"}},
+      {"cells on their own lines, one naming no event",
+       "[\n{\"xy\":[0,0]},\n{\"comment EventID = \":\"5\",\"xy\":[-1,20]},\n"
+       "{\"comment EventID = \":\"6\"}]",
+       {"grid@2 event=\"5\"@4 -1,20", "grid@2 event=\"6\"@5"}},
+      {"the first of two event ids and of two places",
+       "[{\"comment EventID = \":\"1\",\"comment EventID = \":\"2\",\"xy\":[1,1],\"xy\":[2,2]}]",
+       {"grid@2 event=\"1\"@2 1,1"}},
+      {"an event id that is an object, then a string",
+       "[{\"comment EventID = \":{},\"comment EventID = \":\"2\"}]",
+       {"grid@2 event=\"\"@2"}},
+      {"an event id that is no number is kept as it stands",
+       "[{\"comment EventID = \":\"x\"}]",
+       {"grid@2 event=\"x\"@2"}},
+      {"a place of one number",
+       "[{\"xy\":[1],\"comment EventID = \":\"1\"}]",
+       {"grid@2 event=\"1\"@2"}},
+      {"a place of three numbers",
+       "[{\"xy\":[1,2,3],\"comment EventID = \":\"1\"}]",
+       {"grid@2 event=\"1\"@2"}},
+      {"a place with a name in it",
+       "[{\"xy\":[1,a],\"comment EventID = \":\"1\"}]",
+       {"grid@2 event=\"1\"@2"}},
+      {"a place with a list in it",
+       "[{\"xy\":[1,[2]],\"comment EventID = \":\"1\"}]",
+       {"grid@2 event=\"1\"@2"}},
+      {"a place in quotes",
+       "[{\"xy\":[\"1\",\"2\"],\"comment EventID = \":\"1\"}]",
+       {"grid@2 event=\"1\"@2 1,2"}},
+      {"a place that is a string, then a list",
+       "[{\"xy\":\"1,2\",\"xy\":[1,2],\"comment EventID = \":\"1\"}]",
+       {"grid@2 event=\"1\"@2"}},
+      {"a place that is an empty list",
+       "[{\"xy\":[],\"comment EventID = \":\"1\"}]",
+       {"grid@2 event=\"1\"@2"}},
+      {"elements that are not objects are no cells",
+       "[1,\"2\",[{\"xy\":[1,2],\"comment EventID = \":\"1\"}],{\"comment EventID = \":\"3\"}]",
+       {"grid@2 event=\"3\"@2"}},
+      {"members of a cell's members are not its own",
+       "[{\"N\":{\"comment EventID = \":\"3\",\"xy\":[1,2]}}]",
+       {}},
+      {"a grid that is an object holds no cells",
+       "{\"a\":{\"xy\":[1,2],\"comment EventID = \":\"1\"}}",
+       {}},
+  };
+  for (const Case& c : cases) {
+    DesignDocument doc;
+    std::string text = "{\"levelData\":{\"a\":\"1\",\n\"map_grid\":" + std::string(c.grid) +
+                       ",\"b\":\"2\"},\n\"c\":\"3\"}";
+    ASSERT_TRUE(doc.Parse(text, MapGridRead::kCellsOnly)) << c.description;
+    // The grid stays as a member with nothing in it.
+    const char* grid = c.grid.front() == '[' ? "[]" : "{}";
+    EXPECT_EQ(Shape(doc, doc.root()),
+              "{levelData={a=\"1\"@1 map_grid=" + std::string(grid) + "@2 b=\"2\"@" +
+                  std::to_string(2 + std::count(c.grid.begin(), c.grid.end(), '\n')) +
+                  "}@1 c=\"3\"@" +
+                  std::to_string(3 + std::count(c.grid.begin(), c.grid.end(), '\n')) + "}@1")
+        << c.description;
+    std::vector<std::string> cells;
+    for (const DesignCell& cell : doc.cells()) cells.push_back(CellShape(doc, cell));
+    EXPECT_EQ(cells, std::vector<std::string>(c.want.begin(), c.want.end())) << c.description;
+  }
+}
+
+TEST(DesignReaderTest, ReadsOnlyTheMapGridOfTheLevelDataAsCells) {
   DesignDocument doc;
+  // A grid elsewhere, and a level's data below the root's, are kept whole.
+  ASSERT_TRUE(doc.Parse(
+      "{\"map_grid\":[{\"comment EventID = \":\"1\"}],\"levelInfo\":{\"map_grid\":[{}]},"
+      "\"e\":{\"levelData\":{\"map_grid\":[{}]}},\"levelData\":{\"m\":{\"map_grid\":[{}]}}}",
+      MapGridRead::kCellsOnly));
+  EXPECT_EQ(Shape(doc, doc.root()),
+            "{map_grid=[{comment EventID = =\"1\"@1}@1]@1 levelInfo={map_grid=[{}@1]@1}@1 "
+            "e={levelData={map_grid=[{}@1]@1}@1}@1 levelData={m={map_grid=[{}@1]@1}@1}@1}@1");
+  EXPECT_TRUE(doc.cells().empty());
+  // Every grid of the level's data is read as cells, each cell telling its grid.
   ASSERT_TRUE(
-      doc.Parse("{\"a\":\"1\",\n\"grid\":[{\"x\":[1,2]},\n{\"grid\":{}}],\n\"b\":\"2\"}", "grid"));
-  EXPECT_EQ(Shape(doc, doc.root()), "{a=\"1\"@1 b=\"2\"@4}@1");
-  EXPECT_FALSE(doc.Parse("{\"grid\":[{\"x\":[1 2]}]}", "grid"));
+      doc.Parse("{\"levelData\":{\"map_grid\":\"none\",\"map_grid\":[{\"xy\":[1,2],"
+                "\"comment EventID = \":\"1\"}],\n\"map_grid\":[{\"comment EventID = \":\"2\"}]}}",
+                MapGridRead::kCellsOnly));
+  EXPECT_EQ(Shape(doc, doc.root()),
+            "{levelData={map_grid=\"none\"@1 map_grid=[]@1 map_grid=[]@2}@1}@1");
+  ASSERT_EQ(doc.cells().size(), 2u);
+  EXPECT_EQ(CellShape(doc, doc.cells()[0]), "grid@1 event=\"1\"@1 1,2");
+  EXPECT_EQ(CellShape(doc, doc.cells()[1]), "grid@2 event=\"2\"@2");
+  EXPECT_NE(doc.cells()[0].grid, doc.cells()[1].grid);
+  // Read whole, the grid is in the tree and there are no cells.
+  ASSERT_TRUE(doc.Parse("{\"levelData\":{\"map_grid\":[{\"comment EventID = \":\"1\"}]}}"));
+  EXPECT_EQ(Shape(doc, doc.root()),
+            "{levelData={map_grid=[{comment EventID = =\"1\"@1}@1]@1}@1}@1");
+  EXPECT_TRUE(doc.cells().empty());
+}
+
+TEST(DesignReaderTest, ChecksTheGrammarOfAMapGridItKeepsOnlyCellsOf) {
+  DesignDocument doc;
+  EXPECT_FALSE(
+      doc.Parse("{\"levelData\":{\"map_grid\":[{\"xy\":[1 2]}]}}", MapGridRead::kCellsOnly));
+  EXPECT_EQ(doc.error().line, 1u);
   EXPECT_EQ(doc.error().message, "expected ',' or ']' after an element");
+  EXPECT_FALSE(doc.Parse("{\"levelData\":{\"map_grid\":[\n{\"t\":\"a\nb\"},\n{\"t\":x}]}}",
+                         MapGridRead::kCellsOnly));
+  EXPECT_EQ(doc.error().line, 4u);
+  EXPECT_EQ(doc.error().message, "expected a value in quotes, an object or a list after ':'");
 }
 
 TEST(DesignReaderTest, ParsesFileAfterFileInOneDocument) {
