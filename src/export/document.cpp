@@ -113,6 +113,9 @@ NodeId JDocument::AddNodes(const JNode* nodes, size_t count) {
 }
 
 ParseStatus JDocument::Parse(InputFile& input, Parts parts, unsigned threads) {
+  // The parts are read from the file again: a pipe, whose size is not known and which
+  // cannot be read twice, is read whole.
+  if (input.Size() == 0) parts = Parts::kInTree;
   sourcePath_ = input.path();
   TokenSource source;
   source.file = &input;

@@ -152,7 +152,8 @@ class JDocument : public ReportSink {
   // path, or the text) must then stay as it is while the document lasts. With more
   // than one thread (`threads`; 0: one per processor) each part's end is first found
   // by its brackets alone and the parts are checked side by side; an export in which
-  // that does not find what a read in order finds is read again so.
+  // that does not find what a read in order finds is read again so. An input whose
+  // size is not known (a pipe) is read whole.
   ParseStatus Parse(InputFile& input, Parts parts = Parts::kInTree, unsigned threads = 1);
   ParseStatus ParseText(std::string_view text, Parts parts = Parts::kInTree, unsigned threads = 1);
 

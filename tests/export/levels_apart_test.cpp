@@ -6,9 +6,15 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
+
+#if !defined(_WIN32)
+#include <sys/stat.h>
+#endif
 
 #include "base/fatal_error.h"
 #include "export/document.h"
@@ -395,6 +401,25 @@ TEST(LevelsApartTest, LevelsReadFromAFileGiveTheTreeOfAWholeRead) {
     EXPECT_EQ(ReadFileAt(folder.prefix() + "e.json", Parts::kApart, 4), whole) << "seed " << seed;
   }
 }
+
+#if !defined(_WIN32)
+TEST(LevelsApartTest, AnExportFromAPipeIsReadWhole) {
+  // A pipe cannot be read twice: its levels stay in the tree.
+  testing::TempFolder folder;
+  const std::string text = DesignText(5).Make(300);
+  const std::string path = folder.prefix() + "pipe.json";
+  ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+  std::thread writer([&] {
+    std::FILE* out = std::fopen(path.c_str(), "wb");
+    if (out == nullptr) return;
+    std::fwrite(text.data(), 1, text.size(), out);
+    std::fclose(out);
+  });
+  const std::string got = ReadFileAt(path, Parts::kApart, 3);
+  writer.join();
+  EXPECT_EQ(got, ReadText(text, Parts::kInTree));
+}
+#endif
 
 }  // namespace
 }  // namespace zanthor
