@@ -88,7 +88,8 @@ void Parser::AddItem(Frame& frame, uint32_t name, int token, size_t start, uint3
     ExportPart part;
     part.place = tokens_.PlaceOfLastBrace();
     part.isList = token == kOpenBracket;
-    uint64_t valuesBefore = valuesApart_;
+    const uint64_t valuesBefore = valuesApart_;
+    const uint64_t from = tokens_.Position() - 1;  // at its opening bracket
     OpenList(node, part.isList);
     part.depth = static_cast<uint32_t>(frames_.size());
     if (reading_ == Reading::kPartsScanned) {
@@ -97,6 +98,7 @@ void Parser::AddItem(Frame& frame, uint32_t name, int token, size_t start, uint3
       return;
     }
     part.valueBytes = valuesApart_ - valuesBefore;
+    part.length = tokens_.Position() - from;
     doc_.parts_.emplace_back(frames_.back().list, part);
     CloseList();
     Append(frames_.back(), tokens_.line());

@@ -302,8 +302,12 @@ class KeptLevel final : public ReportSink, public FlushKeeper, public Console::R
   bool lost_ = false;
 };
 
-// Levels converted at once: the one whose turn it is and those ahead of it.
-unsigned LevelsAtOnce(unsigned threads) {
+// Levels converted at once: the one whose turn it is and those ahead of it. A level
+// ahead keeps its tree and all it writes, so when a level's part of the export is
+// large (`largest` bytes) they are converted one by one, each straight into its file.
+unsigned LevelsAtOnce(unsigned threads, uint64_t largest) {
+  constexpr uint64_t kLargestAhead = uint64_t{32} << 20;
+  if (largest > kLargestAhead) return 1;
   unsigned most = threads > 0 ? threads : std::thread::hardware_concurrency();
   return std::clamp(most, 1u, 4u);
 }
@@ -316,10 +320,15 @@ void ConvertLevels(const LevelRun& run, JReader& levels) {
   // Once a level has run out of memory ahead of its turn, the rest are converted
   // one by one.
   std::vector<JReader> elements;
-  levels.ForEachElement([&] { elements.push_back(levels); });
+  uint64_t largest = 0;
+  levels.ForEachElement([&] {
+    elements.push_back(levels);
+    const ExportPart* part = levels.document().PartOf(levels.currentElement());
+    if (part != nullptr) largest = std::max(largest, part->length);
+  });
   OutputFile* errorLog = levels.document().errorLog();
   RunInOrder<std::unique_ptr<KeptLevel>>(
-      elements.size(), LevelsAtOnce(run.threads),
+      elements.size(), LevelsAtOnce(run.threads, largest),
       [&](size_t i, bool inTurn) -> std::unique_ptr<KeptLevel> {
         if (inTurn) {
           ConvertInTurn(run, elements[i]);
