@@ -9,6 +9,7 @@ namespace zanthor {
 
 namespace {
 
+#if defined(ZANTHOR_SSE2)
 // Each bit the parity of the bits up to it: 1 from an opening quote on, 0 from its
 // closing quote on.
 uint64_t PrefixXor(uint64_t x) {
@@ -21,8 +22,8 @@ uint64_t PrefixXor(uint64_t x) {
   return x;
 }
 
-// The bits set in `x`, without the processor's own instruction, which the portable
-// build does not assume.
+// The bits set in `x`, without the processor's popcount instruction, which no build
+// assumes.
 uint32_t CountBits(uint64_t x) {
   x = x - ((x >> 1) & 0x5555555555555555ull);
   x = (x & 0x3333333333333333ull) + ((x >> 2) & 0x3333333333333333ull);
@@ -30,7 +31,6 @@ uint32_t CountBits(uint64_t x) {
   return static_cast<uint32_t>((x * 0x0101010101010101ull) >> 56);
 }
 
-#if defined(ZANTHOR_SSE2)
 // The bytes of the 64 from `p` on that equal `c`, one bit each.
 struct Block {
   __m128i v[4];
