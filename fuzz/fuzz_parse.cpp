@@ -42,7 +42,7 @@ std::string Read(std::string_view text, zanthor::Parts parts, unsigned threads, 
   zanthor::JDocument doc(console, nullptr);
   std::string tree;
   try {
-    zanthor::ParseStatus status = doc.ParseText(text, levels, threads);
+    zanthor::ParseStatus status = doc.ParseText(text, parts, threads);
     tree = std::to_string(static_cast<int>(status)) + " " +
            std::to_string(status != zanthor::ParseStatus::kOk ? doc.errorLine() : 0) + " ";
     Dump(doc, doc.root(), tree);

@@ -10,7 +10,7 @@ namespace zanthor {
 
 class Console;
 class JReader;
-struct ArtMap;
+class ArtMap;
 
 inline constexpr int kWallSlotCount = 16;
 inline constexpr int kBackdropSlotCount = 5;

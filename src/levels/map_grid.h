@@ -39,7 +39,7 @@ struct LevelMap {
   int32_t height = 0;
 };
 
-struct ArtMap;
+class ArtMap;
 class Console;
 class EventCellIndex;
 class JReader;

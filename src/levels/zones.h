@@ -6,7 +6,7 @@
 
 namespace zanthor {
 
-struct ArtMap;
+class ArtMap;
 class Console;
 struct LevelArt;
 class JReader;
