@@ -189,6 +189,86 @@ void Parser::KeepReachableLists() {
   doc_.keptLists_ = (frames_.size() > 1 ? rootMemberMark_ : ListsSoFar()) - 1;
 }
 
+// What a step's items become in the tree: nodes of the innermost frame, their names
+// interned (and predicted from the member before), their values kept.
+struct Parser::TreeItems {
+  Parser& parser;
+  Frame& frame;
+  ValueArena& Text() { return parser.values_; }
+  size_t Start() const { return parser.values_.size(); }
+  uint32_t Name(std::string_view text) {
+    frame.lastName = parser.PredictName(frame.lastName, text);
+    return frame.lastName;
+  }
+  void Add(uint32_t name, int token, size_t start) {
+    parser.AddItem(frame, name, token, start, parser.tokens_.line());
+  }
+};
+
+// What a step's items become in a part only checked: counts.
+struct Parser::CountedItems {
+  Parser& parser;
+  ValueCount value;
+  ValueCount& Text() { return value; }
+  size_t Start() {
+    value.counted = 0;
+    return 0;
+  }
+  uint32_t Name(std::string_view) { return 0; }
+  void Add(uint32_t, int token, size_t) { parser.CheckItem(token, value.counted); }
+};
+
+// One step of the grammar in the innermost object or list (a list when `inList`): a
+// comma, its closer, or an item, whose name and value `items` take. kClosed: the
+// closer has been read; kStopped: the read stopped, quietly or by raising.
+template <typename Items>
+Parser::StepEnd Parser::Step(bool inList, Items& items) {
+  const int closer = inList ? kCloseBracket : kCloseBrace;
+  int token;
+  if (!atItemStart_) {
+    name_.clear();
+    token = tokens_.NextPunctuation(',', name_);
+    if (token == kEndOfTokens) return StepEnd::kStopped;
+    if (token == kComma) {
+      atItemStart_ = true;
+      return StepEnd::kGoOn;
+    }
+    if (token != closer) {
+      Raise(inList ? "Array not properly terminated" : "List not properly terminated");
+    }
+    return StepEnd::kClosed;
+  }
+  if (inList) {
+    const size_t start = items.Start();
+    token = tokens_.Next(items.Text());
+    if (token == kEndOfTokens) return StepEnd::kStopped;
+    if (token == closer) return StepEnd::kClosed;
+    items.Add(0, token, start);
+    return StepEnd::kGoOn;
+  }
+  name_.clear();
+  std::string_view nameText;
+  token = tokens_.Next(name_, &nameText);
+  if (token == kEndOfTokens) return StepEnd::kStopped;
+  if (token == closer) return StepEnd::kClosed;
+  if (token != kValue) {
+    tokens_.Stop(ParseStatus::kUnexpectedToken);
+    return StepEnd::kStopped;
+  }
+  const uint32_t name = items.Name(nameText);
+  token = tokens_.NextPunctuation(':', name_);
+  if (token == kEndOfTokens) return StepEnd::kStopped;
+  if (token != kColon) {
+    tokens_.Stop(ParseStatus::kMissingColon);
+    return StepEnd::kStopped;
+  }
+  const size_t start = items.Start();
+  token = tokens_.Next(items.Text());
+  if (token == kEndOfTokens) return StepEnd::kStopped;
+  items.Add(name, token, start);
+  return StepEnd::kGoOn;
+}
+
 ParseStatus Parser::Run() {
   if (reading_ == Reading::kCheckPart) {
     PartExtent& extent = extents_.emplace_back();
@@ -213,53 +293,10 @@ ParseStatus Parser::Run() {
 
   while (tokens_.status() == ParseStatus::kOk) {
     Frame& frame = frames_.back();
-    const int closer = frame.isElements() ? kCloseBracket : kCloseBrace;
-    int token;
-    if (!atItemStart_) {
-      name_.clear();
-      token = tokens_.NextPunctuation(',', name_);
-      if (token == kEndOfTokens) break;
-      if (token == kComma) {
-        atItemStart_ = true;
-        continue;
-      }
-      if (token != closer) {
-        Raise(frame.isElements() ? "Array not properly terminated"
-                                 : "List not properly terminated");
-      }
-    } else if (frame.isElements()) {
-      size_t start = values_.size();
-      token = tokens_.Next(values_);
-      if (token == kEndOfTokens) break;
-      if (token != closer) {
-        AddItem(frame, 0, token, start, tokens_.line());
-        continue;
-      }
-    } else {
-      name_.clear();
-      std::string_view nameText;
-      token = tokens_.Next(name_, &nameText);
-      if (token == kEndOfTokens) break;
-      if (token != closer) {
-        if (token != kValue) {
-          tokens_.Stop(ParseStatus::kUnexpectedToken);
-          break;
-        }
-        uint32_t name = PredictName(frame.lastName, nameText);
-        frame.lastName = name;
-        token = tokens_.NextPunctuation(':', name_);
-        if (token == kEndOfTokens) break;
-        if (token != kColon) {
-          tokens_.Stop(ParseStatus::kMissingColon);
-          break;
-        }
-        size_t start = values_.size();
-        token = tokens_.Next(values_);
-        if (token == kEndOfTokens) break;
-        AddItem(frame, name, token, start, tokens_.line());
-        continue;
-      }
-    }
+    TreeItems items{*this, frame};
+    const StepEnd end = Step(frame.isElements(), items);
+    if (end == StepEnd::kStopped) break;
+    if (end == StepEnd::kGoOn) continue;
     // The closing character of the innermost object or list.
     CloseList();
     if (frames_.empty()) {
@@ -288,57 +325,15 @@ ParseStatus Parser::Run() {
 
 // ---- A part read apart ----
 
-// The same steps as Run's, on the part's own lists, keeping nothing but counts.
+// Run's steps, on the part's own lists, keeping nothing but counts.
 bool Parser::CheckPart(Kind kind) {
   partKinds_.assign(1, kind);
   atItemStart_ = true;
-  ValueCount value;
+  CountedItems items{*this, {}};
   while (tokens_.status() == ParseStatus::kOk) {
-    const bool inList = partKinds_.back() == kElements;
-    const int closer = inList ? kCloseBracket : kCloseBrace;
-    int token;
-    if (!atItemStart_) {
-      name_.clear();
-      token = tokens_.NextPunctuation(',', name_);
-      if (token == kEndOfTokens) break;
-      if (token == kComma) {
-        atItemStart_ = true;
-        continue;
-      }
-      if (token != closer) {
-        Raise(inList ? "Array not properly terminated" : "List not properly terminated");
-      }
-    } else if (inList) {
-      value.counted = 0;
-      token = tokens_.Next(value);
-      if (token == kEndOfTokens) break;
-      if (token != closer) {
-        CheckItem(token, value.counted);
-        continue;
-      }
-    } else {
-      name_.clear();
-      std::string_view nameText;
-      token = tokens_.Next(name_, &nameText);
-      if (token == kEndOfTokens) break;
-      if (token != closer) {
-        if (token != kValue) {
-          tokens_.Stop(ParseStatus::kUnexpectedToken);
-          break;
-        }
-        token = tokens_.NextPunctuation(':', name_);
-        if (token == kEndOfTokens) break;
-        if (token != kColon) {
-          tokens_.Stop(ParseStatus::kMissingColon);
-          break;
-        }
-        value.counted = 0;
-        token = tokens_.Next(value);
-        if (token == kEndOfTokens) break;
-        CheckItem(token, value.counted);
-        continue;
-      }
-    }
+    const StepEnd end = Step(partKinds_.back() == kElements, items);
+    if (end == StepEnd::kStopped) break;
+    if (end == StepEnd::kGoOn) continue;
     // The closing character of the innermost object or list.
     partKinds_.pop_back();
     if (partKinds_.empty()) return true;

@@ -67,6 +67,12 @@ class Parser {
     bool isElements() const { return kind == kElements; }
   };
 
+  enum class StepEnd { kGoOn, kClosed, kStopped };
+  struct TreeItems;
+  struct CountedItems;
+  template <typename Items>
+  StepEnd Step(bool inList, Items& items);
+
   [[noreturn]] void Raise(const char* message);
 
   void OpenList(JNode& owner, bool isElements);
