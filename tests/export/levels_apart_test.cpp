@@ -61,48 +61,35 @@ std::string Dump(JDocument& doc, ParseStatus status, std::string& printed, Conso
   return out + printed;
 }
 
-// `threads` 1: each level checked in its place; more: the levels found by their
-// brackets and checked side by side.
-std::string ReadText(std::string_view text, Parts parts, unsigned threads = 1) {
+// What parse(doc) reads, or raises, and all that was printed, freeing dots included.
+template <typename Parse>
+std::string Read(Parse&& parse) {
   std::string printed;
   Console console(&printed);
   JDocument doc(console, nullptr);
   try {
-    ParseStatus status = doc.ParseText(text, parts, threads);
+    ParseStatus status = parse(doc);
     return Dump(doc, status, printed, console);
   } catch (const FatalError& e) {
     doc.Free();
     console.Flush();
     return "raise " + e.message + " line " + std::to_string(e.line) + "\n" + printed;
   }
+}
+
+// `threads` 1: each part checked in its place; more: the parts found by their
+// brackets and checked side by side.
+std::string ReadText(std::string_view text, Parts parts, unsigned threads = 1) {
+  return Read([&](JDocument& doc) { return doc.ParseText(text, parts, threads); });
 }
 
 std::string ReadFileAt(const std::string& path, Parts parts, unsigned threads = 1) {
   InputFile file;
   EXPECT_TRUE(file.Open(path));
-  std::string printed;
-  Console console(&printed);
-  JDocument doc(console, nullptr);
-  try {
-    ParseStatus status = doc.Parse(file, parts, threads);
-    return Dump(doc, status, printed, console);
-  } catch (const FatalError& e) {
-    doc.Free();
-    console.Flush();
-    return "raise " + e.message + " line " + std::to_string(e.line) + "\n" + printed;
-  }
+  return Read([&](JDocument& doc) { return doc.Parse(file, parts, threads); });
 }
 
-struct Random {
-  uint64_t state;
-  uint64_t Next() {
-    uint64_t z = (state += 0x9E3779B97F4A7C15ull);
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-    return z ^ (z >> 31);
-  }
-  size_t Below(size_t n) { return static_cast<size_t>(Next() % n); }
-};
+using testing::Random;
 
 // An export as the kit writes it, one item per line and indented, with the rarer
 // forms mixed in: escapes (a line feed among them), bare words, CR LF, empty and

@@ -248,21 +248,7 @@ std::string ParseWithReader(std::string_view text, Parts parts = Parts::kInTree,
   }
 }
 
-// A small deterministic generator (splitmix64).
-struct Random {
-  uint64_t state;
-  uint64_t Next() {
-    uint64_t z = (state += 0x9E3779B97F4A7C15ull);
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-    return z ^ (z >> 31);
-  }
-  size_t Below(size_t n) { return static_cast<size_t>(Next() % n); }
-  template <size_t N>
-  const char* Pick(const char* const (&options)[N]) {
-    return options[Below(N)];
-  }
-};
+using testing::Random;
 
 std::string RandomValue(Random& random, int depth) {
   static const char* const kScalars[] = {

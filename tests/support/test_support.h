@@ -3,12 +3,31 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace zanthor::testing {
+
+// A small deterministic generator (splitmix64) for generated test inputs: the same
+// numbers on every platform.
+struct Random {
+  uint64_t state;
+  uint64_t Next() {
+    uint64_t z = (state += 0x9E3779B97F4A7C15ull);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    return z ^ (z >> 31);
+  }
+  size_t Below(size_t n) { return static_cast<size_t>(Next() % n); }
+  template <size_t N>
+  const char* Pick(const char* const (&options)[N]) {
+    return options[Below(N)];
+  }
+};
 
 // The bytes of a UTF-8 text as the program keeps its paths.
 inline std::string Utf8String(std::u8string_view text) { return {text.begin(), text.end()}; }
