@@ -1,5 +1,5 @@
-// Parses any bytes as an export, whole and with its levels read apart (each checked in
-// its place, and found by its brackets and checked side by side), which must give the
+// Parses any bytes as an export, whole and with its levels read apart (each checked
+// token by token in its place, and checked quickly by its bytes), which must give the
 // same tree, status and printed lines; then walks the tree with a cursor.
 #include <cstddef>
 #include <cstdint>

@@ -6,14 +6,12 @@
 #include <cstring>
 #include <limits>
 #include <stdexcept>
-#include <thread>
 
 #include "base/byte_scan.h"
 #include "base/fatal_error.h"
 #include "export/parser.h"
 #include "platform/console.h"
 #include "platform/files.h"
-#include "platform/threads.h"
 
 namespace zanthor {
 
@@ -132,7 +130,7 @@ ParseStatus JDocument::ParseText(std::string_view text, Parts parts, unsigned th
 ParseStatus JDocument::Read(const TokenSource& source, InputFile* file, Parts parts,
                             unsigned threads) {
   const size_t size = file ? file->Size() : source.text.size();
-  if (parts == Parts::kApart && threads != 1 && ReadScanned(source, file, threads)) {
+  if (parts == Parts::kApart && threads != 1 && ReadScanned(source, file)) {
     return ParseStatus::kOk;
   }
   // Values never outgrow the export; read apart, the parts' values are not kept.
@@ -145,18 +143,17 @@ ParseStatus JDocument::Read(const TokenSource& source, InputFile* file, Parts pa
   return status;
 }
 
-// The read whose parts are found by their brackets and checked side by side. It
-// prints nothing until it is taken: false when it is not (a fault anywhere, or a part
-// that does not end where its brackets say), with the tree empty again and the input
-// back at its start, for the read in order.
-bool JDocument::ReadScanned(const TokenSource& source, InputFile* file, unsigned threads) {
+// The read whose parts are checked quickly by their bytes. It prints nothing until it
+// is taken: false when it is not (a fault anywhere, or a part the quick check gives up
+// on), with the tree empty again and the input back at its start, for the read in
+// order.
+bool JDocument::ReadScanned(const TokenSource& source, InputFile* file) {
   values_.Own(std::min<size_t>(file ? file->Size() : source.text.size(), size_t{1} << 20));
   bool taken = false;
   uint32_t lastLine = 0;
   try {
     Parser parser(*this, source, Parser::Reading::kPartsScanned);
-    taken = parser.Run() == ParseStatus::kOk && parser.partsScanned() &&
-            CheckLevelsSideBySide(parser.extents(), threads);
+    taken = parser.Run() == ParseStatus::kOk && parser.partsScanned();
     lastLine = parser.line();
   } catch (const FatalError&) {
     // The read in order raises it again, or stops sooner.
@@ -172,49 +169,6 @@ bool JDocument::ReadScanned(const TokenSource& source, InputFile* file, unsigned
   }
   console_.Flush();
   return true;
-}
-
-// Checks every part read apart, side by side: each must be well formed and end where
-// its brackets said; the export's limits then hold for all of them together.
-bool JDocument::CheckLevelsSideBySide(const std::vector<PartExtent>& scanned, unsigned threads) {
-  if (scanned.size() != parts_.size()) return false;
-  std::vector<PartExtent> checked(scanned.size());
-  const unsigned atOnce = threads > 0 ? threads : std::max(1u, std::thread::hardware_concurrency());
-  RunInOrder<PartExtent>(
-      scanned.size(), atOnce, [this](size_t i, bool) { return CheckPart(parts_[i].second); },
-      [&checked](size_t i, PartExtent extent) {
-        checked[i] = extent;
-        return true;
-      });
-  uint64_t lists = 0;
-  uint64_t values = 0;
-  for (size_t i = 0; i < scanned.size(); ++i) {
-    const PartExtent& part = checked[i];
-    if (!part.ended || part.length != scanned[i].length || part.endLine != scanned[i].endLine) {
-      return false;
-    }
-    lists += part.lists;
-    values += part.valueBytes;
-    parts_[i].second.valueBytes = part.valueBytes;
-  }
-  if (values_.size() + values > std::numeric_limits<uint32_t>::max() ||
-      lists_.size() + lists >= std::numeric_limits<ListId>::max()) {
-    return false;  // the read in order raises it where a whole read would
-  }
-  keptLists_ += lists;
-  return true;
-}
-
-PartExtent JDocument::CheckPart(const ExportPart& part) const {
-  try {
-    JDocument scratch(console_, nullptr);
-    InputFile file;
-    Parser parser(scratch, SourceOf(part, file), Parser::Reading::kCheckPart, part.depth);
-    if (parser.Run() == ParseStatus::kOk) return parser.extents().front();
-  } catch (...) {
-    // Any fault, running out of memory too, leaves it to the read in order.
-  }
-  return {};
 }
 
 TokenSource JDocument::SourceOf(const ExportPart& part, InputFile& file) const {

@@ -14,7 +14,6 @@ namespace zanthor {
 class Console;
 class InputFile;
 class OutputFile;
-struct PartExtent;
 struct TokenSource;
 
 // Nodes and lists are kept in arenas and named by index; index 0 is "none".
@@ -150,11 +149,11 @@ class JDocument : public ReportSink {
   // export is checked, and each object of a root member "levels", and each of the
   // root's lists "monsters", "spells" and "items", stands in the tree as an empty
   // object or list whose part is read later, by ReadPart; the input (the file, by its
-  // path, or the text) must then stay as it is while the document lasts. With more
-  // than one thread (`threads`; 0: one per processor) each part's end is first found
-  // by its brackets alone and the parts are checked side by side; an export in which
-  // that does not find what a read in order finds is read again so. An input whose
-  // size is not known (a pipe) is read whole.
+  // path, or the text) must then stay as it is while the document lasts. With one
+  // thread (`threads`), each part is checked token by token in its place; otherwise
+  // each is first checked quickly by its bytes, and an export where that check gives
+  // up on a part is read again in order. An input whose size is not known (a pipe) is
+  // read whole.
   ParseStatus Parse(InputFile& input, Parts parts = Parts::kInTree, unsigned threads = 1);
   ParseStatus ParseText(std::string_view text, Parts parts = Parts::kInTree, unsigned threads = 1);
 
@@ -229,9 +228,7 @@ class JDocument : public ReportSink {
   void Clear();
 
   ParseStatus Read(const TokenSource& source, InputFile* file, Parts parts, unsigned threads);
-  bool ReadScanned(const TokenSource& source, InputFile* file, unsigned threads);
-  bool CheckLevelsSideBySide(const std::vector<PartExtent>& scanned, unsigned threads);
-  PartExtent CheckPart(const ExportPart& part) const;
+  bool ReadScanned(const TokenSource& source, InputFile* file);
   // The source of a part: the export's text, or `file` opened on it there.
   TokenSource SourceOf(const ExportPart& part, InputFile& file) const;
 

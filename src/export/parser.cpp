@@ -19,13 +19,12 @@ constexpr uint64_t kMostValueBytes = std::numeric_limits<uint32_t>::max();
 
 }  // namespace
 
-Parser::Parser(JDocument& doc, const TokenSource& source, Reading reading, size_t depthAbove)
+Parser::Parser(JDocument& doc, const TokenSource& source, Reading reading)
     : doc_(doc),
       tokens_(source, reading == Reading::kWhole || reading == Reading::kPartsApart ? &doc.console_
                                                                                     : nullptr),
       values_(doc.values_),
-      reading_(reading),
-      depthAbove_(depthAbove) {}
+      reading_(reading) {}
 
 [[noreturn]] void Parser::Raise(const char* message) {
   tokens_.Stop(ParseStatus::kUnexpectedToken);
@@ -93,7 +92,7 @@ void Parser::AddItem(Frame& frame, uint32_t name, int token, size_t start, uint3
     OpenList(node, part.isList);
     part.depth = static_cast<uint32_t>(frames_.size());
     if (reading_ == Reading::kPartsScanned) {
-      if (!ScanPart()) return;
+      if (!ScanPart(part.isList)) return;
     } else if (!CheckPart(part.isList ? kElements : kObject)) {
       return;
     }
@@ -270,19 +269,6 @@ Parser::StepEnd Parser::Step(bool inList, Items& items) {
 }
 
 ParseStatus Parser::Run() {
-  if (reading_ == Reading::kCheckPart) {
-    PartExtent& extent = extents_.emplace_back();
-    const uint64_t from = tokens_.Position();
-    const int token = tokens_.Next(name_);
-    if (token != kOpenBrace && token != kOpenBracket) return ParseStatus::kUnexpectedToken;
-    // The export's limits on its values and lists are the caller's to check.
-    extent.ended = CheckPart(token == kOpenBracket ? kElements : kObject);
-    extent.length = tokens_.Position() - from;
-    extent.endLine = tokens_.line();
-    extent.lists = listsApart_;
-    extent.valueBytes = valuesApart_;
-    return tokens_.status();
-  }
   if (reading_ == Reading::kOnePart) {
     OpenList(doc_.MutableNode(doc_.root()), true);
   } else {
@@ -342,12 +328,10 @@ bool Parser::CheckPart(Kind kind) {
   return false;
 }
 
-// Finds the end of a part, whose bracket has just opened, by its brackets alone;
-// false when the scan cannot tell.
-bool Parser::ScanPart() {
-  PartExtent& extent = extents_.emplace_back();
-  const uint64_t from = tokens_.Position() - 1;  // at its opening brace
-  PartScan scan;
+// Checks a part, whose bracket has just opened, by its bytes; false when the check
+// gives up, or the part takes the export past its limits.
+bool Parser::ScanPart(bool isList) {
+  PartScan scan(isList);
   uint32_t lines = 0;
   for (;;) {
     std::string_view window = tokens_.Window();
@@ -362,9 +346,14 @@ bool Parser::ScanPart() {
       return false;
     }
   }
-  extent.ended = true;
-  extent.length = tokens_.Position() - from;
-  extent.endLine = tokens_.line();
+  listsApart_ += scan.lists();
+  valuesApart_ += scan.textBytes();
+  if (values_.size() + valuesApart_ > kMostValueBytes ||
+      ListsSoFar() >= std::numeric_limits<ListId>::max()) {
+    partsScanned_ = false;
+    tokens_.Stop(ParseStatus::kEndOfInput);
+    return false;
+  }
   return true;
 }
 
@@ -376,7 +365,7 @@ void Parser::CheckItem(int token, uint64_t bytes) {
     if (values_.size() + valuesApart_ > kMostValueBytes) Raise("Export file too large");
   }
   if (token == kOpenBrace || token == kOpenBracket) {
-    if (frames_.size() + depthAbove_ + partKinds_.size() >= kMaxDepth) Raise("Nesting too deep");
+    if (frames_.size() + partKinds_.size() >= kMaxDepth) Raise("Nesting too deep");
     if (ListsSoFar() >= std::numeric_limits<ListId>::max()) Raise("Export file too large");
     ++listsApart_;
     partKinds_.push_back(token == kOpenBracket ? kElements : kObject);

@@ -12,42 +12,28 @@
 
 namespace zanthor {
 
-// What a part read apart holds, and where it ends, as read from its opening bracket.
-struct PartExtent {
-  bool ended = false;       // its closing bracket was found (for a check: it is well formed)
-  uint64_t length = 0;      // its bytes, brackets included (line ends joined)
-  uint32_t endLine = 0;     // the line of its closing bracket
-  uint64_t lists = 0;       // the objects and lists inside it (a check counts them)
-  uint64_t valueBytes = 0;  // the bytes of its values (a check counts them)
-};
-
 // Builds the tree of the export from its tokens, without recursion. What it reads:
 // - kWhole: the whole export;
 // - kPartsApart: the whole export, each part read apart (each object of a root member
 //   "levels", each of the root's lists "monsters", "spells" and "items") checked in
 //   its place but not kept, only its place noted;
-// - kPartsScanned: the same, each part's end found by its brackets alone (see
-//   PartScan), so that the parts can be checked side by side (kCheckPart) before the
-//   read is taken; the progress lines are then the caller's to print;
-// - kCheckPart: one part from its place on, checked, nothing kept;
+// - kPartsScanned: the same, each part checked quickly by its bytes (see PartScan);
+//   a part that check gives up on stops the read, which is then not taken (see
+//   partsScanned), and the progress lines are the caller's to print;
 // - kOnePart: one part from its place on, as the one element of a root list.
 class Parser {
  public:
-  enum class Reading { kWhole, kPartsApart, kPartsScanned, kCheckPart, kOnePart };
-  // `depthAbove`: for kCheckPart, the lists a whole read has open in the part's
-  // object or list, its own included.
-  Parser(JDocument& doc, const TokenSource& source, Reading reading, size_t depthAbove = 0);
+  enum class Reading { kWhole, kPartsApart, kPartsScanned, kOnePart };
+  Parser(JDocument& doc, const TokenSource& source, Reading reading);
 
   // Reads to the end of the export (of the part) and returns how the read ended.
   // Syntax errors that end the run raise a reader error.
   ParseStatus Run();
   // The line the read ended on.
   uint32_t line() const { return tokens_.line(); }
-  // kPartsScanned: false when a part's end could not be found by its brackets.
+  // kPartsScanned: false when the quick check gave up on a part, or the parts
+  // together break the export's limits, which the read in order then tells where.
   bool partsScanned() const { return partsScanned_; }
-  // kPartsScanned: each part's extent as the scan found it, in order; kCheckPart: the
-  // part's, the first.
-  const std::vector<PartExtent>& extents() const { return extents_; }
 
  private:
   enum Kind : int8_t { kObject = 0, kElements = 1 };
@@ -95,7 +81,7 @@ class Parser {
   // it as it would be read into the tree; true when it ended, false when the read
   // stopped.
   bool CheckPart(Kind kind);
-  bool ScanPart();
+  bool ScanPart(bool isList);
   void CheckItem(int token, uint64_t bytes);
 
   JDocument& doc_;
@@ -123,9 +109,7 @@ class Parser {
   uint64_t listsApart_ = 0;
   uint64_t valuesApart_ = 0;
   std::vector<Kind> partKinds_;  // the lists open in the part being checked
-  const size_t depthAbove_;      // kCheckPart: the lists open at the part, its own included
   bool partsScanned_ = true;
-  std::vector<PartExtent> extents_;
 };
 
 }  // namespace zanthor

@@ -1,4 +1,4 @@
-// The quick scan of a part read apart: 64 bytes at a time, byte by byte near backslashes.
+// The quick check of a part read apart: 64 bytes at a time, byte by byte near backslashes.
 #include "export/part_scan.h"
 
 #include <bit>
@@ -8,6 +8,10 @@
 namespace zanthor {
 
 namespace {
+
+bool IsPunctuation(char c) {
+  return c == '{' || c == '}' || c == '[' || c == ']' || c == ':' || c == ',';
+}
 
 #if defined(ZANTHOR_SSE2)
 // Each bit the parity of the bits up to it: 1 from an opening quote on, 0 from its
@@ -31,50 +35,201 @@ uint32_t CountBits(uint64_t x) {
   return static_cast<uint32_t>((x * 0x0101010101010101ull) >> 56);
 }
 
-// The bytes of the 64 from `p` on that equal `c`, one bit each.
+// The 64 bytes from `p` on, one bit each in the masks of the bytes the check tells
+// apart.
 struct Block {
-  __m128i v[4];
+  uint64_t quotes = 0, backslashes = 0, feeds = 0, blanks = 0, opens = 0, closes = 0,
+           separators = 0;
+
   explicit Block(const char* p) {
-    for (int k = 0; k < 4; ++k)
-      v[k] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k));
-  }
-  uint64_t Equal(char c) const {
-    const __m128i b = _mm_set1_epi8(c);
-    uint64_t mask = 0;
+    const __m128i quote = _mm_set1_epi8('"'), backslash = _mm_set1_epi8('\\'),
+                  feed = _mm_set1_epi8('\n'), blank = _mm_set1_epi8(' '), tab = _mm_set1_epi8('\t'),
+                  lower = _mm_set1_epi8(0x20), open = _mm_set1_epi8('{'),
+                  close = _mm_set1_epi8('}'), colon = _mm_set1_epi8(':'),
+                  comma = _mm_set1_epi8(',');
     for (int k = 0; k < 4; ++k) {
-      mask |=
-          static_cast<uint64_t>(static_cast<uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v[k], b))))
-          << (16 * k);
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k));
+      // '[' and ']' are '{' and '}' but for the bit that 0x20 sets.
+      const __m128i folded = _mm_or_si128(v, lower);
+      const __m128i isFeed = _mm_cmpeq_epi8(v, feed);
+      const int shift = 16 * k;
+      quotes |= Bits(_mm_cmpeq_epi8(v, quote)) << shift;
+      backslashes |= Bits(_mm_cmpeq_epi8(v, backslash)) << shift;
+      feeds |= Bits(isFeed) << shift;
+      blanks |=
+          Bits(_mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, blank), _mm_cmpeq_epi8(v, tab)), isFeed))
+          << shift;
+      opens |= Bits(_mm_cmpeq_epi8(folded, open)) << shift;
+      closes |= Bits(_mm_cmpeq_epi8(folded, close)) << shift;
+      separators |= Bits(_mm_or_si128(_mm_cmpeq_epi8(v, colon), _mm_cmpeq_epi8(v, comma))) << shift;
     }
-    return mask;
+  }
+  static uint64_t Bits(__m128i hits) {
+    return static_cast<uint64_t>(static_cast<uint16_t>(_mm_movemask_epi8(hits)));
   }
 };
 #endif
 
+// What the grammar allows next in the innermost object or list.
+enum Expect : uint8_t { kItem, kColon, kValue, kCommaOrCloser };
+
+// The classes of the tokens: each punctuation character, and what begins a quoted
+// string or a bare word, which the plain form takes in the same places.
+enum TokenClass : uint8_t {
+  kOpenBrace,
+  kOpenBracket,
+  kCloseBrace,
+  kCloseBracket,
+  kColonMark,
+  kComma,
+  kText
+};
+constexpr int kTokenClasses = 7;
+
+constexpr TokenClass ClassOf(unsigned char c) {
+  switch (c) {
+    case '{':
+      return kOpenBrace;
+    case '[':
+      return kOpenBracket;
+    case '}':
+      return kCloseBrace;
+    case ']':
+      return kCloseBracket;
+    case ':':
+      return kColonMark;
+    case ',':
+      return kComma;
+    default:
+      return kText;
+  }
+}
+
+struct ClassTable {
+  TokenClass of[256];
+  constexpr ClassTable() : of() {
+    for (int c = 0; c < 256; ++c) of[c] = ClassOf(static_cast<unsigned char>(c));
+  }
+};
+constexpr ClassTable kClasses;
+
+// A token's move, in a state of the check (what it expects, in an object or in a
+// list): the expectation after it, whether it opens or closes a list, or a fault.
+constexpr uint8_t kOpens = 4, kCloses = 8, kFault = 0xFF;
+
+constexpr uint8_t MoveOf(Expect expect, bool inList, TokenClass token) {
+  const bool closer = token == (inList ? kCloseBracket : kCloseBrace);
+  uint8_t move = kFault;
+  switch (expect) {
+    case kCommaOrCloser:
+      if (token == kComma) move = kItem;
+      if (closer) move = kCloses | kCommaOrCloser;
+      return move;
+    case kColon:
+      if (token == kColonMark) move = kValue;
+      return move;
+    case kItem:
+      // A comma before the closer is taken; a member is named by a string or a word.
+      if (closer) return kCloses | kCommaOrCloser;
+      if (!inList) {
+        if (token == kText) move = kColon;
+        return move;
+      }
+      break;  // an element: a value
+    case kValue:
+      break;
+  }
+  if (token == kOpenBrace || token == kOpenBracket) move = kOpens | kItem;
+  if (token == kText) move = kCommaOrCloser;
+  return move;
+}
+
+struct MoveTable {
+  uint8_t move[8][kTokenClasses];  // by expectation, plus 4 in a list
+  constexpr MoveTable() : move() {
+    for (int state = 0; state < 8; ++state) {
+      for (int token = 0; token < kTokenClasses; ++token) {
+        move[state][token] =
+            MoveOf(static_cast<Expect>(state & 3), state >= 4, static_cast<TokenClass>(token));
+      }
+    }
+  }
+};
+constexpr MoveTable kMoves;
+
 }  // namespace
 
+bool PartScan::Take(char token) {
+  const TokenClass kind = kClasses.of[static_cast<unsigned char>(token)];
+  const uint8_t move = kMoves.move[expect_ | (lists_ & 1) << 2][kind];
+  if (move == kFault) return false;
+  if ((move & kOpens) != 0) {
+    if (depth_ >= 63) return false;
+    lists_ = lists_ << 1 | (kind == kOpenBracket ? 1 : 0);
+    ++depth_;
+    ++listsInside_;
+  } else if ((move & kCloses) != 0) {
+    lists_ >>= 1;
+    ended_ = --depth_ == 0;
+  }
+  expect_ = move & 3;
+  return true;
+}
+
+// One byte after the other, for the bytes near a backslash and the last few of a
+// buffer.
 PartScan::Step PartScan::ScanBytes(const char* from, const char* to, const char*& at) {
   for (const char* p = from; p < to; ++p) {
     const char c = *p;
-    if (escaped_) {
-      escaped_ = false;
-      lines_ += c == '\n';
-    } else if (c == '\\') {
-      escaped_ = true;
-    } else if (inString_) {
-      if (c == '"') inString_ = false;
-      if (c == '\n') return Step::kNotPlain;
-    } else if (c == '"') {
-      inString_ = true;
-    } else if (c == '{' || c == '[') {
-      ++depth_;
-    } else if (c == '}' || c == ']') {
-      if (--depth_ == 0) {
-        at = p + 1;
-        return Step::kEnded;
+    if (inString_) {
+      if (escaped_) {
+        // A backslash makes the next byte literal, a line feed too.
+        escaped_ = false;
+        ++text_;
+        lines_ += c == '\n';
+      } else if (c == '"') {
+        inString_ = false;
+      } else if (c == '\\') {
+        escaped_ = true;
+      } else if (c == '\n') {
+        return Step::kNotPlain;
+      } else {
+        ++text_;
       }
-    } else if (c == '\n') {
-      ++lines_;
+      continue;
+    }
+    if (inWord_) {
+      // A bare word ends at a blank or at one of "]}:,"; it reads on through the rest.
+      if (c == '{' || c == '[' || c == '"' || c == '\\') return Step::kNotPlain;
+      if (c != ' ' && c != '\t' && c != '\n' && c != ']' && c != '}' && c != ':' && c != ',') {
+        ++text_;
+        continue;
+      }
+      inWord_ = false;
+    }
+    switch (c) {
+      case ' ':
+      case '\t':
+        break;
+      case '\n':
+        ++lines_;
+        break;
+      case '\\':
+        return Step::kNotPlain;
+      case '"':
+        if (!Take(c)) return Step::kNotPlain;
+        inString_ = true;
+        break;
+      default:
+        if (!Take(c)) return Step::kNotPlain;
+        if (ended_) {
+          at = p + 1;
+          return Step::kEnded;
+        }
+        if (!IsPunctuation(c)) {
+          inWord_ = true;
+          ++text_;
+        }
     }
   }
   at = to;
@@ -89,7 +244,7 @@ PartScan::Step PartScan::Scan(std::string_view bytes, size_t& used) {
 #if defined(ZANTHOR_SSE2)
   for (; end - p >= 64; p += 64) {
     const Block block(p);
-    if (escaped_ || block.Equal('\\') != 0) {
+    if (escaped_ || block.backslashes != 0) {
       Step step = ScanBytes(p, p + 64, at);
       if (step != Step::kGoOn) {
         used = static_cast<size_t>(at - start);
@@ -97,31 +252,33 @@ PartScan::Step PartScan::Scan(std::string_view bytes, size_t& used) {
       }
       continue;
     }
-    uint64_t strings = PrefixXor(block.Equal('"'));
-    if (inString_) strings = ~strings;
-    const uint64_t feeds = block.Equal('\n');
-    const uint64_t opens = (block.Equal('{') | block.Equal('[')) & ~strings;
-    const uint64_t closes = (block.Equal('}') | block.Equal(']')) & ~strings;
+    // The bytes from each opening quote up to its closing one, and the bytes of bare
+    // words: whatever is not in a string, blank, punctuation or a closing quote.
+    const uint64_t strings = PrefixXor(block.quotes) ^ (inString_ ? ~uint64_t{0} : 0);
+    const uint64_t punctuation = (block.opens | block.closes | block.separators) & ~strings;
+    const uint64_t words = ~(strings | block.blanks | punctuation | block.quotes);
+    const uint64_t afterWord = words << 1 | (inWord_ ? 1 : 0);
+    // A bare word reads on through '{', '[' and '"', which the plain form never has.
+    const uint64_t unplain = (afterWord & (block.opens | block.quotes)) | (block.feeds & strings);
     uint64_t within = ~uint64_t{0};  // the bytes of the block that are the part's
-    if (depth_ <= CountBits(closes)) {
-      for (uint64_t brackets = opens | closes; brackets != 0; brackets &= brackets - 1) {
-        const int i = std::countr_zero(brackets);
-        if ((opens >> i & 1) != 0) {
-          ++depth_;
-        } else if (--depth_ == 0) {
-          within = i == 63 ? ~uint64_t{0} : (uint64_t{2} << i) - 1;
-          if ((feeds & strings & within) != 0) return Step::kNotPlain;
-          lines_ += CountBits(feeds & within);
-          used = static_cast<size_t>(p - start) + static_cast<size_t>(i) + 1;
-          return Step::kEnded;
-        }
+    for (uint64_t tokens = punctuation | (block.quotes & strings) | (words & ~afterWord);
+         tokens != 0; tokens &= tokens - 1) {
+      const int i = std::countr_zero(tokens);
+      if (!Take(p[i])) return Step::kNotPlain;
+      if (ended_) {
+        within = i == 63 ? ~uint64_t{0} : (uint64_t{2} << i) - 1;
+        break;
       }
-    } else {
-      depth_ = depth_ + CountBits(opens) - CountBits(closes);
     }
-    if ((feeds & strings) != 0) return Step::kNotPlain;
-    lines_ += CountBits(feeds);
+    if ((unplain & within) != 0) return Step::kNotPlain;
+    lines_ += CountBits(block.feeds & within);
+    text_ += CountBits(((strings & ~block.quotes) | words) & within);
+    if (ended_) {
+      used = static_cast<size_t>(p - start) + static_cast<size_t>(std::countr_one(within));
+      return Step::kEnded;
+    }
     inString_ = (strings >> 63) != 0;
+    inWord_ = (words >> 63) != 0;
   }
 #endif
   Step step = ScanBytes(p, end, at);

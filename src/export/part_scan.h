@@ -1,4 +1,5 @@
-// Finding where a part of the export read apart ends, quickly, by its brackets and quotes alone.
+// A part of the export read apart, checked quickly by its bytes: where it ends, and whether it is
+// well formed.
 #pragma once
 
 #include <cstddef>
@@ -7,29 +8,46 @@
 
 namespace zanthor {
 
-// The scan of one part (a level's object, a database's list), from right after its
-// opening bracket, one buffer of
-// the export after the other. It follows brackets and quoted strings and nothing
-// else, so it finds the end a full read finds only when the part is well formed;
-// the part is then checked in full, and a different end or any fault sends the
-// export back to the read that checks each part in its place.
+// The check of one part (a level's object, a database's list) by the first read, from
+// right after its opening bracket, one buffer of the export after the other, 64 bytes
+// at a time where it can. It takes the part as well formed only in the plain form the
+// kit writes: names and values quoted or bare, a comma before a closer allowed,
+// escapes only inside quoted strings, at most 63 lists deep. Anything else, a fault
+// or a rarer form, makes it give up, and the part is left to the read that checks
+// each part token by token in its place. What it takes, that read takes too, with the
+// same lines and lists.
 class PartScan {
  public:
   enum class Step { kGoOn, kEnded, kNotPlain };
 
-  // Scans `bytes`, the next ones of the export. kEnded: the object's closing brace is
-  // the last of the first `used` bytes; kNotPlain: a line feed in a string, which only
-  // the full read can judge.
+  // `isList`: the part is a list (its opening bracket "["), not an object.
+  explicit PartScan(bool isList) : lists_(isList ? 1 : 0) {}
+
+  // Checks `bytes`, the next ones of the export. kEnded: the part's closing bracket is
+  // the last of the first `used` bytes; kNotPlain: the check gives up.
   Step Scan(std::string_view bytes, size_t& used);
-  uint32_t lines() const { return lines_; }  // line feeds scanned
+  uint32_t lines() const { return lines_; }        // line feeds checked
+  uint64_t lists() const { return listsInside_; }  // objects and lists inside the part
+  // The bytes of its quoted strings and bare words, names included: never fewer than
+  // those of its values.
+  uint64_t textBytes() const { return text_; }
 
  private:
   Step ScanBytes(const char* from, const char* to, const char*& at);
+  // The next token: a punctuation character, '"' for a quoted string, any other
+  // character for a bare word it begins. False when the plain form does not allow it.
+  bool Take(char token);
 
-  uint64_t depth_ = 1;
+  uint64_t lists_;  // one bit per list open, the innermost lowest: 1 for a list
+  uint32_t depth_ = 1;
+  uint8_t expect_ = 0;  // what the grammar allows next (an item at first)
+  bool ended_ = false;
   bool inString_ = false;
-  bool escaped_ = false;  // the byte before was a backslash that makes this one literal
+  bool escaped_ = false;  // the byte before was a backslash in a string
+  bool inWord_ = false;   // the byte before was part of a bare word
   uint32_t lines_ = 0;
+  uint64_t listsInside_ = 0;
+  uint64_t text_ = 0;
 };
 
 }  // namespace zanthor

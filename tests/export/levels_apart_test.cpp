@@ -77,8 +77,8 @@ std::string Read(Parse&& parse) {
   }
 }
 
-// `threads` 1: each part checked in its place; more: the parts found by their
-// brackets and checked side by side.
+// `threads` 1: each part checked token by token in its place; more: each checked
+// quickly by its bytes first.
 std::string ReadText(std::string_view text, Parts parts, unsigned threads = 1) {
   return Read([&](JDocument& doc) { return doc.ParseText(text, parts, threads); });
 }
