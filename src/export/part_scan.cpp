@@ -36,10 +36,10 @@ uint32_t CountBits(uint64_t x) {
 }
 
 // The 64 bytes from `p` on, one bit each in the masks of the bytes the check tells
-// apart.
+// apart, and whether any is a backslash.
 struct Block {
-  uint64_t quotes = 0, backslashes = 0, feeds = 0, blanks = 0, opens = 0, closes = 0,
-           separators = 0;
+  uint64_t quotes = 0, feeds = 0, blanks = 0, punctuation = 0;
+  bool anyBackslash = false;
 
   explicit Block(const char* p) {
     const __m128i quote = _mm_set1_epi8('"'), backslash = _mm_set1_epi8('\\'),
@@ -47,6 +47,7 @@ struct Block {
                   lower = _mm_set1_epi8(0x20), open = _mm_set1_epi8('{'),
                   close = _mm_set1_epi8('}'), colon = _mm_set1_epi8(':'),
                   comma = _mm_set1_epi8(',');
+    __m128i backslashes = _mm_setzero_si128();
     for (int k = 0; k < 4; ++k) {
       const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k));
       // '[' and ']' are '{' and '}' but for the bit that 0x20 sets.
@@ -54,15 +55,17 @@ struct Block {
       const __m128i isFeed = _mm_cmpeq_epi8(v, feed);
       const int shift = 16 * k;
       quotes |= Bits(_mm_cmpeq_epi8(v, quote)) << shift;
-      backslashes |= Bits(_mm_cmpeq_epi8(v, backslash)) << shift;
       feeds |= Bits(isFeed) << shift;
       blanks |=
           Bits(_mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, blank), _mm_cmpeq_epi8(v, tab)), isFeed))
           << shift;
-      opens |= Bits(_mm_cmpeq_epi8(folded, open)) << shift;
-      closes |= Bits(_mm_cmpeq_epi8(folded, close)) << shift;
-      separators |= Bits(_mm_or_si128(_mm_cmpeq_epi8(v, colon), _mm_cmpeq_epi8(v, comma))) << shift;
+      punctuation |= Bits(_mm_or_si128(
+                         _mm_or_si128(_mm_cmpeq_epi8(folded, open), _mm_cmpeq_epi8(folded, close)),
+                         _mm_or_si128(_mm_cmpeq_epi8(v, colon), _mm_cmpeq_epi8(v, comma))))
+                     << shift;
+      backslashes = _mm_or_si128(backslashes, _mm_cmpeq_epi8(v, backslash));
     }
+    anyBackslash = _mm_movemask_epi8(backslashes) != 0;
   }
   static uint64_t Bits(__m128i hits) {
     return static_cast<uint64_t>(static_cast<uint16_t>(_mm_movemask_epi8(hits)));
@@ -159,20 +162,21 @@ constexpr MoveTable kMoves;
 
 }  // namespace
 
-bool PartScan::Take(char token) {
+// Inlined into the loops, on a copy of the grammar they keep in registers.
+[[gnu::always_inline]] inline bool PartScan::Grammar::Take(char token) {
   const TokenClass kind = kClasses.of[static_cast<unsigned char>(token)];
-  const uint8_t move = kMoves.move[expect_ | (lists_ & 1) << 2][kind];
+  const uint8_t move = kMoves.move[expect | (lists & 1) << 2][kind];
   if (move == kFault) return false;
   if ((move & kOpens) != 0) {
-    if (depth_ >= 63) return false;
-    lists_ = lists_ << 1 | (kind == kOpenBracket ? 1 : 0);
-    ++depth_;
-    ++listsInside_;
+    if (depth >= 63) return false;
+    lists = lists << 1 | (kind == kOpenBracket ? 1 : 0);
+    ++depth;
+    ++inside;
   } else if ((move & kCloses) != 0) {
-    lists_ >>= 1;
-    ended_ = --depth_ == 0;
+    lists >>= 1;
+    ended = --depth == 0;
   }
-  expect_ = move & 3;
+  expect = move & 3;
   return true;
 }
 
@@ -185,7 +189,6 @@ PartScan::Step PartScan::ScanBytes(const char* from, const char* to, const char*
       if (escaped_) {
         // A backslash makes the next byte literal, a line feed too.
         escaped_ = false;
-        ++text_;
         lines_ += c == '\n';
       } else if (c == '"') {
         inString_ = false;
@@ -193,18 +196,16 @@ PartScan::Step PartScan::ScanBytes(const char* from, const char* to, const char*
         escaped_ = true;
       } else if (c == '\n') {
         return Step::kNotPlain;
-      } else {
-        ++text_;
       }
       continue;
     }
     if (inWord_) {
-      // A bare word ends at a blank or at one of "]}:,"; it reads on through the rest.
-      if (c == '{' || c == '[' || c == '"' || c == '\\') return Step::kNotPlain;
-      if (c != ' ' && c != '\t' && c != '\n' && c != ']' && c != '}' && c != ':' && c != ',') {
-        ++text_;
-        continue;
-      }
+      // A bare word ends at a blank or at one of "]}:,", and reads on through the rest
+      // but for a backslash, which makes the next byte part of it. The plain form has
+      // none, nor '{', '[' or '"' right after a word, which end it here and are then a
+      // fault of the grammar.
+      if (c == '\\') return Step::kNotPlain;
+      if (c != ' ' && c != '\t' && c != '\n' && !IsPunctuation(c) && c != '"') continue;
       inWord_ = false;
     }
     switch (c) {
@@ -217,19 +218,16 @@ PartScan::Step PartScan::ScanBytes(const char* from, const char* to, const char*
       case '\\':
         return Step::kNotPlain;
       case '"':
-        if (!Take(c)) return Step::kNotPlain;
+        if (!grammar_.Take(c)) return Step::kNotPlain;
         inString_ = true;
         break;
       default:
-        if (!Take(c)) return Step::kNotPlain;
-        if (ended_) {
+        if (!grammar_.Take(c)) return Step::kNotPlain;
+        if (grammar_.ended) {
           at = p + 1;
           return Step::kEnded;
         }
-        if (!IsPunctuation(c)) {
-          inWord_ = true;
-          ++text_;
-        }
+        inWord_ = !IsPunctuation(c);
     }
   }
   at = to;
@@ -244,7 +242,7 @@ PartScan::Step PartScan::Scan(std::string_view bytes, size_t& used) {
 #if defined(ZANTHOR_SSE2)
   for (; end - p >= 64; p += 64) {
     const Block block(p);
-    if (escaped_ || block.backslashes != 0) {
+    if (escaped_ || block.anyBackslash) {
       Step step = ScanBytes(p, p + 64, at);
       if (step != Step::kGoOn) {
         used = static_cast<size_t>(at - start);
@@ -253,27 +251,28 @@ PartScan::Step PartScan::Scan(std::string_view bytes, size_t& used) {
       continue;
     }
     // The bytes from each opening quote up to its closing one, and the bytes of bare
-    // words: whatever is not in a string, blank, punctuation or a closing quote.
+    // words: whatever is not in a string, blank, punctuation or a closing quote. A bare
+    // word runs on through '{', '[' and '"', but the plain form never has one there:
+    // taken as the next token, it is a fault of the grammar.
     const uint64_t strings = PrefixXor(block.quotes) ^ (inString_ ? ~uint64_t{0} : 0);
-    const uint64_t punctuation = (block.opens | block.closes | block.separators) & ~strings;
+    const uint64_t punctuation = block.punctuation & ~strings;
     const uint64_t words = ~(strings | block.blanks | punctuation | block.quotes);
     const uint64_t afterWord = words << 1 | (inWord_ ? 1 : 0);
-    // A bare word reads on through '{', '[' and '"', which the plain form never has.
-    const uint64_t unplain = (afterWord & (block.opens | block.quotes)) | (block.feeds & strings);
     uint64_t within = ~uint64_t{0};  // the bytes of the block that are the part's
+    Grammar grammar = grammar_;
     for (uint64_t tokens = punctuation | (block.quotes & strings) | (words & ~afterWord);
          tokens != 0; tokens &= tokens - 1) {
       const int i = std::countr_zero(tokens);
-      if (!Take(p[i])) return Step::kNotPlain;
-      if (ended_) {
+      if (!grammar.Take(p[i])) return Step::kNotPlain;
+      if (grammar.ended) {
         within = i == 63 ? ~uint64_t{0} : (uint64_t{2} << i) - 1;
         break;
       }
     }
-    if ((unplain & within) != 0) return Step::kNotPlain;
+    grammar_ = grammar;
+    if ((block.feeds & strings & within) != 0) return Step::kNotPlain;
     lines_ += CountBits(block.feeds & within);
-    text_ += CountBits(((strings & ~block.quotes) | words) & within);
-    if (ended_) {
+    if (grammar.ended) {
       used = static_cast<size_t>(p - start) + static_cast<size_t>(std::countr_one(within));
       return Step::kEnded;
     }

@@ -21,33 +21,34 @@ class PartScan {
   enum class Step { kGoOn, kEnded, kNotPlain };
 
   // `isList`: the part is a list (its opening bracket "["), not an object.
-  explicit PartScan(bool isList) : lists_(isList ? 1 : 0) {}
+  explicit PartScan(bool isList) { grammar_.lists = isList ? 1 : 0; }
 
   // Checks `bytes`, the next ones of the export. kEnded: the part's closing bracket is
   // the last of the first `used` bytes; kNotPlain: the check gives up.
   Step Scan(std::string_view bytes, size_t& used);
-  uint32_t lines() const { return lines_; }        // line feeds checked
-  uint64_t lists() const { return listsInside_; }  // objects and lists inside the part
-  // The bytes of its quoted strings and bare words, names included: never fewer than
-  // those of its values.
-  uint64_t textBytes() const { return text_; }
+  uint32_t lines() const { return lines_; }           // line feeds checked
+  uint64_t lists() const { return grammar_.inside; }  // objects and lists inside the part
 
  private:
-  Step ScanBytes(const char* from, const char* to, const char*& at);
-  // The next token: a punctuation character, '"' for a quoted string, any other
-  // character for a bare word it begins. False when the plain form does not allow it.
-  bool Take(char token);
+  // Where the part's tokens stand in its grammar.
+  struct Grammar {
+    uint64_t lists = 0;  // one bit per list open, the innermost lowest: 1 for a list
+    uint32_t depth = 1;
+    uint8_t expect = 0;  // what the grammar allows next (an item at first)
+    bool ended = false;
+    uint64_t inside = 0;  // objects and lists opened inside the part
+    // The next token: a punctuation character, '"' for a quoted string, any other
+    // character for a bare word it begins. False when the plain form does not allow it.
+    bool Take(char token);
+  };
 
-  uint64_t lists_;  // one bit per list open, the innermost lowest: 1 for a list
-  uint32_t depth_ = 1;
-  uint8_t expect_ = 0;  // what the grammar allows next (an item at first)
-  bool ended_ = false;
+  Step ScanBytes(const char* from, const char* to, const char*& at);
+
+  Grammar grammar_;
   bool inString_ = false;
   bool escaped_ = false;  // the byte before was a backslash in a string
   bool inWord_ = false;   // the byte before was part of a bare word
   uint32_t lines_ = 0;
-  uint64_t listsInside_ = 0;
-  uint64_t text_ = 0;
 };
 
 }  // namespace zanthor
