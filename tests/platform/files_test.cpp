@@ -92,7 +92,8 @@ TEST(OutputFileTest, TheOldFileStaysUntilTheNewOneIsClosed) {
   folder.Write("a.txt", "old");
   OutputFile file;
   ASSERT_TRUE(file.Create(folder.prefix() + "a.txt", OutputFile::Mode::kRaw));
-  file.WriteFlush("new");
+  file.Write("new");
+  file.Flush();
   EXPECT_EQ(folder.Read("a.txt"), "old");
   // The new bytes are in a file of their own in the same folder.
   const std::vector<std::string> writing = Names(folder);
