@@ -207,10 +207,11 @@ class KeptLevel {
 
 // Levels converted at once: the one whose turn it is and those ahead of it. Each holds
 // its tree while it is converted, so when a level's part of the export is large
-// (`largest` bytes) they are converted one by one.
+// (`largest` bytes) they are converted one by one. Six at once are about as fast as
+// eight, with less memory and CPU time; four are slower.
 unsigned LevelsAtOnce(unsigned threads, uint64_t largest) {
   constexpr uint64_t kLargestAhead = uint64_t{32} << 20;
-  constexpr unsigned kMostAtOnce = 4;
+  constexpr unsigned kMostAtOnce = 6;
   if (largest > kLargestAhead) return 1;
   unsigned most = threads > 0 ? threads : std::thread::hardware_concurrency();
   return std::clamp(most, 1u, kMostAtOnce);
