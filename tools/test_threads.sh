@@ -27,7 +27,7 @@ cmake --build "$tsan" -j "$jobs" --target zanthor zanthor_tests >"$tsan/build.lo
 }
 export TSAN_OPTIONS="halt_on_error=1 exitcode=66"
 "$tsan/zanthor_tests" --gtest_brief=1 \
-  --gtest_filter='LevelsApartTest.*:ReferenceParseTest.*:JDocumentTest.*:LevelFileTest.*:SampleTest.*:CommandLineTest.Quiet*'
+  --gtest_filter='LevelsApartTest.*:ReferenceParseTest.*:JDocumentTest.*:LevelFileTest.*:SampleTest.*:CommandLineTest.Quiet*:RunInOrderTest.*:AheadFilesTest.*:Ahead*Test.*'
 
 # A design of 5 generated levels (about 28 MB): more levels than are converted at once.
 c++ -std=c++20 -O2 -o "$tsan/generate_design" bench/generate_design.cpp

@@ -19,6 +19,10 @@ struct DesignFolder {
   std::string buildTime;
   // The run's record of files not written whole; none in a test that needs none.
   OutputFailures* failures = nullptr;
+  // Set for a pass converted ahead of its turn: its files are created ahead, as these
+  // files, and take their names in its turn. A file that cannot be created so is no
+  // failure of the run: the pass is converted again in its turn.
+  AheadFiles* ahead = nullptr;
 
   std::string PathOf(std::string_view fileName) const { return PathInFolder(path, fileName); }
 
@@ -26,6 +30,7 @@ struct DesignFolder {
   // name once it is closed (OutputFile). A file that cannot be created, and one whose
   // writes fail later, count among the run's failures.
   bool Create(OutputFile& file, std::string_view fileName, OutputFile::Mode mode) const {
+    if (ahead != nullptr) return file.CreateAhead(PathOf(fileName), mode, *ahead, fileName);
     if (file.Create(PathOf(fileName), mode, failures, fileName)) return true;
     if (failures) failures->CannotCreate();
     return false;

@@ -14,7 +14,8 @@ namespace {
 
 // ZANTHOR_THREADS=N runs the conversion on at most N threads (1: everything on this
 // one). Unset, or anything but a positive number, leaves the choice to the program:
-// one thread when the process's memory is bounded, else as many as pay.
+// one thread when the process's memory or the size of its files is bounded, else as
+// many as pay.
 unsigned ThreadsToRunOn() {
   unsigned threads = 0;
   if (const char* value = std::getenv("ZANTHOR_THREADS")) {
@@ -26,7 +27,7 @@ unsigned ThreadsToRunOn() {
       threads = threads * 10 + static_cast<unsigned>(c - '0');
     }
   }
-  if (threads == 0 && zanthor::MemoryIsBounded()) return 1;
+  if (threads == 0 && (zanthor::MemoryIsBounded() || zanthor::FileSizeIsBounded())) return 1;
   return threads;
 }
 

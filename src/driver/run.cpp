@@ -2,6 +2,7 @@
 #include "driver/run.h"
 
 #include <algorithm>
+#include <iterator>
 #include <memory>
 #include <new>
 #include <string_view>
@@ -14,6 +15,7 @@
 #include "databases/classes.h"
 #include "databases/global_data.h"
 #include "databases/items.h"
+#include "databases/kept_pass.h"
 #include "databases/monsters.h"
 #include "databases/spells.h"
 #include "driver/conversion.h"
@@ -24,6 +26,7 @@
 #include "platform/files.h"
 #include "platform/folder.h"
 #include "platform/message_box.h"
+#include "platform/threads.h"
 #include "preview/design_preview.h"
 
 namespace zanthor {
@@ -111,9 +114,10 @@ void WalkList(JReader& cursor, std::string_view key) {
 }
 
 // Converts the database `cursor` stands in, with convert(cursor): in a tree of its own
-// when it was read apart, which goes when the pass is done.
+// when it was read apart, which goes when the pass is done. The reports of that tree's
+// cursor go to `sink` when given.
 template <typename Convert>
-void ConvertDatabase(const JReader& cursor, Convert&& convert) {
+void ConvertDatabase(const JReader& cursor, ReportSink* sink, Convert&& convert) {
   const ExportPart* part = cursor.document().PartOf(cursor.currentNode());
   if (part == nullptr) {
     JReader in(cursor);
@@ -122,9 +126,76 @@ void ConvertDatabase(const JReader& cursor, Convert&& convert) {
   }
   std::unique_ptr<JDocument> tree = cursor.document().ReadPart(*part);
   JReader in(*tree);
+  if (sink != nullptr) in.ReportTo(*sink);
   in.NextElement(Missing::kQuiet);
   in.EnterElementList();
   convert(in);
+}
+
+// The databases, in their order: each is a list of the export's that its pass reads.
+enum class Database { kMonsters, kSpells, kItems };
+constexpr std::pair<Database, std::string_view> kDatabases[] = {
+    {Database::kMonsters, "monsters"}, {Database::kSpells, "spells"}, {Database::kItems, "items"}};
+
+// Converts the database `which`, the export's list under `exportCursor`, into
+// `folder` with `console`; the items fill `items`. The cursors' reports go to `sink`
+// when given.
+void ConvertOneDatabase(size_t which, const JReader& exportCursor, const DesignFolder& folder,
+                        Console& console, ReportSink* sink, ItemTable& items) {
+  const Database database = kDatabases[which].first;
+  JReader cursor(exportCursor);
+  if (sink != nullptr) cursor.ReportTo(*sink);
+  cursor.EnterList(kDatabases[which].second, Missing::kReport);
+  ConvertDatabase(cursor, sink, [&](JReader& in) {
+    switch (database) {
+      case Database::kMonsters:
+        ConvertMonsters(folder, console, in);
+        break;
+      case Database::kSpells:
+        ConvertSpells(folder, console, in);
+        break;
+      case Database::kItems:
+        ConvertItems(folder, console, in, items);
+        break;
+    }
+  });
+  cursor.Leave();  // after a missing section this is what ends the run
+}
+
+// A database converted ahead of its turn (KeptPass), and the item table it fills.
+struct KeptDatabase {
+  KeptDatabase(const Console& console, const DesignFolder& folder) : pass(console, folder) {}
+  ItemTable items;
+  KeptPass pass;
+};
+
+// Monsters, spells and items, side by side (they share nothing: only the items fill a
+// table, which the levels read) and handed over in their order, as the levels are.
+void ConvertDatabases(Conversion& conversion, const JReader& exportCursor, unsigned threads) {
+  const DesignFolder& folder = conversion.folder;
+  Console& console = conversion.console;
+  OutputFile* errorLog = exportCursor.document().errorLog();
+  const unsigned atOnce = threads == 1 ? 1 : static_cast<unsigned>(std::size(kDatabases));
+  RunInOrder<std::unique_ptr<KeptDatabase>>(
+      std::size(kDatabases), atOnce,
+      [&](size_t i, bool inTurn) -> std::unique_ptr<KeptDatabase> {
+        if (inTurn) {
+          ConvertOneDatabase(i, exportCursor, folder, console, nullptr, conversion.itemTable);
+          return nullptr;
+        }
+        auto kept = std::make_unique<KeptDatabase>(console, folder);
+        kept->pass.Run([&](const DesignFolder& aheadFolder, Console& keptConsole) {
+          ConvertOneDatabase(i, exportCursor, aheadFolder, keptConsole, &kept->pass, kept->items);
+        });
+        return kept;
+      },
+      [&](size_t, std::unique_ptr<KeptDatabase> kept) {
+        if (kept == nullptr) return true;  // converted in its turn
+        if (kept->pass.redo()) return false;
+        conversion.itemTable = std::move(kept->items);  // empty but for the items
+        kept->pass.HandOver(console, errorLog, folder.failures);
+        return true;
+      });
 }
 
 // Steps 9 to 16: the conversion passes, in their fixed order.
@@ -144,23 +215,9 @@ void ConvertExport(Conversion& conversion, JDocument& document, unsigned threads
   JReader sounds(document);
   WalkList(sounds, "sounds");
 
+  ConvertDatabases(conversion, exportCursor, threads);
   const DesignFolder& folder = conversion.folder;
   Console& console = conversion.console;
-  JReader monsters(exportCursor);
-  monsters.EnterList("monsters", Missing::kReport);
-  ConvertDatabase(monsters, [&](JReader& in) { ConvertMonsters(folder, console, in); });
-  monsters.Leave();  // after a missing section this is what ends the run
-
-  JReader spells(exportCursor);
-  spells.EnterList("spells", Missing::kReport);
-  ConvertDatabase(spells, [&](JReader& in) { ConvertSpells(folder, console, in); });
-  spells.Leave();
-
-  JReader items(exportCursor);
-  items.EnterList("items", Missing::kReport);
-  ConvertDatabase(items,
-                  [&](JReader& in) { ConvertItems(folder, console, in, conversion.itemTable); });
-  items.Leave();
 
   JReader levels(exportCursor);
   JReader global(exportCursor);

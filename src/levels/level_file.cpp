@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "base/fatal_error.h"
+#include "databases/kept_pass.h"
 #include "design/design_keys.h"
 #include "design/writer.h"
 #include "events/event.h"
@@ -166,10 +167,12 @@ std::unique_ptr<JDocument> ReadApart(JReader& cursor) {
   return tree;
 }
 
-// Converts the level `element` stands on in its turn, straight into its file.
-void ConvertInTurn(const LevelRun& run, const JReader& element) {
+// Converts the level `element` stands on into its file; the cursors' reports go to
+// `sink` when given.
+void ConvertElement(const LevelRun& run, const JReader& element, ReportSink* sink) {
   JReader level(element);
   std::unique_ptr<JDocument> tree = ReadApart(level);
+  if (sink != nullptr) level.ReportTo(*sink);
   level.EnterElement();
   int32_t id = level.GetInt("id", Missing::kQuiet);
   OutputFile file;
@@ -177,139 +180,41 @@ void ConvertInTurn(const LevelRun& run, const JReader& element) {
   WriteLevelFile(run, level, id, file);
 }
 
-bool IsOutOfMemory(const std::exception_ptr& error) {
-  try {
-    std::rethrow_exception(error);
-  } catch (const std::bad_alloc&) {
-    return true;
-  } catch (...) {
-    return false;
-  }
-}
-
-// A level converted ahead of its turn, on a thread of its own: what it prints, logs
-// and writes is kept, in the order it comes, with the entries of its level table and
-// the error that ended it. In its turn it is printed, logged and written as a level
-// converted in its turn would have been. A level that ran out of memory keeps
-// nothing: it is converted again in its turn.
-class KeptLevel final : public ReportSink, public FlushKeeper, public Console::ReportTaker {
+// A level converted ahead of its turn, on a thread of its own (KeptPass), with the
+// entries of its level table.
+class KeptLevel {
  public:
   // Converts the level `element` stands on.
-  KeptLevel(const LevelRun& run, const JReader& element) {
-    if (run.console.quiet()) console_.SendReportsTo(this);
-    try {
-      JReader level(element);
-      std::unique_ptr<JDocument> tree = ReadApart(level);
-      level.ReportTo(*this);
-      level.EnterElement();
-      int32_t id = level.GetInt("id", Missing::kQuiet);
-      fileName_ = LevelFileName(id);
-      OutputFile file;
-      file.KeepInMemory(*this, OutputFile::Mode::kRaw);
-      WriteLevelFile(LevelRun{run.folder, console_, run.artMap, run.items, table_, 1}, level, id,
-                     file);
-      console_.Flush();
-    } catch (...) {
-      Fail(std::current_exception());
-      try {
-        console_.Flush();
-      } catch (const std::bad_alloc&) {
-        Fail(std::current_exception());
-      }
-    }
+  KeptLevel(const LevelRun& run, const JReader& element) : pass_(run.console, run.folder) {
+    pass_.Run([&](const DesignFolder& folder, Console& console) {
+      ConvertElement(LevelRun{folder, console, run.artMap, run.items, table_, 1}, element, &pass_);
+    });
   }
 
-  bool lost() const { return lost_; }
+  bool redo() const { return pass_.redo(); }
 
-  // The level's turn: its file is made and what it kept is passed on.
+  // The level's turn: what it printed and logged is passed on and its file takes its
+  // name.
   void HandOver(const LevelRun& run, OutputFile* errorLog) {
-    if (fileName_.empty()) std::rethrow_exception(error_);  // no level object: no file
-    OutputFile file;
-    OpenDesignFile(run.folder, file, fileName_);
-    for (Piece& piece : pieces_) {
-      run.console.Write(piece.printed);
-      if (!piece.logged) {
-        file.WriteFlush(piece.bytes);
-      } else if (run.console.quiet()) {
-        run.console.Report({piece.bytes});  // its taker logs it, as every report of a quiet run
-      } else if (errorLog != nullptr && errorLog->IsOpen()) {
-        errorLog->Write(piece.bytes);
-      }
-    }
-    run.console.Write(printed_);
-    file.Close();
     for (LevelTableEntry& entry : table_) run.levelTable.push_back(std::move(entry));
-    if (error_) std::rethrow_exception(error_);
-  }
-
-  // A report of the reader, printed and logged as the document would.
-  void Report(std::string_view message, std::string_view lineReport) override {
-    if (!console_.quiet()) {
-      console_.Write(message);
-      console_.Put('\n');
-      console_.Write(lineReport);
-    }
-    std::string logged(message);
-    logged += '\n';
-    logged.append(lineReport);
-    Keep(true, logged);
-  }
-  // On a quiet run (--quiet), the art map's reports, which are not printed, are kept
-  // for the log in their place among the reader's.
-  void Take(std::string_view report) override { Keep(true, report); }
-  // A flush of the level's file, which may come from the file's destructor, so
-  // running out of memory here is only recorded.
-  void Keep(std::string_view bytes) override {
-    try {
-      Keep(false, bytes);
-    } catch (const std::bad_alloc&) {
-      Fail(std::current_exception());
-    }
+    pass_.HandOver(run.console, errorLog, run.folder.failures);
   }
 
  private:
-  struct Piece {
-    std::string printed;  // console text that came before it
-    bool logged;          // a line of the error log, or bytes of the level file
-    std::string bytes;
-  };
-
-  void Keep(bool logged, std::string_view bytes) {
-    if (lost_) return;
-    console_.Flush();
-    pieces_.push_back(Piece{std::move(printed_), logged, std::string(bytes)});
-    printed_.clear();
-  }
-  // The error that ends the level's conversion; running out of memory loses it all.
-  void Fail(std::exception_ptr error) {
-    if (lost_ || error_) return;
-    if (IsOutOfMemory(error)) {
-      lost_ = true;
-      std::vector<Piece>().swap(pieces_);
-      std::string().swap(printed_);
-      LevelTable().swap(table_);
-      return;
-    }
-    error_ = std::move(error);
-  }
-
-  std::string fileName_;  // empty when the element is no level object
-  std::string printed_;   // the level's console text not yet kept in a piece
-  Console console_{&printed_};
   LevelTable table_;
-  std::vector<Piece> pieces_;
-  std::exception_ptr error_;
-  bool lost_ = false;
+  KeptPass pass_;
 };
 
-// Levels converted at once: the one whose turn it is and those ahead of it. A level
-// ahead keeps its tree and all it writes, so when a level's part of the export is
-// large (`largest` bytes) they are converted one by one, each straight into its file.
+// Levels converted at once: the one whose turn it is and those ahead of it. Each holds
+// its tree while it is converted, so when a level's part of the export is large
+// (`largest` bytes) they are converted one by one. Six at once are about as fast as
+// eight, with less memory and CPU time; four are slower.
 unsigned LevelsAtOnce(unsigned threads, uint64_t largest) {
   constexpr uint64_t kLargestAhead = uint64_t{32} << 20;
+  constexpr unsigned kMostAtOnce = 6;
   if (largest > kLargestAhead) return 1;
   unsigned most = threads > 0 ? threads : std::thread::hardware_concurrency();
-  return std::clamp(most, 1u, 4u);
+  return std::clamp(most, 1u, kMostAtOnce);
 }
 
 }  // namespace
@@ -317,8 +222,8 @@ unsigned LevelsAtOnce(unsigned threads, uint64_t largest) {
 void ConvertLevels(const LevelRun& run, JReader& levels) {
   // The levels are converted side by side and handed over in their order, so that
   // the files, the console and the log are as if each came after the one before.
-  // Once a level has run out of memory ahead of its turn, the rest are converted
-  // one by one.
+  // A level that could not be kept as it was converted ahead is converted again in
+  // its turn, and the rest one by one (RunInOrder).
   std::vector<JReader> elements;
   uint64_t largest = 0;
   levels.ForEachElement([&] {
@@ -331,18 +236,14 @@ void ConvertLevels(const LevelRun& run, JReader& levels) {
       elements.size(), LevelsAtOnce(run.threads, largest),
       [&](size_t i, bool inTurn) -> std::unique_ptr<KeptLevel> {
         if (inTurn) {
-          ConvertInTurn(run, elements[i]);
+          ConvertElement(run, elements[i], nullptr);
           return nullptr;
         }
         return std::make_unique<KeptLevel>(run, elements[i]);
       },
-      [&](size_t i, std::unique_ptr<KeptLevel> kept) {
-        if (kept == nullptr) return true;  // written in its turn
-        if (kept->lost()) {
-          kept.reset();
-          ConvertInTurn(run, elements[i]);
-          return false;
-        }
+      [&](size_t, std::unique_ptr<KeptLevel> kept) {
+        if (kept == nullptr) return true;  // converted in its turn
+        if (kept->redo()) return false;
         kept->HandOver(run, errorLog);
         return true;
       });

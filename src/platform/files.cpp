@@ -163,12 +163,53 @@ void InputFile::Close() {
   file_ = nullptr;
 }
 
+namespace {
+
+// Gives the temporary file its name when `keep`, else removes it, which leaves the old
+// file of that name; false when it was to be kept and could not take its name (it is
+// then removed too).
+bool FinishReplacement(OutputFile::Replacement& file, bool keep) {
+  bool renamed = false;
+#ifdef _WIN32
+  const std::wstring target = WidePath(file.path);
+#endif
+  {
+    FileStep step;
+#ifdef _WIN32
+    if (keep) {
+      renamed = MoveFileExW(file.temporary.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING) != 0;
+    }
+    if (!renamed) DeleteFileW(file.temporary.c_str());
+#else
+    if (keep) renamed = rename(file.temporary.c_str(), file.path.c_str()) == 0;
+    if (!renamed) unlink(file.temporary.c_str());
+#endif
+    step.Forget(file.slot, renamed);
+  }
+  file.slot = -1;
+  return renamed || !keep;
+}
+
+}  // namespace
+
 OutputFile::OutputFile() : buffer_(std::make_unique_for_overwrite<char[]>(kBufferSize)) {}
 
 OutputFile::~OutputFile() { Close(); }
 
 bool OutputFile::Create(const std::string& path, Mode mode, OutputFailures* failures,
                         std::string_view fileName) {
+  return Begin(path, mode, failures, fileName, nullptr);
+}
+
+bool OutputFile::CreateAhead(const std::string& path, Mode mode, AheadFiles& ahead,
+                             std::string_view fileName) {
+  if (Begin(path, mode, nullptr, fileName, &ahead)) return true;
+  ahead.failed_ = true;
+  return false;
+}
+
+bool OutputFile::Begin(const std::string& path, Mode mode, OutputFailures* failures,
+                       std::string_view fileName, AheadFiles* ahead) {
   Close();
   failed_ = false;
   failures_ = failures;
@@ -179,10 +220,21 @@ bool OutputFile::Create(const std::string& path, Mode mode, OutputFailures* fail
     case Standing::kReadOnlyFile:
       return false;
     case Standing::kDevice:
+      // A device or a pipe takes each byte when it is written, so it is never ahead.
+      if (ahead != nullptr) return false;
       file_ = OpenFile(path, "wb");
       break;
     case Standing::kReplaceable:
-      if (!CreateReplacement(path)) return false;
+      if (ahead != nullptr) {
+        // Room for the file among those that take their names later, made now so that
+        // closing it (in a destructor too) never allocates.
+        ahead->closed_.reserve(ahead->closed_.size() + ahead->open_ + 1);
+      }
+      if (!CreateReplacement(path, fileName, ahead != nullptr)) return false;
+      if (ahead != nullptr) {
+        ahead_ = ahead;
+        ++ahead->open_;
+      }
       break;
   }
   if (!file_) return false;
@@ -192,25 +244,33 @@ bool OutputFile::Create(const std::string& path, Mode mode, OutputFailures* fail
   return true;
 }
 
-bool OutputFile::CreateReplacement(const std::string& path) {
-  path_ = path;
-  const char* name = path_.c_str() + NameStart(path_);
+bool OutputFile::CreateReplacement(const std::string& path, std::string_view fileName, bool ahead) {
+  auto replacement = std::make_unique<Replacement>();
+  Replacement& made = *replacement;
+  made.path = path;
+  made.fileName.assign(fileName);
+  const char* name = made.path.c_str() + NameStart(made.path);
   // A temporary file of the same name left by a process of the same number, which
-  // can only have ended, is passed over.
+  // can only have ended, is passed over; so is one of this process that another file
+  // of the same name, written ahead, has.
   constexpr unsigned kAttempts = 100;
   for (unsigned attempt = 0; attempt < kAttempts; ++attempt) {
 #ifdef _WIN32
-    temporary_ = WidePath(TemporaryPath(path_, attempt));
+    made.temporary = WidePath(TemporaryPath(made.path, attempt));
     HANDLE handle;
     DWORD error;
     {
       FileStep step;
-      slot_ = step.Record(temporary_.c_str(), name);
+      made.slot = step.Record(made.temporary.c_str(), name, ahead);
+      // An interruption could not remove the file written ahead that it does not
+      // know: it is written in its turn.
+      if (ahead && made.slot < 0) return false;
       // Shared for deletion, so that an interruption can remove it while it is open.
-      handle = CreateFileW(temporary_.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE,
-                           nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+      handle =
+          CreateFileW(made.temporary.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE,
+                      nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
       error = handle == INVALID_HANDLE_VALUE ? GetLastError() : 0;
-      if (error != 0) step.Forget(slot_, false);
+      if (error != 0) step.Forget(made.slot, false);
     }
     if (error == ERROR_FILE_EXISTS) continue;
     if (error != 0) break;
@@ -221,73 +281,36 @@ bool OutputFile::CreateReplacement(const std::string& path) {
       _close(fd);
     }
 #else
-    temporary_ = TemporaryPath(path_, attempt);
+    made.temporary = TemporaryPath(made.path, attempt);
     int fd;
     int error;
     {
       FileStep step;
-      slot_ = step.Record(temporary_.c_str(), name);
-      fd = open(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+      made.slot = step.Record(made.temporary.c_str(), name, ahead);
+      // An interruption could not remove the file written ahead that it does not
+      // know: it is written in its turn.
+      if (ahead && made.slot < 0) return false;
+      fd = open(made.temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
       error = fd < 0 ? errno : 0;
-      if (error != 0) step.Forget(slot_, false);
+      if (error != 0) step.Forget(made.slot, false);
     }
     if (error == EEXIST) continue;
     if (error != 0) break;
     // The new file keeps the permissions of the old one it replaces.
     struct stat old {};
-    if (lstat(path_.c_str(), &old) == 0 && S_ISREG(old.st_mode)) fchmod(fd, old.st_mode & 0777);
+    if (lstat(made.path.c_str(), &old) == 0 && S_ISREG(old.st_mode)) {
+      fchmod(fd, old.st_mode & 0777);
+    }
     if (!(file_ = fdopen(fd, "wb"))) close(fd);
 #endif
-    if (file_) return true;
-    FinishReplacement(false);
+    if (file_) {
+      replacement_ = std::move(replacement);
+      return true;
+    }
+    FinishReplacement(made, false);
     return false;
   }
-  slot_ = -1;
-  temporary_.clear();
-  path_.clear();
   return false;
-}
-
-// Gives the temporary file its name when `keep`, else (or when it cannot take its
-// name) removes it, which leaves the old file of that name.
-void OutputFile::FinishReplacement(bool keep) {
-  bool renamed = false;
-#ifdef _WIN32
-  const std::wstring target = WidePath(path_);
-#endif
-  {
-    FileStep step;
-#ifdef _WIN32
-    if (keep) {
-      renamed = MoveFileExW(temporary_.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING) != 0;
-    }
-    if (!renamed) DeleteFileW(temporary_.c_str());
-#else
-    if (keep) renamed = rename(temporary_.c_str(), path_.c_str()) == 0;
-    if (!renamed) unlink(temporary_.c_str());
-#endif
-    step.Forget(slot_, renamed);
-  }
-  slot_ = -1;
-  temporary_.clear();
-  path_.clear();
-  if (keep && !renamed) Fail();
-}
-
-void OutputFile::KeepInMemory(FlushKeeper& keeper, Mode mode) {
-  Close();
-  failed_ = false;
-  failures_ = nullptr;
-  mode_ = mode;
-  keeper_ = &keeper;
-}
-
-void OutputFile::WriteFlush(std::string_view bytes) {
-  FlushBuffer();
-  if (file_ && !bytes.empty() && !failed_ &&
-      std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size()) {
-    Fail();
-  }
 }
 
 void OutputFile::WriteSlowly(std::string_view text) {
@@ -316,7 +339,6 @@ void OutputFile::WriteRaw(std::string_view text) {
 }
 
 void OutputFile::FlushBuffer() {
-  if (keeper_ && used_ > 0) keeper_->Keep(std::string_view(buffer_.get(), used_));
   if (file_ && used_ > 0 && !failed_ && std::fwrite(buffer_.get(), 1, used_, file_) != used_) {
     Fail();
   }
@@ -333,8 +355,43 @@ void OutputFile::Close() {
   FlushBuffer();
   if (file_ && std::fclose(file_) != 0) Fail();
   file_ = nullptr;
-  if (!temporary_.empty()) FinishReplacement(!failed_);
-  keeper_ = nullptr;
+  if (ahead_ != nullptr) {
+    // The file takes its name in its turn, unless it is not whole.
+    --ahead_->open_;
+    if (failed_) {
+      ahead_->failed_ = true;
+      FinishReplacement(*replacement_, false);
+    } else {
+      ahead_->closed_.push_back(std::move(replacement_));  // room was made when it began
+    }
+    replacement_.reset();
+    ahead_ = nullptr;
+    return;
+  }
+  if (replacement_) {
+    if (!FinishReplacement(*replacement_, !failed_)) Fail();
+    replacement_.reset();
+  }
+}
+
+AheadFiles::~AheadFiles() {
+  for (auto& file : closed_) {
+    if (file) FinishReplacement(*file, false);
+  }
+}
+
+void AheadFiles::BeginTurn() {
+  FileStep step;
+  for (auto& file : closed_) step.TakeTurn(file->slot);
+}
+
+void AheadFiles::TakeNames(OutputFailures* failures) {
+  for (auto& file : closed_) {
+    if (!FinishReplacement(*file, true) && failures != nullptr)
+      failures->CannotWrite(file->fileName);
+    file.reset();
+  }
+  closed_.clear();
 }
 
 std::string PathInFolder(std::string_view folder, std::string_view name) {

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/interruption.h"
 
@@ -63,13 +64,7 @@ class InputFile {
   std::string path_;
 };
 
-// Takes the bytes of a file written ahead of its turn, one flush of its buffer at a
-// time, so that they can be written later exactly as they would have been.
-class FlushKeeper {
- public:
-  virtual ~FlushKeeper() = default;
-  virtual void Keep(std::string_view bytes) = 0;
-};
+class AheadFiles;
 
 // A file written through a buffer. In text mode every line feed is written as
 // CR LF, whatever the platform; otherwise the bytes are written as they are.
@@ -83,6 +78,10 @@ class FlushKeeper {
 // failure the file takes no more bytes and never takes its name (its temporary file
 // is removed on Close, so the old file stays), and `failures`, when given, hears of
 // it under the file's bare name.
+//
+// A file written ahead of its turn (CreateAhead) is written the same way, but its
+// close leaves it under its temporary name, in the care of its AheadFiles, which
+// gives it its name in its turn.
 class OutputFile {
  public:
   enum class Mode { kRaw, kText };
@@ -96,11 +95,12 @@ class OutputFile {
   // file that cannot be written, or no file can be made in its folder.
   bool Create(const std::string& path, Mode mode, OutputFailures* failures = nullptr,
               std::string_view fileName = {});
-  // Opens a file in memory: each flush of its buffer goes to `keeper`, until Close.
-  void KeepInMemory(FlushKeeper& keeper, Mode mode);
-  bool IsOpen() const { return file_ != nullptr || keeper_ != nullptr; }
-  // Writes what the buffer holds, then `bytes`, each as one flush of the buffer.
-  void WriteFlush(std::string_view bytes);
+  // Begins the file ahead of its turn, as one of `ahead`'s. False, and `ahead` is then
+  // not whole, when it cannot be created so: besides Create's reasons, when `path`
+  // stands for a device or a pipe, which takes its bytes at once.
+  bool CreateAhead(const std::string& path, Mode mode, AheadFiles& ahead,
+                   std::string_view fileName);
+  bool IsOpen() const { return file_ != nullptr; }
   // A write, the close or the rename failed: the file was not written whole, and
   // the old file of its name, if any, stays.
   bool failed() const { return failed_; }
@@ -118,7 +118,19 @@ class OutputFile {
     if (used_ == kBufferSize) FlushBuffer();
     buffer_[used_++] = c;
   }
+  // Writes what the buffer holds to the file.
+  void Flush() { FlushBuffer(); }
   void Close();
+
+  // A file under its temporary name: its own path and bare name, the temporary path
+  // (as the system's calls take it) and its slot in the record of interruptions. It
+  // stays where it is made, since the record points into its texts.
+  struct Replacement {
+    std::string path;
+    std::string fileName;
+    std::basic_string<SystemPathChar> temporary;
+    int slot = -1;
+  };
 
  private:
   static constexpr size_t kBufferSize = 1 << 18;
@@ -126,22 +138,49 @@ class OutputFile {
   void WriteRaw(std::string_view text);
   void FlushBuffer();
   void Fail();
-  bool CreateReplacement(const std::string& path);
-  void FinishReplacement(bool keep);
+  bool Begin(const std::string& path, Mode mode, OutputFailures* failures,
+             std::string_view fileName, AheadFiles* ahead);
+  bool CreateReplacement(const std::string& path, std::string_view fileName, bool ahead);
 
   std::FILE* file_ = nullptr;
-  FlushKeeper* keeper_ = nullptr;
   Mode mode_ = Mode::kRaw;
   bool failed_ = false;
   OutputFailures* failures_ = nullptr;
   std::string fileName_;
-  // A file written under a temporary name: its own path, the temporary one (as the
-  // system's calls take it) and its slot in the record of interruptions.
-  std::string path_;
-  std::basic_string<SystemPathChar> temporary_;
-  int slot_ = -1;
+  std::unique_ptr<Replacement> replacement_;  // null for a device or a pipe
+  AheadFiles* ahead_ = nullptr;               // the file is written ahead of its turn
   std::unique_ptr<char[]> buffer_;
   size_t used_ = 0;
+};
+
+// The files of one piece of work done ahead of its turn (OutputFile::CreateAhead): each
+// is written under its temporary name, and they take their names only in the work's
+// turn, on the thread whose turn it is, as files written in their turn would on Close.
+// Those that have not taken their names when it goes are removed, which leaves the old
+// files. Work whose files are not whole (one could not be created ahead, or a write or
+// close failed) cannot be kept as it was done: it is to be done again in its turn.
+class AheadFiles {
+ public:
+  AheadFiles() = default;
+  AheadFiles(const AheadFiles&) = delete;
+  AheadFiles& operator=(const AheadFiles&) = delete;
+  ~AheadFiles();
+
+  // Every file was created ahead and written and closed whole.
+  bool whole() const { return !failed_; }
+  // The work's turn has come: the record of interruptions names its files as being
+  // written from now on.
+  void BeginTurn();
+  // Gives each closed file its name, in the order they were closed, as Close gives a
+  // file written in its turn; a rename that fails removes the file and is reported to
+  // `failures` (when given) under the file's bare name.
+  void TakeNames(OutputFailures* failures);
+
+ private:
+  friend class OutputFile;
+  std::vector<std::unique_ptr<OutputFile::Replacement>> closed_;
+  size_t open_ = 0;  // files created and not yet closed, for which `closed_` has room
+  bool failed_ = false;
 };
 
 // Joins a folder prefix (ending in a separator, or empty) and a bare file name.

@@ -23,13 +23,16 @@ namespace zanthor {
 
 namespace {
 
-constexpr int kSlots = 16;          // far more output files than a run has open at once
+// Every output file a run has open at once: the log, a level file for each level
+// converted at once (at most 8) or the three databases, with room to spare.
+constexpr int kSlots = 16;
 constexpr size_t kNameBytes = 256;  // a longer name is cut in the interruption's line
 
 struct Slot {
   const SystemPathChar* temporary = nullptr;
   const char* name = nullptr;
-  uint64_t order = 0;  // when it was created, among the record's steps
+  uint64_t order = 0;  // when it was created (or took its turn), among the record's steps;
+                       // 0 for a file written ahead of its turn
 };
 
 // What an interruption needs, in the one place a signal handler can reach. It is
@@ -49,7 +52,8 @@ struct InterruptionRecord {
 constinit InterruptionRecord record;
 
 // The line of an interruption, from the record: the file being written that was
-// created last, or, when a file was finished after it, that file.
+// created (or took its turn) last, or, when a file was finished after it, that file.
+// A file written ahead of its turn is never named.
 size_t StopLine(char (&line)[3 * kNameBytes]) {
   size_t length = 0;
   auto add = [&](const char* text) {
@@ -57,7 +61,10 @@ size_t StopLine(char (&line)[3 * kNameBytes]) {
   };
   const Slot* open = nullptr;
   for (const Slot& slot : record.slots) {
-    if (slot.temporary != nullptr && (open == nullptr || slot.order > open->order)) open = &slot;
+    if (slot.temporary != nullptr && slot.order != 0 &&
+        (open == nullptr || slot.order > open->order)) {
+      open = &slot;
+    }
   }
   const bool anyFinished = record.finishedOrder != 0;
   add("zanthor: interrupted");
@@ -197,11 +204,20 @@ FileStep::FileStep() {
     if (sigismember(&before, kSignals[i]) == 0) blocked_ |= 1u << i;
   }
 #endif
-  while (record.lock.test_and_set(std::memory_order_acquire)) {
+  // A step holds the lock for one call of the system, so a few yields mostly find it
+  // free; past them the thread sleeps briefly rather than spin against a thread that
+  // waits for its disk.
+  constexpr unsigned kYields = 8;
+  for (unsigned tries = 0; record.lock.test_and_set(std::memory_order_acquire); ++tries) {
 #ifdef _WIN32
-    Sleep(0);
+    Sleep(tries < kYields ? 0 : 1);
 #else
-    sched_yield();
+    if (tries < kYields) {
+      sched_yield();
+    } else {
+      timespec pause{0, 50000};
+      nanosleep(&pause, nullptr);
+    }
 #endif
   }
 }
@@ -218,14 +234,18 @@ FileStep::~FileStep() {
 #endif
 }
 
-int FileStep::Record(const SystemPathChar* temporary, const char* name) {
+int FileStep::Record(const SystemPathChar* temporary, const char* name, bool ahead) {
   for (int i = 0; i < kSlots; ++i) {
     Slot& slot = record.slots[i];
     if (slot.temporary != nullptr) continue;
-    slot = Slot{temporary, name, ++record.steps};
+    slot = Slot{temporary, name, ahead ? 0 : ++record.steps};
     return i;
   }
   return -1;
+}
+
+void FileStep::TakeTurn(int slot) {
+  if (slot >= 0 && record.slots[slot].order == 0) record.slots[slot].order = ++record.steps;
 }
 
 void FileStep::Forget(int slot, bool finished) {

@@ -41,8 +41,13 @@ class FileStep {
   // Records `temporary`, which is to become the file `name` (a bare file name), before
   // it is created; the caller keeps both texts as they are until Forget. Returns the
   // record's slot, or -1 when the record is full: an interruption then leaves that
-  // file behind.
-  int Record(const SystemPathChar* temporary, const char* name);
+  // file behind. A file written ahead of its turn (`ahead`) is not the file being
+  // written in the interruption's line until TakeTurn, as a run that wrote one file
+  // after the other would not yet have begun it.
+  int Record(const SystemPathChar* temporary, const char* name, bool ahead = false);
+  // The turn of the file written ahead in `slot` (-1: none) has come: from now on it is
+  // the file being written, as if it had been created now.
+  void TakeTurn(int slot);
   // Ends the record of `slot` (-1: none) once its file has been renamed to its name
   // (`finished`) or removed.
   void Forget(int slot, bool finished);

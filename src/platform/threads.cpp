@@ -124,4 +124,13 @@ bool MemoryIsBounded() {
 #endif
 }
 
+bool FileSizeIsBounded() {
+#if defined(_WIN32)
+  return false;
+#else
+  rlimit limit{};
+  return getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY;
+#endif
+}
+
 }  // namespace zanthor

@@ -38,9 +38,15 @@ class WorkerThread {
 // each result to `handOver` on the calling thread, in the items' order. An item is
 // worked on ahead of its turn on a thread of its own, as work(i, false); or on the
 // calling thread in its turn, as work(i, true): every item when `atOnce` is 1 or less,
-// an item no thread could be had for, and every item begun after handOver(i, result)
-// returned false. What work(i) throws is thrown in its turn, after the items before
-// it have been handed over; when anything is thrown, the work under way ends first.
+// and an item no thread could be had for. What work(i) throws is thrown in its turn,
+// after the items before it have been handed over; when anything is thrown, the work
+// under way ends first.
+//
+// Work ahead that cannot be kept as work in turn would have done it is done again in
+// its turn: handOver(i, result) returns false for it, before it has passed anything
+// on. Every item begun after it is then dropped (its work ended and its result
+// destroyed), and it and every item after it are worked on in their turn. The result
+// of work in turn is always handed over as it is.
 template <typename Result, typename Work, typename HandOver>
 void RunInOrder(size_t count, unsigned atOnce, Work&& work, HandOver&& handOver) {
   struct Ahead {
@@ -59,21 +65,21 @@ void RunInOrder(size_t count, unsigned atOnce, Work&& work, HandOver&& handOver)
         item.inTurn = true;
       }
     }
-    Result result{};
-    if (ahead.empty()) {
-      result = work(i, true);
-      begun = i + 1;
-    } else {
-      std::unique_ptr<Ahead> item = std::move(ahead.front());
+    std::unique_ptr<Ahead> item;
+    if (!ahead.empty()) {
+      item = std::move(ahead.front());
       ahead.pop_front();
-      if (item->inTurn) {
-        item->result = work(i, true);
-      } else if (std::exception_ptr error = item->thread.Join()) {
-        std::rethrow_exception(error);
-      }
-      result = std::move(item->result);
     }
-    if (!handOver(i, std::move(result))) oneByOne = true;
+    if (item == nullptr || item->inTurn) {
+      handOver(i, work(i, true));
+      continue;
+    }
+    if (std::exception_ptr error = item->thread.Join()) std::rethrow_exception(error);
+    if (handOver(i, std::move(item->result))) continue;
+    item.reset();
+    ahead.clear();
+    oneByOne = true;
+    handOver(i, work(i, true));
   }
 }
 
@@ -88,5 +94,10 @@ void ShareOneHeap();
 // make a run end for want of memory where a run on one thread goes on, and where it
 // ends would depend on how the threads happened to run.
 bool MemoryIsBounded();
+
+// Whether the process is held to a bound on the size of the files it writes (`ulimit
+// -f`). Its output is then written in turn: a write past the bound ends the process,
+// and where that happens must not depend on how the threads happened to run.
+bool FileSizeIsBounded();
 
 }  // namespace zanthor

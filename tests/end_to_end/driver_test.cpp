@@ -171,26 +171,6 @@ TEST(DriverTest, FatalPathFreesTheTreeBeforeTheLastBox) {
   EXPECT_EQ(run.err, "JReader: List not properly terminated (line 3)\nError: JReader error\n");
 }
 
-// Runs of the converter with ZANTHOR_THREADS set to `threads` while this lasts.
-class ThreadsSetting {
- public:
-  explicit ThreadsSetting(const char* threads) { Set(threads); }
-  ~ThreadsSetting() { Set(nullptr); }
-
- private:
-  static void Set(const char* threads) {
-#if defined(_WIN32)
-    _putenv_s("ZANTHOR_THREADS", threads ? threads : "");
-#else
-    if (threads) {
-      setenv("ZANTHOR_THREADS", threads, 1);
-    } else {
-      unsetenv("ZANTHOR_THREADS");
-    }
-#endif
-  }
-};
-
 // The sample with its third level (lines 2991 to 4283) cut short, or broken, after two
 // whole levels: the run ends as a read of the export in order ends, the same on one
 // thread and on three.
@@ -220,7 +200,7 @@ TEST(DriverTest, ALevelCutOrBrokenAfterWholeLevelsEndsAsAReadInOrderEnds) {
           folder.path() / "QELTArtMap.txt");
       testing::RunResult run;
       {
-        ThreadsSetting setting(threads);
+        testing::ThreadsSetting setting(threads);
         run = RunZanthor(folder.path(), {folder.prefix() + "design.json"});
       }
       EXPECT_EQ(run.status, 1) << threads;

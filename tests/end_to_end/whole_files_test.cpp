@@ -353,6 +353,8 @@ enum class Stage {
   kReading,          // once the first temporary file (the log's) is there
   kAfterALevel,      // once the first level file has taken its name
   kInsideALevel,     // once the third long level's temporary file is there
+  kLevelsAhead,      // once the temporary files of two levels are there at once: one at
+                     // least is written ahead of its turn
   kAtClosingPrompt,  // every file written
 };
 
@@ -424,6 +426,17 @@ TEST_P(InterruptionTest, EveryFileIsTheOldOneOrTheNewOneWhole) {
     case Stage::kInsideALevel:
       reached = [&] { return HoldsAnother(folder.path(), order, LevelName(kFirstLongLevel + 2)); };
       break;
+    case Stage::kLevelsAhead:
+      reached = [&] {
+        int temporary = 0;
+        std::error_code error;
+        for (const auto& entry : fs::directory_iterator(folder.path(), error)) {
+          const std::string name = entry.path().filename().string();
+          if (name.starts_with(".Level") && name.ends_with(".tmp")) ++temporary;
+        }
+        return temporary >= 2;
+      };
+      break;
     case Stage::kAtClosingPrompt:
       reached = [] { return false; };
       break;
@@ -480,6 +493,8 @@ const InterruptCase kInterruptions[] = {
     {"SigintInsideALevelFile", Stage::kInsideALevel, SIGINT},
     {"SigtermInsideALevelFile", Stage::kInsideALevel, SIGTERM},
     {"SighupInsideALevelFile", Stage::kInsideALevel, SIGHUP},
+    {"SigintWhileLevelsAreAhead", Stage::kLevelsAhead, SIGINT},
+    {"SigtermWhileLevelsAreAhead", Stage::kLevelsAhead, SIGTERM},
     {"SigintAtTheClosingPrompt", Stage::kAtClosingPrompt, SIGINT},
     {"SigtermAtTheClosingPrompt", Stage::kAtClosingPrompt, SIGTERM},
 };

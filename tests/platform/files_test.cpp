@@ -92,7 +92,8 @@ TEST(OutputFileTest, TheOldFileStaysUntilTheNewOneIsClosed) {
   folder.Write("a.txt", "old");
   OutputFile file;
   ASSERT_TRUE(file.Create(folder.prefix() + "a.txt", OutputFile::Mode::kRaw));
-  file.WriteFlush("new");
+  file.Write("new");
+  file.Flush();
   EXPECT_EQ(folder.Read("a.txt"), "old");
   // The new bytes are in a file of their own in the same folder.
   const std::vector<std::string> writing = Names(folder);
@@ -204,6 +205,116 @@ TEST(OutputFileTest, AReadOnlyFileIsNotReplaced) {
                                std::filesystem::perm_options::add);
   EXPECT_EQ(folder.Read("a.txt"), "old");
   EXPECT_EQ(Names(folder), std::vector<std::string>{"a.txt"});
+}
+
+// A file written ahead of its turn stays under its temporary name when it is closed,
+// even when an error unwinds past it; it replaces the old file only when it takes its
+// name, and two of one name take theirs in the order they were closed.
+TEST(AheadFilesTest, FilesTakeTheirNamesOnlyInTheirTurn) {
+  TempFolder folder;
+  folder.Write("a.txt", "old");
+  AheadFiles ahead;
+  try {
+    OutputFile first;
+    ASSERT_TRUE(
+        first.CreateAhead(folder.prefix() + "a.txt", OutputFile::Mode::kText, ahead, "a.txt"));
+    first.Write("first\n");
+    first.Close();
+    OutputFile second;
+    ASSERT_TRUE(
+        second.CreateAhead(folder.prefix() + "a.txt", OutputFile::Mode::kRaw, ahead, "a.txt"));
+    second.Write("second, cut short");
+    throw std::runtime_error("stop");
+  } catch (const std::runtime_error&) {
+  }
+  EXPECT_TRUE(ahead.whole());
+  EXPECT_EQ(folder.Read("a.txt"), "old");
+  EXPECT_EQ(Names(folder).size(), 3u);
+  ahead.BeginTurn();
+  std::string out;
+  Console console(&out);
+  OutputFailures failures(console);
+  ahead.TakeNames(&failures);
+  EXPECT_EQ(folder.Read("a.txt"), "second, cut short");
+  EXPECT_EQ(Names(folder), std::vector<std::string>{"a.txt"});
+  EXPECT_FALSE(failures.any());
+}
+
+// Work ahead whose turn never comes leaves the old files and no other.
+TEST(AheadFilesTest, FilesThatNeverTakeTheirNamesLeaveTheOldOnes) {
+  TempFolder folder;
+  folder.Write("a.txt", "old");
+  {
+    AheadFiles ahead;
+    OutputFile file;
+    ASSERT_TRUE(
+        file.CreateAhead(folder.prefix() + "a.txt", OutputFile::Mode::kRaw, ahead, "a.txt"));
+    ASSERT_TRUE(
+        file.CreateAhead(folder.prefix() + "b.txt", OutputFile::Mode::kRaw, ahead, "b.txt"));
+    file.Write("new");
+  }
+  EXPECT_EQ(folder.Read("a.txt"), "old");
+  EXPECT_EQ(Names(folder), std::vector<std::string>{"a.txt"});
+}
+
+// What cannot be written ahead as it would be in its turn is not: a folder, a device
+// (a link to one too); the work is then not whole.
+TEST(AheadFilesTest, AFolderOrADeviceIsNotWrittenAhead) {
+  TempFolder folder;
+  std::filesystem::create_directory(folder.path() / "folder");
+  std::vector<std::string> names = {"folder"};
+#ifndef _WIN32
+  std::filesystem::create_symlink("/dev/null", folder.path() / "null");
+  names.push_back("null");
+#endif
+  for (const std::string& name : names) {
+    AheadFiles ahead;
+    OutputFile file;
+    EXPECT_FALSE(file.CreateAhead(folder.prefix() + name, OutputFile::Mode::kRaw, ahead, name))
+        << name;
+    EXPECT_FALSE(file.IsOpen()) << name;
+    EXPECT_FALSE(ahead.whole()) << name;
+  }
+  EXPECT_EQ(Names(folder), names);
+}
+
+// A write ahead that fails (a bound on the size of a file, as a full disk) is reported
+// to no one: the file is removed at once, and the work is not whole.
+TEST(AheadFilesTest, AFailedWriteAheadLeavesTheOldFileUnreported) {
+#ifdef _WIN32
+  GTEST_SKIP() << "a full disk is made by a bound on the size of a file, which Windows has not";
+#else
+  TempFolder folder;
+  folder.Write("a.txt", "old");
+  rlimit before{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
+  rlimit bound = before;
+  bound.rlim_cur = 4096;
+  struct sigaction ignore {};
+  struct sigaction previous {};
+  ignore.sa_handler = SIG_IGN;
+  sigaction(SIGXFSZ, &ignore, &previous);
+  setrlimit(RLIMIT_FSIZE, &bound);
+  AheadFiles ahead;
+  {
+    OutputFile file;
+    ASSERT_TRUE(
+        file.CreateAhead(folder.prefix() + "a.txt", OutputFile::Mode::kRaw, ahead, "a.txt"));
+    file.Write(std::string(size_t{1} << 19, 'x'));
+    file.Close();
+    EXPECT_TRUE(file.failed());
+  }
+  setrlimit(RLIMIT_FSIZE, &before);
+  sigaction(SIGXFSZ, &previous, nullptr);
+  EXPECT_FALSE(ahead.whole());
+  EXPECT_EQ(Names(folder), std::vector<std::string>{"a.txt"});
+  std::string out;
+  Console console(&out);
+  OutputFailures failures(console);
+  ahead.TakeNames(&failures);
+  EXPECT_FALSE(failures.any());
+  EXPECT_EQ(folder.Read("a.txt"), "old");
+#endif
 }
 
 }  // namespace

@@ -124,4 +124,16 @@ std::filesystem::path ZanthorBinary() { return ZANTHOR_BINARY; }
          << expected.substr(at > 80 ? at - 80 : 0, 240);
 }
 
+void ThreadsSetting::Set(const char* threads) {
+#if defined(_WIN32)
+  _putenv_s("ZANTHOR_THREADS", threads ? threads : "");
+#else
+  if (threads) {
+    setenv("ZANTHOR_THREADS", threads, 1);
+  } else {
+    unsetenv("ZANTHOR_THREADS");
+  }
+#endif
+}
+
 }  // namespace zanthor::testing

@@ -76,6 +76,19 @@ RunResult RunZanthor(const std::filesystem::path& folder, const std::vector<std:
 // The converter binary the tests run.
 std::filesystem::path ZanthorBinary();
 
+// Runs of the converter binary with ZANTHOR_THREADS set to `threads` (null: unset)
+// while this lasts; unset again after.
+class ThreadsSetting {
+ public:
+  explicit ThreadsSetting(const char* threads) { Set(threads); }
+  ~ThreadsSetting() { Set(nullptr); }
+  ThreadsSetting(const ThreadsSetting&) = delete;
+  ThreadsSetting& operator=(const ThreadsSetting&) = delete;
+
+ private:
+  static void Set(const char* threads);
+};
+
 // Compares a produced file with the expected bytes; on a mismatch the expected
 // text is left beside the actual file as "<name>.expected".
 ::testing::AssertionResult SameBytes(const std::filesystem::path& actual,
