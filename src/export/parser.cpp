@@ -331,7 +331,6 @@ bool Parser::CheckPart(Kind kind) {
 // Checks a part, whose bracket has just opened, by its bytes; false when the check
 // gives up, or the part takes the export past its limits.
 bool Parser::ScanPart(bool isList) {
-  const uint64_t from = tokens_.Position() - 1;  // at its opening bracket
   PartScan scan(isList);
   uint32_t lines = 0;
   for (;;) {
@@ -347,10 +346,10 @@ bool Parser::ScanPart(bool isList) {
       return false;
     }
   }
-  // Its values take fewer bytes than the part, which is all the limit and the tree
+  // Its values take no more bytes than its text, which is all the limit and the tree
   // that reads it later need to know.
   listsApart_ += scan.lists();
-  valuesApart_ += tokens_.Position() - from;
+  valuesApart_ += scan.textBytes();
   if (values_.size() + valuesApart_ > kMostValueBytes ||
       ListsSoFar() >= std::numeric_limits<ListId>::max()) {
     partsScanned_ = false;

@@ -189,6 +189,7 @@ PartScan::Step PartScan::ScanBytes(const char* from, const char* to, const char*
       if (escaped_) {
         // A backslash makes the next byte literal, a line feed too.
         escaped_ = false;
+        ++text_;
         lines_ += c == '\n';
       } else if (c == '"') {
         inString_ = false;
@@ -196,6 +197,8 @@ PartScan::Step PartScan::ScanBytes(const char* from, const char* to, const char*
         escaped_ = true;
       } else if (c == '\n') {
         return Step::kNotPlain;
+      } else {
+        ++text_;
       }
       continue;
     }
@@ -205,7 +208,10 @@ PartScan::Step PartScan::ScanBytes(const char* from, const char* to, const char*
       // none, nor '{', '[' or '"' right after a word, which end it here and are then a
       // fault of the grammar.
       if (c == '\\') return Step::kNotPlain;
-      if (c != ' ' && c != '\t' && c != '\n' && !IsPunctuation(c) && c != '"') continue;
+      if (c != ' ' && c != '\t' && c != '\n' && !IsPunctuation(c) && c != '"') {
+        ++text_;
+        continue;
+      }
       inWord_ = false;
     }
     switch (c) {
@@ -228,6 +234,7 @@ PartScan::Step PartScan::ScanBytes(const char* from, const char* to, const char*
           return Step::kEnded;
         }
         inWord_ = !IsPunctuation(c);
+        text_ += inWord_ ? 1 : 0;
     }
   }
   at = to;
@@ -272,6 +279,7 @@ PartScan::Step PartScan::Scan(std::string_view bytes, size_t& used) {
     grammar_ = grammar;
     if ((block.feeds & strings & within) != 0) return Step::kNotPlain;
     lines_ += CountBits(block.feeds & within);
+    text_ += CountBits(((strings & ~block.quotes) | words) & within);
     if (grammar.ended) {
       used = static_cast<size_t>(p - start) + static_cast<size_t>(std::countr_one(within));
       return Step::kEnded;

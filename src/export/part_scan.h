@@ -28,6 +28,9 @@ class PartScan {
   Step Scan(std::string_view bytes, size_t& used);
   uint32_t lines() const { return lines_; }           // line feeds checked
   uint64_t lists() const { return grammar_.inside; }  // objects and lists inside the part
+  // The bytes of its quoted strings and bare words, names included: never fewer than
+  // those of its values.
+  uint64_t textBytes() const { return text_; }
 
  private:
   // Where the part's tokens stand in its grammar.
@@ -49,6 +52,7 @@ class PartScan {
   bool escaped_ = false;  // the byte before was a backslash in a string
   bool inWord_ = false;   // the byte before was part of a bare word
   uint32_t lines_ = 0;
+  uint64_t text_ = 0;
 };
 
 }  // namespace zanthor
