@@ -118,7 +118,7 @@ constexpr ClassTable kClasses;
 
 // A token's move, in a state of the check (what it expects, in an object or in a
 // list): the expectation after it, whether it opens or closes a list, or a fault.
-constexpr uint8_t kOpens = 4, kCloses = 8, kFault = 0xFF;
+constexpr uint8_t kOpens = 0x10, kCloses = 0x20, kFault = 0xFF;
 
 constexpr uint8_t MoveOf(Expect expect, bool inList, TokenClass token) {
   const bool closer = token == (inList ? kCloseBracket : kCloseBrace);
@@ -147,13 +147,21 @@ constexpr uint8_t MoveOf(Expect expect, bool inList, TokenClass token) {
   return move;
 }
 
+// The states of the check: what is expected, plus kInList in a list. A token that
+// neither opens nor closes a list moves to the state in its entry; the others, and
+// faults, have entries of kOpens, kCloses or kFault and more.
+constexpr uint8_t kInList = 4, kStates = 8;
+
 struct MoveTable {
-  uint8_t move[8][kTokenClasses];  // by expectation, plus 4 in a list
+  uint8_t move[kStates][kTokenClasses];
   constexpr MoveTable() : move() {
-    for (int state = 0; state < 8; ++state) {
+    for (int state = 0; state < kStates; ++state) {
       for (int token = 0; token < kTokenClasses; ++token) {
-        move[state][token] =
-            MoveOf(static_cast<Expect>(state & 3), state >= 4, static_cast<TokenClass>(token));
+        const bool inList = (state & kInList) != 0;
+        uint8_t entry =
+            MoveOf(static_cast<Expect>(state & 3), inList, static_cast<TokenClass>(token));
+        if (entry < kInList) entry = static_cast<uint8_t>(entry | (inList ? kInList : 0));
+        move[state][token] = entry;
       }
     }
   }
@@ -165,18 +173,22 @@ constexpr MoveTable kMoves;
 // Inlined into the loops, on a copy of the grammar they keep in registers.
 [[gnu::always_inline]] inline bool PartScan::Grammar::Take(char token) {
   const TokenClass kind = kClasses.of[static_cast<unsigned char>(token)];
-  const uint8_t move = kMoves.move[expect | (lists & 1) << 2][kind];
+  const uint8_t move = kMoves.move[state][kind];
+  if (move < kStates) {
+    state = move;
+    return true;
+  }
   if (move == kFault) return false;
   if ((move & kOpens) != 0) {
     if (depth >= 63) return false;
     lists = lists << 1 | (kind == kOpenBracket ? 1 : 0);
     ++depth;
     ++inside;
-  } else if ((move & kCloses) != 0) {
+  } else {
     lists >>= 1;
     ended = --depth == 0;
   }
-  expect = move & 3;
+  state = static_cast<uint8_t>((move & 3) | ((lists & 1) != 0 ? kInList : 0));
   return true;
 }
 

@@ -21,7 +21,10 @@ class PartScan {
   enum class Step { kGoOn, kEnded, kNotPlain };
 
   // `isList`: the part is a list (its opening bracket "["), not an object.
-  explicit PartScan(bool isList) { grammar_.lists = isList ? 1 : 0; }
+  explicit PartScan(bool isList) {
+    grammar_.lists = isList ? 1 : 0;
+    grammar_.state = isList ? 4 : 0;  // an item first, in the part's list or object
+  }
 
   // Checks `bytes`, the next ones of the export. kEnded: the part's closing bracket is
   // the last of the first `used` bytes; kNotPlain: the check gives up.
@@ -37,7 +40,7 @@ class PartScan {
   struct Grammar {
     uint64_t lists = 0;  // one bit per list open, the innermost lowest: 1 for a list
     uint32_t depth = 1;
-    uint8_t expect = 0;  // what the grammar allows next (an item at first)
+    uint8_t state = 0;  // what the grammar allows next, and whether in a list
     bool ended = false;
     uint64_t inside = 0;  // objects and lists opened inside the part
     // The next token: a punctuation character, '"' for a quoted string, any other
