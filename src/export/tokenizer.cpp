@@ -138,7 +138,7 @@ void Tokenizer::Advance(size_t bytes, uint32_t lines) {
 
 void Tokenizer::NewLine() {
   ++line_;
-  if (line_ % 1000 == 0 && progress_) {
+  if (progress_ && line_ % 1000 == 0) {
     PrintProgress(*progress_, line_);
     progress_->Flush();  // progress is only worth something when it shows at once
   }
