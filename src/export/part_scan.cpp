@@ -9,10 +9,6 @@ namespace zanthor {
 
 namespace {
 
-bool IsPunctuation(char c) {
-  return c == '{' || c == '}' || c == '[' || c == ']' || c == ':' || c == ',';
-}
-
 #if defined(ZANTHOR_SSE2)
 // Each bit the parity of the bits up to it: 1 from an opening quote on, 0 from its
 // closing quote on.
@@ -115,6 +111,8 @@ struct ClassTable {
   }
 };
 constexpr ClassTable kClasses;
+
+bool IsPunctuation(char c) { return kClasses.of[static_cast<unsigned char>(c)] != kText; }
 
 // A token's move, in a state of the check (what it expects, in an object or in a
 // list): the expectation after it, whether it opens or closes a list, or a fault.

@@ -24,6 +24,33 @@ namespace {
 
 using testing::TempFolder;
 
+#ifndef _WIN32
+// While it lasts, the files the process writes are bounded to 4096 bytes, and a write
+// past the bound fails, as on a full disk, rather than ending the process.
+class FileSizeBound {
+ public:
+  FileSizeBound() {
+    getrlimit(RLIMIT_FSIZE, &before_);
+    rlimit bound = before_;
+    bound.rlim_cur = 4096;
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigaction(SIGXFSZ, &ignore, &previous_);
+    setrlimit(RLIMIT_FSIZE, &bound);
+  }
+  ~FileSizeBound() {
+    setrlimit(RLIMIT_FSIZE, &before_);
+    sigaction(SIGXFSZ, &previous_, nullptr);
+  }
+  FileSizeBound(const FileSizeBound&) = delete;
+  FileSizeBound& operator=(const FileSizeBound&) = delete;
+
+ private:
+  rlimit before_{};
+  struct sigaction previous_ {};
+};
+#endif
+
 // A file written through several fills of its buffer onto a full disk.
 TEST(OutputFileTest, AFailedWriteIsReportedOnceAndTheFileTakesNoMore) {
 #ifdef _WIN32
@@ -134,16 +161,8 @@ TEST(OutputFileTest, AFailedWriteLeavesTheOldFile) {
   std::string out;
   Console console(&out);
   OutputFailures failures(console);
-  rlimit before{};
-  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
-  rlimit bound = before;
-  bound.rlim_cur = 4096;
-  struct sigaction ignore {};
-  struct sigaction previous {};
-  ignore.sa_handler = SIG_IGN;
-  sigaction(SIGXFSZ, &ignore, &previous);
-  setrlimit(RLIMIT_FSIZE, &bound);
   {
+    FileSizeBound bound;
     OutputFile file;
     ASSERT_TRUE(file.Create(folder.prefix() + "a.txt", OutputFile::Mode::kRaw, &failures, "a.txt"));
     const std::string line(1000, 'x');
@@ -151,8 +170,6 @@ TEST(OutputFileTest, AFailedWriteLeavesTheOldFile) {
     file.Close();
     EXPECT_TRUE(file.failed());
   }
-  setrlimit(RLIMIT_FSIZE, &before);
-  sigaction(SIGXFSZ, &previous, nullptr);
   console.Flush();
   EXPECT_EQ(out, "Cannot write file a.txt\n");
   EXPECT_EQ(folder.Read("a.txt"), "old");
@@ -286,17 +303,9 @@ TEST(AheadFilesTest, AFailedWriteAheadLeavesTheOldFileUnreported) {
 #else
   TempFolder folder;
   folder.Write("a.txt", "old");
-  rlimit before{};
-  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
-  rlimit bound = before;
-  bound.rlim_cur = 4096;
-  struct sigaction ignore {};
-  struct sigaction previous {};
-  ignore.sa_handler = SIG_IGN;
-  sigaction(SIGXFSZ, &ignore, &previous);
-  setrlimit(RLIMIT_FSIZE, &bound);
   AheadFiles ahead;
   {
+    FileSizeBound bound;
     OutputFile file;
     ASSERT_TRUE(
         file.CreateAhead(folder.prefix() + "a.txt", OutputFile::Mode::kRaw, ahead, "a.txt"));
@@ -304,8 +313,6 @@ TEST(AheadFilesTest, AFailedWriteAheadLeavesTheOldFileUnreported) {
     file.Close();
     EXPECT_TRUE(file.failed());
   }
-  setrlimit(RLIMIT_FSIZE, &before);
-  sigaction(SIGXFSZ, &previous, nullptr);
   EXPECT_FALSE(ahead.whole());
   EXPECT_EQ(Names(folder), std::vector<std::string>{"a.txt"});
   std::string out;
