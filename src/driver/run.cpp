@@ -189,10 +189,10 @@ void ConvertDatabases(Conversion& conversion, const JReader& exportCursor, unsig
         });
         return kept;
       },
-      [&](size_t, std::unique_ptr<KeptDatabase> kept) {
+      [&](size_t i, std::unique_ptr<KeptDatabase> kept) {
         if (kept == nullptr) return true;  // converted in its turn
         if (kept->pass.redo()) return false;
-        conversion.itemTable = std::move(kept->items);  // empty but for the items
+        if (kDatabases[i].first == Database::kItems) conversion.itemTable = std::move(kept->items);
         kept->pass.HandOver(console, errorLog, folder.failures);
         return true;
       });
