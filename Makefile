@@ -70,7 +70,8 @@ bench: prerequisites
 # seeded with the level files and GlobalData.txt that converting the sample writes
 # ($(FUZZ_BUILD)/design-seeds, made anew each time). New inputs go to
 # $(FUZZ_BUILD)/corpus-<target>. A crash, a leak, a sanitizer report or an input slower
-# than FUZZ_TIMEOUT seconds fails, and leaves the input in $(FUZZ_BUILD)/.
+# than FUZZ_TIMEOUT seconds fails, prints the end of the fuzzer's report and leaves the
+# input in $(FUZZ_BUILD)/.
 FUZZ_SECONDS ?= 60
 FUZZ_BUILD ?= build-fuzz
 FUZZ_TIMEOUT ?= 10
@@ -91,7 +92,9 @@ fuzz:
 	    $(FUZZ_BUILD)/corpus-$$target $$seeds "$(CORPUS)" 2>$(FUZZ_BUILD)/$$target.log; \
 	  status=$$?; grep -E '^#[0-9]+' $(FUZZ_BUILD)/$$target.log | tail -n 1; \
 	  grep -E '^(Done|stat::)' $(FUZZ_BUILD)/$$target.log; \
-	  if [ $$status -ne 0 ]; then echo "make fuzz: $$target found a fault; see $(FUZZ_BUILD)/$$target.log" >&2; exit 1; fi; \
+	  if [ $$status -ne 0 ]; then \
+	    grep -v -E '^#[0-9]+' $(FUZZ_BUILD)/$$target.log | tail -n 60 >&2; \
+	    echo "make fuzz: $$target found a fault; see $(FUZZ_BUILD)/$$target.log" >&2; exit 1; fi; \
 	done
 
 # The Windows executable, cross-compiled: build-windows/zanthor.exe. `make test-windows`

@@ -35,28 +35,39 @@ void Dump(const zanthor::JDocument& doc, zanthor::NodeId id, std::string& out,
   out += "}";
 }
 
-// The tree, the status and all that was printed, freeing dots included.
+// The tree, the status and all that was printed, freeing dots included; `walk` walks
+// the levels with a cursor too.
 std::string Read(std::string_view text, zanthor::Parts parts, unsigned threads, bool walk) {
   std::string out;
   zanthor::Console console(&out);
   zanthor::JDocument doc(console, nullptr);
   std::string tree;
+  bool read = false;
   try {
     zanthor::ParseStatus status = doc.ParseText(text, parts, threads);
     tree = std::to_string(static_cast<int>(status)) + " " +
            std::to_string(status != zanthor::ParseStatus::kOk ? doc.errorLine() : 0) + " ";
     Dump(doc, doc.root(), tree);
-    zanthor::JReader cursor(doc);
-    constexpr auto kQuiet = zanthor::Missing::kQuiet;
-    if (walk && cursor.EnterList("levels", kQuiet)) {
-      while (cursor.NextElement(kQuiet)) {
-        int32_t grid[4];
-        cursor.ReadIntArray("xy", kQuiet, grid);
-        cursor.GetInt("id", kQuiet);
-      }
-    }
+    read = true;
   } catch (const zanthor::FatalError& e) {
     tree += "raised " + e.message + " " + std::to_string(e.line);
+  }
+  // The walk looks for crashes only: on a tree with its levels apart, the cursor would
+  // see each level as the empty object that stands for it, and so find another value
+  // of the wrong type than on the whole tree, or none.
+  if (walk && read) {
+    try {
+      zanthor::JReader cursor(doc);
+      constexpr auto kQuiet = zanthor::Missing::kQuiet;
+      if (cursor.EnterList("levels", kQuiet)) {
+        while (cursor.NextElement(kQuiet)) {
+          int32_t grid[4];
+          cursor.ReadIntArray("xy", kQuiet, grid);
+          cursor.GetInt("id", kQuiet);
+        }
+      }
+    } catch (const zanthor::FatalError&) {
+    }
   }
   doc.Free();
   console.Flush();
