@@ -1,6 +1,7 @@
 // Parses any bytes as an export, whole and with its levels read apart (each checked
-// token by token in its place, and checked quickly by its bytes), which must give the
-// same tree, status and printed lines; then walks the tree with a cursor.
+// token by token in its place, or checked quickly by its bytes and read 64 at a time),
+// which must give the same tree, status and printed lines; then walks the tree with a
+// cursor.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>

@@ -197,6 +197,15 @@ const ExportPart* JDocument::PartOf(NodeId element) const {
 std::unique_ptr<JDocument> JDocument::ReadPart(const ExportPart& part) const {
   auto tree = std::make_unique<JDocument>(console_, errorLog_);
   tree->values_.Own(static_cast<size_t>(part.valueBytes));
+  if (part.isPlain) {
+    InputFile file;
+    if (Parser(*tree, SourceOf(part, file), Parser::Reading::kOnePart).RunPlain(part.isList)) {
+      tree->IndexLargeObjects();
+      return tree;
+    }
+    tree = std::make_unique<JDocument>(console_, errorLog_);
+    tree->values_.Own(static_cast<size_t>(part.valueBytes));
+  }
   InputFile file;
   if (Parser(*tree, SourceOf(part, file), Parser::Reading::kOnePart).Run() != ParseStatus::kOk) {
     RaiseReaderError("Export file not fully read", part.place.line);

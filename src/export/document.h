@@ -115,9 +115,10 @@ struct SourcePlace {
 struct ExportPart {
   SourcePlace place;
   uint64_t valueBytes = 0;
-  uint64_t length = 0;  // its bytes, brackets included (line ends joined)
-  bool isList = false;  // a list (a database) rather than an object (a level)
-  uint32_t depth = 0;   // the lists open at it in a whole read, its own included
+  uint64_t length = 0;   // its bytes, brackets included (line ends joined)
+  bool isList = false;   // a list (a database) rather than an object (a level)
+  bool isPlain = false;  // the first read found it in the plain form (see PartScan)
+  uint32_t depth = 0;    // the lists open at it in a whole read, its own included
 };
 
 // Whether the levels and the databases of the export are read into the one tree, or

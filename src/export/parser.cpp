@@ -11,11 +11,8 @@ namespace zanthor {
 
 namespace {
 
-// An object or list opened at this depth is refused; the root object is depth 1.
-constexpr size_t kMaxDepth = 1000;
 // An object of at most this many members looks for a repeated name among them.
 constexpr size_t kComparedMembers = 32;
-constexpr uint64_t kMostValueBytes = std::numeric_limits<uint32_t>::max();
 
 }  // namespace
 
@@ -46,12 +43,12 @@ uint32_t Parser::PredictName(uint32_t previous, std::string_view name) {
   return id;
 }
 
-void Parser::OpenList(JNode& owner, bool isElements) {
+void Parser::OpenList(JNode& owner, bool isElements, uint32_t line) {
   if (frames_.size() + 1 >= kMaxDepth) Raise("Nesting too deep");
   if (ListsSoFar() >= std::numeric_limits<ListId>::max()) Raise("Export file too large");
   ListId id = static_cast<ListId>(doc_.lists_.size());
   JList list;
-  list.line = tokens_.line();
+  list.line = line;
   list.isElements = isElements;
   doc_.lists_.push_back(list);
   owner.text = id;
@@ -89,10 +86,11 @@ void Parser::AddItem(Frame& frame, uint32_t name, int token, size_t start, uint3
     part.isList = token == kOpenBracket;
     const uint64_t valuesBefore = valuesApart_;
     const uint64_t from = tokens_.Position() - 1;  // at its opening bracket
-    OpenList(node, part.isList);
+    OpenList(node, part.isList, tokens_.line());
     part.depth = static_cast<uint32_t>(frames_.size());
     if (reading_ == Reading::kPartsScanned) {
       if (!ScanPart(part.isList)) return;
+      part.isPlain = true;
     } else if (!CheckPart(part.isList ? kElements : kObject)) {
       return;
     }
@@ -103,7 +101,7 @@ void Parser::AddItem(Frame& frame, uint32_t name, int token, size_t start, uint3
     Append(frames_.back(), tokens_.line());
     atItemStart_ = false;
   } else if (token == kOpenBrace || token == kOpenBracket) {
-    OpenList(node, token == kOpenBracket);
+    OpenList(node, token == kOpenBracket, tokens_.line());
     atItemStart_ = true;
   } else {
     Append(frame, line);
@@ -270,11 +268,11 @@ Parser::StepEnd Parser::Step(bool inList, Items& items) {
 
 ParseStatus Parser::Run() {
   if (reading_ == Reading::kOnePart) {
-    OpenList(doc_.MutableNode(doc_.root()), true);
+    OpenList(doc_.MutableNode(doc_.root()), true, tokens_.line());
   } else {
     int token = tokens_.Next(name_);
     if (token != kOpenBrace) Raise("File missing open '{'");
-    OpenList(doc_.MutableNode(doc_.root()), false);
+    OpenList(doc_.MutableNode(doc_.root()), false, tokens_.line());
   }
 
   while (tokens_.status() == ParseStatus::kOk) {

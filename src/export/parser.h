@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -29,6 +30,12 @@ class Parser {
   // Reads to the end of the export (of the part) and returns how the read ended.
   // Syntax errors that end the run raise a reader error.
   ParseStatus Run();
+  // kOnePart, for a part the first read found in the plain form (see PartScan): reads
+  // it 64 bytes at a time, into the tree Run would build. False, with the tree left
+  // unfinished, where the bytes are not in that form after all (the file changed, or
+  // an escape that only Run reads), or nothing that fast is built; Run then reads the
+  // part, into a new tree.
+  bool RunPlain(bool isList);
   // The line the read ended on.
   uint32_t line() const { return tokens_.line(); }
   // kPartsScanned: false when the quick check gave up on a part, or the parts
@@ -37,6 +44,9 @@ class Parser {
 
  private:
   enum Kind : int8_t { kObject = 0, kElements = 1 };
+  // An object or list opened at this depth is refused; the root object is depth 1.
+  static constexpr size_t kMaxDepth = 1000;
+  static constexpr uint64_t kMostValueBytes = std::numeric_limits<uint32_t>::max();
 
   // An object or list being read. Its items wait in `pending_` from `start` on,
   // right after the node that holds it, until its closing character stores them
@@ -61,7 +71,7 @@ class Parser {
 
   [[noreturn]] void Raise(const char* message);
 
-  void OpenList(JNode& owner, bool isElements);
+  void OpenList(JNode& owner, bool isElements, uint32_t line);
   // The item that begins with `token` (its value text from `start` on), named `name`.
   void AddItem(Frame& frame, uint32_t name, int token, size_t start, uint32_t line);
   void Append(Frame& frame, uint32_t line);

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "export/plain_form.h"
+
 namespace zanthor {
 
 // The check of one part (a level's object, a database's list) by the first read, from
@@ -21,10 +23,7 @@ class PartScan {
   enum class Step { kGoOn, kEnded, kNotPlain };
 
   // `isList`: the part is a list (its opening bracket "["), not an object.
-  explicit PartScan(bool isList) {
-    grammar_.lists = isList ? 1 : 0;
-    grammar_.state = isList ? 4 : 0;  // an item first, in the part's list or object
-  }
+  explicit PartScan(bool isList) : grammar_(isList) {}
 
   // Checks `bytes`, the next ones of the export. kEnded: the part's closing bracket is
   // the last of the first `used` bytes; kNotPlain: the check gives up.
@@ -36,21 +35,9 @@ class PartScan {
   uint64_t textBytes() const { return text_; }
 
  private:
-  // Where the part's tokens stand in its grammar.
-  struct Grammar {
-    uint64_t lists = 0;  // one bit per list open, the innermost lowest: 1 for a list
-    uint32_t depth = 1;
-    uint8_t state = 0;  // what the grammar allows next, and whether in a list
-    bool ended = false;
-    uint64_t inside = 0;  // objects and lists opened inside the part
-    // The next token: a punctuation character, '"' for a quoted string, any other
-    // character for a bare word it begins. False when the plain form does not allow it.
-    bool Take(char token);
-  };
-
   Step ScanBytes(const char* from, const char* to, const char*& at);
 
-  Grammar grammar_;
+  plain::PlainGrammar grammar_;
   bool inString_ = false;
   bool escaped_ = false;  // the byte before was a backslash in a string
   bool inWord_ = false;   // the byte before was part of a bare word

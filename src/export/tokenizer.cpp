@@ -13,8 +13,6 @@ namespace zanthor {
 
 namespace {
 
-constexpr size_t kChunkSize = 1 << 16;
-
 // Exports saved by other editors: a byte order mark may open the file, and a
 // CR right before a LF belongs to the line end, so the tokenizer is handed the pair
 // as the LF alone. A lone CR stays an ordinary character.
@@ -55,7 +53,7 @@ Tokenizer::Tokenizer(const TokenSource& source, Console* progress)
       markChecked_(!source.from.atExportStart),
       line_(source.from.line) {
   if (file_) {
-    chunk_.reset(new char[kChunkSize]);
+    chunk_.reset(new char[capacity_]);
     fileRead_ = source.from.offset;
     // The bytes before the place are read and dropped, as the tokens are read.
     for (uint64_t skip = source.from.skip; skip > 0;) {
@@ -82,18 +80,44 @@ Tokenizer::Tokenizer(const TokenSource& source, Console* progress)
 
 // The next chunk of the file, its line ends joined. A CR at the end of a chunk is
 // held back until the next byte shows whether it ends a line.
-bool Tokenizer::Refill() {
+bool Tokenizer::Refill() { return ReadAfter(0); }
+
+bool Tokenizer::NextWindowKeeping(const char*& keep) {
+  p_ = keep;
+  if (!file_) return false;
+  const size_t kept = static_cast<size_t>(end_ - keep);
+  if (kept > capacity_ / 2) {
+    // A token as long as half the chunk: the chunk doubles, so that it reads on.
+    std::unique_ptr<char[]> larger(new char[2 * capacity_]);
+    std::memcpy(larger.get(), keep, kept);
+    chunk_ = std::move(larger);
+    capacity_ *= 2;
+  } else {
+    std::memmove(chunk_.get(), keep, kept);
+  }
+  keep = chunk_.get();
+  before_ += static_cast<uint64_t>(end_ - begin_) - kept;
+  begin_ = p_ = keep;
+  end_ = keep + kept;
+  return ReadAfter(kept);
+}
+
+// Reads the file's next bytes into the chunk after the first `kept`, which are read
+// already; false when none come.
+bool Tokenizer::ReadAfter(size_t kept) {
   if (!file_) return false;
   char* data = chunk_.get();
-  size_t size = 0;
-  before_ += static_cast<uint64_t>(end_ - begin_);
-  begin_ = end_ = p_ = data;
+  size_t size = kept;
+  before_ += static_cast<uint64_t>(end_ - begin_) - kept;
+  begin_ = p_ = data;
+  end_ = data + kept;
   for (;;) {
+    const size_t from = size;  // the bytes from here on are new
     chunkStart_ = fileRead_ - (heldCr_ ? 1 : 0);
     chunkAtStart_ = !markChecked_;
     if (heldCr_) data[size++] = '\r';
     heldCr_ = false;
-    size_t n = file_->Read(data + size, kChunkSize - size);
+    size_t n = file_->Read(data + size, capacity_ - size);
     if (n == 0) break;  // a CR held back at the end of the file is a lone one
     fileRead_ += n;
     size += n;
@@ -104,18 +128,15 @@ bool Tokenizer::Refill() {
         std::memmove(data, data + kByteOrderMark.size(), size);
       }
     }
-    size = JoinLineEnds(data, size);
-    if (size > 0 && data[size - 1] == '\r') {
+    size = from + JoinLineEnds(data + from, size - from);
+    if (size > from && data[size - 1] == '\r') {
       heldCr_ = true;
       --size;
     }
-    if (size > 0) break;
+    if (size > kept) break;
   }
-  if (size == 0) return false;
-  begin_ = data;
-  p_ = data;
   end_ = data + size;
-  return true;
+  return size > kept;
 }
 
 SourcePlace Tokenizer::PlaceOfLastBrace() const {

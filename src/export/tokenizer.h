@@ -77,6 +77,12 @@ class Tokenizer {
   void Advance(size_t bytes, uint32_t lines);
   // Reads the next buffer when the window is empty; false at the end of the input.
   bool NextWindow() { return p_ != end_ || Refill(); }
+  // For a reader that goes through the window itself and needs the bytes from `keep`
+  // (in the window) to its end with those that follow: moves them to the front of the
+  // buffer, reads the next bytes after them, and points `keep` and the window at them
+  // where they now lie. False at the end of the input, with nothing more read. Places
+  // (PlaceOfLastBrace) are not kept from then on.
+  bool NextWindowKeeping(const char*& keep);
   // The bytes read so far (line ends joined, the mark removed), from where reading began.
   uint64_t Position() const { return before_ + static_cast<uint64_t>(p_ - begin_); }
 
@@ -89,6 +95,7 @@ class Tokenizer {
 
  private:
   bool Refill();
+  bool ReadAfter(size_t kept);
   void NewLine();
   int Get();
   template <typename Text>
@@ -99,6 +106,7 @@ class Tokenizer {
   InputFile* file_;
   Console* progress_;
   std::unique_ptr<char[]> chunk_;
+  size_t capacity_ = size_t{1} << 16;  // of the chunk
   std::string joined_;           // text in memory with its line ends joined, when it has CR LF
   const char* begin_ = nullptr;  // of the text in memory, or of the chunk
   const char* p_ = nullptr;

@@ -18,6 +18,7 @@
 
 #include "base/fatal_error.h"
 #include "export/document.h"
+#include "export/parser.h"
 #include "export/reader.h"
 #include "platform/console.h"
 #include "platform/files.h"
@@ -386,6 +387,161 @@ TEST(LevelsApartTest, LevelsReadFromAFileGiveTheTreeOfAWholeRead) {
     EXPECT_NE(whole.find("000 lines\n"), std::string::npos);
     EXPECT_EQ(ReadFileAt(folder.prefix() + "e.json", Parts::kApart), whole) << "seed " << seed;
     EXPECT_EQ(ReadFileAt(folder.prefix() + "e.json", Parts::kApart, 4), whole) << "seed " << seed;
+  }
+}
+
+// Levels in the plain form only (no escapes): members of every length, bare words,
+// lists and objects inside, a comma before a closer, CR LF here and there, and a few
+// strings longer than the reader's chunk of 64 KB.
+std::string PlainLevels(uint64_t seed, size_t levels) {
+  Random random{seed};
+  std::string text = "{\"levels\": [";
+  auto line = [&](int depth) {
+    text += random.Below(10) == 0 ? "\r\n" : "\n";
+    text.append(static_cast<size_t>(depth) * (1 + random.Below(4)), ' ');
+  };
+  auto value = [&](auto& self, int depth) -> void {
+    const size_t kind = random.Below(depth > 4 ? 6 : 9);
+    if (kind < 2) {
+      text += std::to_string(random.Next() % 100000);
+    } else if (kind == 2) {
+      text += random.Below(2) == 0 ? "true" : "word\r";
+    } else if (kind < 6) {
+      size_t length = random.Below(40);
+      if (random.Below(400) == 0) length = 40000 + random.Below(100000);
+      text += '"';
+      for (size_t i = 0; i < length; ++i) text += "ab {}[]:,\t"[random.Below(10)];
+      text += '"';
+    } else {
+      const bool isList = kind == 8;
+      text += isList ? "[" : "{";
+      for (size_t i = 0, n = random.Below(5); i < n; ++i) {
+        text += i > 0 ? "," : "";
+        line(depth + 1);
+        if (!isList)
+          text +=
+              random.Below(8) == 0 ? "bare: " : "\"n" + std::to_string(random.Below(9)) + "\": ";
+        self(self, depth + 1);
+      }
+      if (text.back() != (isList ? '[' : '{') && random.Below(6) == 0) text += ",";
+      line(depth);
+      text += isList ? "]" : "}";
+    }
+  };
+  for (size_t level = 0; level < levels; ++level) {
+    text += level > 0 ? "," : "";
+    line(1);
+    text += "{";
+    for (size_t i = 0, n = random.Below(3000); i < n; ++i) {
+      text += i > 0 ? "," : "";
+      line(2);
+      text += "\"m" + std::to_string(random.Below(30)) + "\": ";
+      value(value, 2);
+    }
+    line(1);
+    text += "}";
+  }
+  return text + "\n]}";
+}
+
+// The tree of the part `part` of the export at `path`: read 64 bytes at a time
+// (`plain`), or token by token; empty when the plain read gives up.
+std::string PartTree(const std::string& path, const ExportPart& part, bool plain) {
+  std::string printed;
+  Console console(&printed);
+  JDocument tree(console, nullptr);
+  InputFile file;
+  EXPECT_TRUE(file.Open(path) && file.Seek(static_cast<size_t>(part.place.offset)));
+  TokenSource source;
+  source.file = &file;
+  source.from = part.place;
+  Parser parser(tree, source, Parser::Reading::kOnePart);
+  if (plain ? !parser.RunPlain(part.isList) : parser.Run() != ParseStatus::kOk) return "";
+  std::string out;
+  DumpNode(tree, tree.root(), out, 0);
+  return out;
+}
+
+TEST(LevelsApartTest, PlainLevelsReadFromAFileGiveTheTreeOfAReadTokenByToken) {
+  testing::TempFolder folder;
+  const std::string path = folder.prefix() + "e.json";
+  for (uint64_t seed = 1; seed <= 4; ++seed) {
+    const std::string text = PlainLevels(seed, 12);
+    folder.Write("e.json", text);
+    std::string printed;
+    Console console(&printed);
+    JDocument doc(console, nullptr);
+    InputFile file;
+    ASSERT_TRUE(file.Open(path));
+    ASSERT_EQ(doc.Parse(file, Parts::kApart, 4), ParseStatus::kOk);
+    JReader cursor(doc);
+    ASSERT_TRUE(cursor.EnterList("levels", Missing::kQuiet));
+    size_t levels = 0;
+    while (cursor.NextElement(Missing::kQuiet)) {
+      const ExportPart* part = doc.PartOf(cursor.currentElement());
+      ASSERT_NE(part, nullptr);
+      ASSERT_TRUE(part->isPlain);
+      const std::string tree = PartTree(path, *part, false);
+      ASSERT_NE(tree, "");
+      EXPECT_EQ(PartTree(path, *part, true), tree) << "seed " << seed << ", level " << levels;
+      ++levels;
+    }
+    EXPECT_EQ(levels, 12u);
+    doc.Free();
+    console.Flush();
+  }
+}
+
+TEST(LevelsApartTest, APlainLevelChangedSinceTheFirstReadIsReadTokenByToken) {
+  // The file changes after the first read: the plain read gives up where the bytes are
+  // no longer plain, or where an escape comes, and the level is read token by token.
+  struct Case {
+    const char* why;
+    const char* from;
+    const char* to;
+  };
+  const Case cases[] = {
+      {"a comma for a colon", "\"b\": 2", "\"b\", 2"},
+      {"a closer that closes the level early", "[3, 4]", "[3}, 4"},
+      {"a line feed in a string", "\"t\": \"xy\"", "\"t\": \"x\ny\""},
+      {"a string right after a string", "\"t\": \"xy\"", "\"t\": \"x\" \"y\""},
+      {"a string left open", "\"t\": \"xy\"}", "\"t\": \"xy}"},
+      {"an escape in a string", "\"t\": \"xy\"", "\"t\": \"\\\"y\""},
+  };
+  testing::TempFolder folder;
+  const std::string path = folder.prefix() + "e.json";
+  const std::string level = "{\"a\": 1, \"b\": 2, \"l\": [3, 4], \"t\": \"xy\"}";
+  for (const Case& c : cases) {
+    folder.Write("e.json", "{\"levels\": [\n" + level + ",\n" + level + "\n]}");
+    std::string printed;
+    Console console(&printed);
+    JDocument doc(console, nullptr);
+    InputFile file;
+    ASSERT_TRUE(file.Open(path));
+    ASSERT_EQ(doc.Parse(file, Parts::kApart, 4), ParseStatus::kOk) << c.why;
+    JReader cursor(doc);
+    ASSERT_TRUE(cursor.EnterList("levels", Missing::kQuiet));
+    ASSERT_TRUE(cursor.NextElement(Missing::kQuiet));
+    const ExportPart* part = doc.PartOf(cursor.currentElement());
+    ASSERT_TRUE(part != nullptr && part->isPlain);
+    std::string changed = level;
+    changed.replace(changed.find(c.from), std::string_view(c.from).size(), c.to);
+    folder.Write("e.json", "{\"levels\": [\n" + changed + ",\n" + level + "\n]}");
+    EXPECT_EQ(PartTree(path, *part, true), "") << c.why;
+    std::string read;
+    try {
+      std::unique_ptr<JDocument> tree = doc.ReadPart(*part);
+      DumpNode(*tree, tree->root(), read, 0);
+    } catch (const FatalError& e) {
+      read = "raise " + e.message;
+    }
+    if (std::string_view(c.why) == "an escape in a string") {
+      EXPECT_NE(read.find("t=\"y@2"), std::string::npos) << read;
+    } else {
+      EXPECT_NE(read, "") << c.why;
+    }
+    doc.Free();
+    console.Flush();
   }
 }
 
