@@ -8,6 +8,11 @@
 #if defined(__SSE2__) || defined(_M_X64) || defined(_M_AMD64)
 #define ZANTHOR_SSE2 1
 #include <emmintrin.h>
+// GCC and clang build functions for processors with 32-byte instructions beside the
+// others, and tell at run time which processor runs them.
+#if defined(__GNUC__) && defined(__x86_64__)
+#define ZANTHOR_WIDE_SCAN 1
+#endif
 #endif
 
 namespace zanthor {

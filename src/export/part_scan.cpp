@@ -5,7 +5,9 @@
 
 namespace zanthor {
 
+#if defined(ZANTHOR_SSE2)
 using plain::Block;
+#endif
 using plain::IsPunctuation;
 
 // One byte after the other, for the bytes near a backslash and the last few of a
@@ -75,8 +77,9 @@ PartScan::Step PartScan::Scan(std::string_view bytes, size_t& used) {
   const char* p = start;
   const char* at = p;
 #if defined(ZANTHOR_SSE2)
+  plain::Blocks blocks(plain::HasWideScan());
   for (; end - p >= 64; p += 64) {
-    const Block block(p);
+    const Block& block = blocks.At(p, end);
     if (escaped_ || block.anyBackslash) {
       Step step = ScanBytes(p, p + 64, at);
       if (step != Step::kGoOn) {

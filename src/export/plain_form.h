@@ -2,6 +2,8 @@
 // block of bytes, and the grammar of a part's tokens as a table of moves.
 #pragma once
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 
 #include "base/byte_scan.h"
@@ -36,6 +38,7 @@ struct Block {
   uint64_t quotes = 0, feeds = 0, blanks = 0, punctuation = 0;
   bool anyBackslash = false;
 
+  Block() = default;
   explicit Block(const char* p) {
     const __m128i quote = _mm_set1_epi8('"'), backslash = _mm_set1_epi8('\\'),
                   feed = _mm_set1_epi8('\n'), blank = _mm_set1_epi8(' '), tab = _mm_set1_epi8('\t'),
@@ -66,6 +69,50 @@ struct Block {
     return static_cast<uint64_t>(static_cast<uint16_t>(_mm_movemask_epi8(hits)));
   }
 };
+
+// The blocks of the `count` times 64 bytes from `p` on, into `blocks`, with the
+// processor's 32-byte instructions where it has them (HasWideScan).
+#if defined(ZANTHOR_WIDE_SCAN)
+void WideBlocks(const char* p, int count, Block* blocks);
+#else
+inline void WideBlocks(const char* p, int count, Block* blocks) {
+  for (int i = 0; i < count; ++i) blocks[i] = Block(p + 64 * i);
+}
+#endif
+
+// The blocks a loop goes through one after the other, their masks made a batch at a
+// time.
+class Blocks {
+ public:
+  explicit Blocks(bool wide) : wide_(wide) {}
+  // The block at `p`, the next one after the block asked for last unless Reset; `end`
+  // bounds the bytes that may be read.
+  const Block& At(const char* p, const char* end) {
+    if (next_ == count_ || p != from_ + 64 * next_) {
+      from_ = p;
+      next_ = 0;
+      count_ = static_cast<int>(std::min<ptrdiff_t>(kBatch, (end - p) / 64));
+      if (wide_) {
+        WideBlocks(p, count_, blocks_);
+      } else {
+        for (int i = 0; i < count_; ++i) blocks_[i] = Block(p + 64 * i);
+      }
+    }
+    return blocks_[next_++];
+  }
+  // The bytes have moved or changed.
+  void Reset() { next_ = count_ = 0; }
+
+ private:
+  static constexpr int kBatch = 16;
+  bool wide_;
+  const char* from_ = nullptr;
+  int next_ = 0, count_ = 0;
+  Block blocks_[kBatch];
+};
+
+// Whether WideBlocks uses the 32-byte instructions on this processor.
+bool HasWideScan();
 #endif
 
 // What the grammar allows next in the innermost object or list.
@@ -181,6 +228,9 @@ struct PlainGrammar {
   // The next token: a punctuation character, '"' for a quoted string, any other
   // character for a bare word it begins. False when the plain form does not allow it.
   bool Take(char token);
+  // The rarer half of Take: `move`, the token's entry (of class `kind`), opens or
+  // closes a list, or is a fault.
+  bool Nest(uint8_t move, TokenClass kind);
 };
 
 // Inlined into the loops, on a copy of the grammar they keep in registers.
@@ -191,6 +241,10 @@ struct PlainGrammar {
     state = move;
     return true;
   }
+  return Nest(move, kind);
+}
+
+[[gnu::always_inline]] inline bool PlainGrammar::Nest(uint8_t move, TokenClass kind) {
   if (move == kFault) return false;
   if ((move & kOpens) != 0) {
     if (depth >= 63) return false;

@@ -12,7 +12,7 @@ namespace zanthor {
 
 // Each token's place comes from the masks of its block: a quoted string ends at the
 // next quote, a bare word right before the next byte that is not a word's, and the
-// line of a value or list counts the block's line feeds before it. The grammar is
+// line feeds before a token count into its line. The grammar is
 // checked as the quick check checks it, so that bytes that are no longer those the
 // first read took (a file changed since) are never taken for a tree.
 bool Parser::RunPlain(bool isList) {
@@ -21,7 +21,7 @@ bool Parser::RunPlain(bool isList) {
   const char* p = window.data();
   const char* end = p + window.size();
   if (*p != (isList ? '[' : '{')) return false;
-  uint32_t line = tokens_.line();  // at the block's first byte
+  uint32_t line = tokens_.line();
   OpenList(doc_.MutableNode(doc_.root()), true, line);
   OpenList(pending_.emplace_back(JNode{0, 0, 0, 0}), isList, line);
   ++p;
@@ -32,6 +32,7 @@ bool Parser::RunPlain(bool isList) {
   bool inString = false, inWord = false;
   uint32_t name = 0;  // of the member whose value comes next
   std::string tail;   // the input's last bytes, with blanks after them to fill a block
+  plain::Blocks blocks(plain::HasWideScan());
 
   for (;;) {
     if (end - p < 64) {
@@ -52,9 +53,10 @@ bool Parser::RunPlain(bool isList) {
       }
       p = keep + (p - before);
       if (text != nullptr) text = keep + (text - before);
+      blocks.Reset();
       continue;
     }
-    const plain::Block block(p);
+    const plain::Block& block = blocks.At(p, end);
     if (block.anyBackslash) return false;  // escapes are Run's to read
     const uint64_t strings = plain::PrefixXor(block.quotes) ^ (inString ? ~uint64_t{0} : 0);
     if ((block.feeds & strings) != 0) return false;
@@ -64,9 +66,11 @@ bool Parser::RunPlain(bool isList) {
     const uint64_t closing = block.quotes & ~strings;
     const uint64_t wordEnds = afterWord & ~words;  // the byte right after each word
 
+    uint64_t feeds = block.feeds;  // those not yet counted in `line`
+
     // The string or word that ends at byte `i` of the block: a member's name, or a
-    // value, on the line of that byte (after it, when it is a line feed).
-    auto take = [&](int i) {
+    // value completed on `valueLine`.
+    auto take = [&](int i, uint32_t valueLine) {
       const std::string_view bytes(text, static_cast<size_t>(p + i - text));
       text = nullptr;
       Frame& frame = frames_.back();
@@ -80,9 +84,11 @@ bool Parser::RunPlain(bool isList) {
       JNode& node = pending_.emplace_back(JNode{frame.isElements() ? 0 : name, 0, 0, 0});
       node.text = static_cast<uint32_t>(start);
       node.length = static_cast<uint32_t>(values_.size() - start);
-      Append(frame, line + plain::CountBits(block.feeds & ((uint64_t{2} << i) - 1)));
+      Append(frame, valueLine);
       return true;
     };
+    // A word's value is completed by the byte after it, a line feed too.
+    auto lineAfter = [&](int i, bool quoted) { return line + (!quoted && p[i] == '\n' ? 1 : 0); };
 
     if (text != nullptr) {
       // A string or word from the blocks before ends here, or goes on past it.
@@ -91,38 +97,49 @@ bool Parser::RunPlain(bool isList) {
         p += 64;
         continue;
       }
-      if (!take(std::countr_zero(ends))) return false;
+      const int i = std::countr_zero(ends);
+      if (!take(i, lineAfter(i, inString))) return false;
     }
     for (uint64_t tokens = punctuation | (block.quotes & strings) | (words & ~afterWord);
          tokens != 0; tokens &= tokens - 1) {
       const int i = std::countr_zero(tokens);
+      const uint64_t bit = uint64_t{1} << i;
+      for (; (feeds & (bit - 1)) != 0; feeds &= feeds - 1) ++line;
       const char c = p[i];
-      const bool nameNext = grammar.NameNext();
-      if (!grammar.Take(c)) return false;
-      const uint64_t later = ~((uint64_t{2} << i) - 1);  // the bytes after this one
-      if (c == '"' || (punctuation >> i & 1) == 0) {
+      const plain::TokenClass kind = plain::kClasses.of[static_cast<unsigned char>(c)];
+      const uint8_t move = plain::kMoves.move[grammar.state][kind];
+      if (move < plain::kStates) {
+        const bool nameNext = grammar.NameNext();
+        grammar.state = move;
+        if (kind != plain::kText) continue;  // a colon or a comma
         // A quoted string or a bare word, which may end in a later block.
+        const bool quoted = c == '"';
         isName = nameNext;
-        text = p + i + (c == '"' ? 1 : 0);
-        const uint64_t ends = (c == '"' ? closing : wordEnds) & later;
-        if (ends != 0 && !take(std::countr_zero(ends))) return false;
-      } else if (c == '{' || c == '[') {
+        text = p + i + (quoted ? 1 : 0);
+        const uint64_t ends = (quoted ? closing : wordEnds) & ~(bit | (bit - 1));
+        if (ends == 0) continue;
+        const int last = std::countr_zero(ends);
+        if (!take(last, lineAfter(last, quoted))) return false;
+        continue;
+      }
+      if (!grammar.Nest(move, kind)) return false;
+      if (kind == plain::kOpenBrace || kind == plain::kOpenBracket) {
         if (frames_.size() + 1 >= kMaxDepth || ListsSoFar() >= std::numeric_limits<ListId>::max()) {
           return false;
         }
         const Frame& frame = frames_.back();
         JNode& node = pending_.emplace_back(JNode{frame.isElements() ? 0 : name, 0, 0, 0});
-        OpenList(node, c == '[', line + plain::CountBits(block.feeds & ~later));
-      } else if (c == '}' || c == ']') {
+        OpenList(node, kind == plain::kOpenBracket, line);
+      } else {
         CloseList();
-        Append(frames_.back(), line + plain::CountBits(block.feeds & ~later));
+        Append(frames_.back(), line);
         if (grammar.ended) {
           CloseList();  // the root's, which holds the part
           return true;
         }
       }
     }
-    line += plain::CountBits(block.feeds);
+    for (; feeds != 0; feeds &= feeds - 1) ++line;
     inString = (strings >> 63) != 0;
     inWord = (words >> 63) != 0;
     p += 64;

@@ -16,6 +16,7 @@
 #include <sys/stat.h>
 #endif
 
+#include "base/byte_scan.h"
 #include "base/fatal_error.h"
 #include "export/document.h"
 #include "export/parser.h"
@@ -390,6 +391,7 @@ TEST(LevelsApartTest, LevelsReadFromAFileGiveTheTreeOfAWholeRead) {
   }
 }
 
+#if defined(ZANTHOR_SSE2)
 // Levels in the plain form only (no escapes): members of every length, bare words,
 // lists and objects inside, a comma before a closer, CR LF here and there, and a few
 // strings longer than the reader's chunk of 64 KB.
@@ -444,6 +446,8 @@ std::string PlainLevels(uint64_t seed, size_t levels) {
   return text + "\n]}";
 }
 
+#endif
+
 // The tree of the part `part` of the export at `path`: read 64 bytes at a time
 // (`plain`), or token by token; empty when the plain read gives up.
 std::string PartTree(const std::string& path, const ExportPart& part, bool plain) {
@@ -462,6 +466,8 @@ std::string PartTree(const std::string& path, const ExportPart& part, bool plain
   return out;
 }
 
+#if defined(ZANTHOR_SSE2)
+// Read 64 bytes at a time where the processor has the instructions for it.
 TEST(LevelsApartTest, PlainLevelsReadFromAFileGiveTheTreeOfAReadTokenByToken) {
   testing::TempFolder folder;
   const std::string path = folder.prefix() + "e.json";
@@ -491,6 +497,7 @@ TEST(LevelsApartTest, PlainLevelsReadFromAFileGiveTheTreeOfAReadTokenByToken) {
     console.Flush();
   }
 }
+#endif
 
 TEST(LevelsApartTest, APlainLevelChangedSinceTheFirstReadIsReadTokenByToken) {
   // The file changes after the first read: the plain read gives up where the bytes are

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <string>
 
+#include "support/test_support.h"
+
 namespace zanthor {
 namespace {
 
@@ -130,6 +132,34 @@ TEST(PartScanTest, APartCutShortGoesOnWaitingForMore) {
     EXPECT_EQ(Scan(Indented(part), false, 1).step, PartScan::Step::kGoOn) << part;
   }
 }
+
+#if defined(ZANTHOR_SSE2)
+TEST(PartScanTest, TheWideBlocksHaveTheMasksOfTheNarrowOnes) {
+  // Bytes of every kind, the special ones often, and blocks at every offset from an
+  // aligned address.
+  if (!plain::HasWideScan()) GTEST_SKIP() << "no 32-byte instructions on this processor";
+  testing::Random random{7};
+  static const char kBytes[] = "\"\\\n \t{}[]:,;a{|z\x7b\xfb\xdb\r\x00\x0a\x20\x22";
+  std::string bytes(64 * 40 + 63, ' ');
+  for (char& c : bytes) {
+    c = random.Below(3) == 0 ? static_cast<char>(random.Next())
+                             : kBytes[random.Below(sizeof kBytes - 1)];
+  }
+  for (size_t offset = 0; offset < 64; ++offset) {
+    const char* p = bytes.data() + offset;
+    plain::Block wide[40];
+    plain::WideBlocks(p, 40, wide);
+    for (int i = 0; i < 40; ++i) {
+      const plain::Block narrow(p + 64 * i);
+      EXPECT_EQ(wide[i].quotes, narrow.quotes) << offset << " " << i;
+      EXPECT_EQ(wide[i].feeds, narrow.feeds) << offset << " " << i;
+      EXPECT_EQ(wide[i].blanks, narrow.blanks) << offset << " " << i;
+      EXPECT_EQ(wide[i].punctuation, narrow.punctuation) << offset << " " << i;
+      EXPECT_EQ(wide[i].anyBackslash, narrow.anyBackslash) << offset << " " << i;
+    }
+  }
+}
+#endif
 
 }  // namespace
 }  // namespace zanthor

@@ -1,0 +1,61 @@
+// The masks of a block of the export with the processor's 32-byte instructions.
+#include "export/plain_form.h"
+
+#if defined(ZANTHOR_WIDE_SCAN)
+#include <immintrin.h>
+#endif
+
+namespace zanthor::plain {
+
+#if defined(ZANTHOR_WIDE_SCAN)
+
+namespace {
+
+[[gnu::target("avx2")]] inline uint64_t Bits(__m256i hits) {
+  return static_cast<uint64_t>(static_cast<uint32_t>(_mm256_movemask_epi8(hits)));
+}
+
+}  // namespace
+
+[[gnu::target("avx2")]] void WideBlocks(const char* p, int count, Block* blocks) {
+  const __m256i quote = _mm256_set1_epi8('"'), backslash = _mm256_set1_epi8('\\'),
+                feed = _mm256_set1_epi8('\n'), blank = _mm256_set1_epi8(' '),
+                tab = _mm256_set1_epi8('\t'), lower = _mm256_set1_epi8(0x20),
+                open = _mm256_set1_epi8('{'), close = _mm256_set1_epi8('}'),
+                colon = _mm256_set1_epi8(':'), comma = _mm256_set1_epi8(',');
+  for (int i = 0; i < count; ++i, p += 64) {
+    Block& block = blocks[i];
+    block = Block();
+    __m256i backslashes = _mm256_setzero_si256();
+    for (int k = 0; k < 2; ++k) {
+      const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32 * k));
+      // '[' and ']' are '{' and '}' but for the bit that 0x20 sets.
+      const __m256i folded = _mm256_or_si256(v, lower);
+      const __m256i isFeed = _mm256_cmpeq_epi8(v, feed);
+      const int shift = 32 * k;
+      block.quotes |= Bits(_mm256_cmpeq_epi8(v, quote)) << shift;
+      block.feeds |= Bits(isFeed) << shift;
+      block.blanks |=
+          Bits(_mm256_or_si256(
+              _mm256_or_si256(_mm256_cmpeq_epi8(v, blank), _mm256_cmpeq_epi8(v, tab)), isFeed))
+          << shift;
+      block.punctuation |=
+          Bits(_mm256_or_si256(
+              _mm256_or_si256(_mm256_cmpeq_epi8(folded, open), _mm256_cmpeq_epi8(folded, close)),
+              _mm256_or_si256(_mm256_cmpeq_epi8(v, colon), _mm256_cmpeq_epi8(v, comma))))
+          << shift;
+      backslashes = _mm256_or_si256(backslashes, _mm256_cmpeq_epi8(v, backslash));
+    }
+    block.anyBackslash = _mm256_movemask_epi8(backslashes) != 0;
+  }
+}
+
+bool HasWideScan() { return __builtin_cpu_supports("avx2"); }
+
+#elif defined(ZANTHOR_SSE2)
+
+bool HasWideScan() { return false; }
+
+#endif
+
+}  // namespace zanthor::plain
