@@ -30,14 +30,10 @@ Parser::Parser(JDocument& doc, const TokenSource& source, Reading reading)
 }
 
 // Objects of one kind list their members in the same order, so the name that
-// followed the previous member's name last time is almost always the next one.
-uint32_t Parser::PredictName(uint32_t previous, std::string_view name) {
-  if (previous < nameAfter_.size()) {
-    uint32_t guess = nameAfter_[previous];
-    if (guess != 0 && doc_.names_[guess] == name) return guess;
-  } else {
-    nameAfter_.resize(previous + 64, 0);
-  }
+// followed the previous member's name last time is almost always the next one
+// (PredictName); otherwise the name is interned, and followed the previous one last.
+uint32_t Parser::LearnName(uint32_t previous, std::string_view name) {
+  if (previous >= nameAfter_.size()) nameAfter_.resize(previous + 64, 0);
   uint32_t id = doc_.InternName(name);
   nameAfter_[previous] = id;
   return id;
@@ -107,23 +103,6 @@ void Parser::AddItem(Frame& frame, uint32_t name, int token, size_t start, uint3
     Append(frame, line);
     atItemStart_ = false;
   }
-}
-
-// Counts the last pending node as an item of `frame`, completed at `line`.
-void Parser::Append(Frame& frame, uint32_t line) {
-  pending_.back().line = line;
-  Count(frame);
-}
-
-void Parser::Count(Frame& frame) {
-  JList& list = doc_.lists_[frame.list];
-  ++list.count;
-  if (frame.isElements() || list.repeatsNames) return;
-  uint32_t name = pending_.back().name;
-  uint64_t bit = uint64_t{1} << (name & 63);
-  bool mayRepeat = frame.namesNoted || (frame.namesSeen & bit) != 0;
-  frame.namesSeen |= bit;
-  if (mayRepeat) LookForName(frame, list, name);
 }
 
 // Whether the object's last member, named `name`, repeats an earlier one's name. The

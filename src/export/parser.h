@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <memory>
 #include <string>
@@ -74,14 +75,38 @@ class Parser {
   void OpenList(JNode& owner, bool isElements, uint32_t line);
   // The item that begins with `token` (its value text from `start` on), named `name`.
   void AddItem(Frame& frame, uint32_t name, int token, size_t start, uint32_t line);
-  void Append(Frame& frame, uint32_t line);
-  void Count(Frame& frame);
+  // Counts the last pending node as an item of `frame`, completed at `line`.
+  void Append(Frame& frame, uint32_t line) {
+    pending_.back().line = line;
+    Count(frame);
+  }
+  void Count(Frame& frame) {
+    JList& list = doc_.lists_[frame.list];
+    ++list.count;
+    if (frame.isElements() || list.repeatsNames) return;
+    const uint32_t name = pending_.back().name;
+    const uint64_t bit = uint64_t{1} << (name & 63);
+    const bool mayRepeat = frame.namesNoted || (frame.namesSeen & bit) != 0;
+    frame.namesSeen |= bit;
+    if (mayRepeat) LookForName(frame, list, name);
+  }
   void LookForName(Frame& frame, JList& list, uint32_t name);
   void NoteName(const Frame& frame, JList& list, uint32_t name);
   void CloseList();
   void SetValue(JNode& node, size_t start);
   void KeepReachableLists();
-  uint32_t PredictName(uint32_t previous, std::string_view name);
+  // The id of the member name `name`, after a member named `previous` (LearnName).
+  uint32_t PredictName(uint32_t previous, std::string_view name) {
+    const uint32_t guess = previous < nameAfter_.size() ? nameAfter_[previous] : 0;
+    if (guess != 0) {
+      const std::string& known = doc_.names_[guess];
+      if (known.size() == name.size() && std::memcmp(known.data(), name.data(), name.size()) == 0) {
+        return guess;
+      }
+    }
+    return LearnName(previous, name);
+  }
+  uint32_t LearnName(uint32_t previous, std::string_view name);
   // The lists of the whole export so far, those of the parts read apart too.
   uint64_t ListsSoFar() const { return doc_.lists_.size() + listsApart_; }
 
