@@ -22,6 +22,7 @@ bool IsOutOfMemory(const std::exception_ptr& error) {
 KeptPass::KeptPass(const Console& console, const DesignFolder& folder) : folder_(folder) {
   folder_.failures = nullptr;  // a file not whole ahead is converted again, not reported
   folder_.ahead = &files_;
+  files_.HoldOldFilesIn(folder.oldFiles);
   if (console.quiet()) console_.SendReportsTo(this);
 }
 

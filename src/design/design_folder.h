@@ -23,6 +23,9 @@ struct DesignFolder {
   // files, and take their names in its turn. A file that cannot be created so is no
   // failure of the run: the pass is converted again in its turn.
   AheadFiles* ahead = nullptr;
+  // Where the old files that files written ahead replace are held (OldFiles), if
+  // anywhere; a file written in its turn waits until every one has been let go of.
+  OldFiles* oldFiles = nullptr;
 
   std::string PathOf(std::string_view fileName) const { return PathInFolder(path, fileName); }
 
@@ -31,6 +34,7 @@ struct DesignFolder {
   // writes fail later, count among the run's failures.
   bool Create(OutputFile& file, std::string_view fileName, OutputFile::Mode mode) const {
     if (ahead != nullptr) return file.CreateAhead(PathOf(fileName), mode, *ahead, fileName);
+    if (oldFiles != nullptr) oldFiles->Wait();
     if (file.Create(PathOf(fileName), mode, failures, fileName)) return true;
     if (failures) failures->CannotCreate();
     return false;

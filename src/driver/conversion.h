@@ -19,12 +19,14 @@ inline constexpr std::string_view kBanner = "I am Zanthor version " ZANTHOR_VERS
 struct Conversion {
   explicit Conversion(Console& out) : console(out), outputFailures(out) {
     folder.failures = &outputFailures;
+    folder.oldFiles = &oldFiles;
   }
   Conversion(const Conversion&) = delete;
   Conversion& operator=(const Conversion&) = delete;
 
   Console& console;
   OutputFailures outputFailures;  // the files not written whole: exit status 1
+  OldFiles oldFiles;              // the old files replaced by files written ahead
   OutputFile errorLog;            // "JReaderErrors.txt"; not open when it could not be created
   DesignFolder folder;
   ArtMap artMap;

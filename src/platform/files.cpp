@@ -4,11 +4,14 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <condition_variable>
 #include <filesystem>
+#include <mutex>
 #include <system_error>
 
 #include "platform/console.h"
 #include "platform/interruption.h"
+#include "platform/threads.h"
 #include "platform/wide_text.h"
 
 #ifdef _WIN32
@@ -165,6 +168,15 @@ void InputFile::Close() {
 
 namespace {
 
+// Ends the hold `hold` on an old file (OldFiles) at once.
+void LetGoNow(int hold) {
+#if !defined(_WIN32)
+  if (hold >= 0) close(hold);
+#else
+  (void)hold;
+#endif
+}
+
 // Gives the temporary file its name when `keep`, else removes it, which leaves the old
 // file of that name; false when it was to be kept and could not take its name (it is
 // then removed too).
@@ -191,6 +203,81 @@ bool FinishReplacement(OutputFile::Replacement& file, bool keep) {
 }
 
 }  // namespace
+
+// The holds let go of, and the thread that lets go of them.
+struct OldFiles::State {
+  std::mutex mutex;
+  std::condition_variable changed;
+  std::vector<int> holds;  // let go of, not yet let go
+  bool busy = false;       // the thread is letting go of some
+  bool ending = false;
+  WorkerThread thread;
+};
+
+OldFiles::OldFiles() = default;
+
+OldFiles::~OldFiles() {
+  if (!state_) return;
+  {
+    std::lock_guard<std::mutex> lock(state_->mutex);
+    state_->ending = true;
+  }
+  state_->changed.notify_all();
+  state_->thread.Join();
+}
+
+int OldFiles::Hold(const std::string& path) const {
+#if defined(O_PATH)
+  // A hold that opens nothing: no device is opened, no pipe waited for, no link followed.
+  return open(path.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+#else
+  (void)path;
+  return -1;
+#endif
+}
+
+void OldFiles::LetGo(int hold) {
+  if (hold < 0) return;
+  try {
+    if (!state_) {
+      auto state = std::make_unique<State>();
+      State& s = *state;
+      const bool started = s.thread.Start([&s] {
+        std::unique_lock<std::mutex> lock(s.mutex);
+        for (;;) {
+          s.changed.wait(lock, [&s] { return !s.holds.empty() || s.ending; });
+          if (s.holds.empty()) return;
+          std::vector<int> holds;
+          holds.swap(s.holds);
+          s.busy = true;
+          lock.unlock();
+          for (int h : holds) LetGoNow(h);
+          lock.lock();
+          s.busy = false;
+          s.changed.notify_all();
+        }
+      });
+      if (!started) {
+        LetGoNow(hold);
+        return;
+      }
+      state_ = std::move(state);
+    }
+    {
+      std::lock_guard<std::mutex> lock(state_->mutex);
+      state_->holds.push_back(hold);
+    }
+    state_->changed.notify_all();
+  } catch (const std::exception&) {
+    LetGoNow(hold);  // no memory for the thread or the list: at once
+  }
+}
+
+void OldFiles::Wait() {
+  if (!state_) return;
+  std::unique_lock<std::mutex> lock(state_->mutex);
+  state_->changed.wait(lock, [this] { return state_->holds.empty() && !state_->busy; });
+}
 
 OutputFile::OutputFile() : buffer_(std::make_unique_for_overwrite<char[]>(kBufferSize)) {}
 
@@ -362,6 +449,9 @@ void OutputFile::Close() {
       ahead_->failed_ = true;
       FinishReplacement(*replacement_, false);
     } else {
+      if (ahead_->oldFiles_ != nullptr) {
+        replacement_->oldFile = ahead_->oldFiles_->Hold(replacement_->path);
+      }
       ahead_->closed_.push_back(std::move(replacement_));  // room was made when it began
     }
     replacement_.reset();
@@ -376,7 +466,9 @@ void OutputFile::Close() {
 
 AheadFiles::~AheadFiles() {
   for (auto& file : closed_) {
-    if (file) FinishReplacement(*file, false);
+    if (!file) continue;
+    FinishReplacement(*file, false);
+    LetGoNow(file->oldFile);  // not replaced: nothing is freed
   }
 }
 
@@ -387,8 +479,12 @@ void AheadFiles::BeginTurn() {
 
 void AheadFiles::TakeNames(OutputFailures* failures) {
   for (auto& file : closed_) {
-    if (!FinishReplacement(*file, true) && failures != nullptr)
-      failures->CannotWrite(file->fileName);
+    if (!FinishReplacement(*file, true)) {
+      LetGoNow(file->oldFile);  // not replaced: nothing is freed
+      if (failures != nullptr) failures->CannotWrite(file->fileName);
+    } else if (oldFiles_ != nullptr) {
+      oldFiles_->LetGo(file->oldFile);
+    }
     file.reset();
   }
   closed_.clear();

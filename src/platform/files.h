@@ -66,6 +66,33 @@ class InputFile {
 
 class AheadFiles;
 
+// The old files that files written ahead replace, kept until a thread of their own
+// lets go of them: the system frees a replaced file's space when the last hold on it
+// ends, which then takes nothing from the thread that gives the new files their names.
+// The space is the same once every file has been let go of, which Wait makes sure of
+// before a file is written in its turn. Where the system has no such hold (Windows),
+// nothing is kept.
+class OldFiles {
+ public:
+  OldFiles();
+  OldFiles(const OldFiles&) = delete;
+  OldFiles& operator=(const OldFiles&) = delete;
+  ~OldFiles();  // lets go of every file, and waits
+
+  // A hold on the file now at `path`, if it is one (-1: none), which keeps its space
+  // once a new file takes its name; it opens nothing.
+  int Hold(const std::string& path) const;
+  // Lets go of the file held by `hold` on the thread of its own, or at once when no
+  // thread can be had.
+  void LetGo(int hold);
+  // Every file let go of so far has been.
+  void Wait();
+
+ private:
+  struct State;
+  std::unique_ptr<State> state_;
+};
+
 // A file written through a buffer. In text mode every line feed is written as
 // CR LF, whatever the platform; otherwise the bytes are written as they are.
 // The file is written under a temporary name in its folder and takes its own name,
@@ -130,6 +157,7 @@ class OutputFile {
     std::string fileName;
     std::basic_string<SystemPathChar> temporary;
     int slot = -1;
+    int oldFile = -1;  // the hold on the old file of its name (OldFiles), if any
   };
 
  private:
@@ -168,6 +196,9 @@ class AheadFiles {
 
   // Every file was created ahead and written and closed whole.
   bool whole() const { return !failed_; }
+  // The old files the files replace are held in `old` when they close, and let go of
+  // there once they are replaced.
+  void HoldOldFilesIn(OldFiles* old) { oldFiles_ = old; }
   // The work's turn has come: the record of interruptions names its files as being
   // written from now on.
   void BeginTurn();
@@ -181,6 +212,7 @@ class AheadFiles {
   std::vector<std::unique_ptr<OutputFile::Replacement>> closed_;
   size_t open_ = 0;  // files created and not yet closed, for which `closed_` has room
   bool failed_ = false;
+  OldFiles* oldFiles_ = nullptr;
 };
 
 // Joins a folder prefix (ending in a separator, or empty) and a bare file name.

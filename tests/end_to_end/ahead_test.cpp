@@ -118,8 +118,10 @@ enum class Obstacle { kNone, kFolder, kReadOnlyFile, kPipe, kNullDevice, kFullDe
 // Converts `design` in a fresh folder, with `obstacle` in place of the file `name`,
 // on the threads `threads` says (null: as many as pay); with `fileSizeLimit`, a write
 // that would take a file past it fails as on a full disk.
+// The outcome of the last of `runs` conversions of `design` in one folder, each over the
+// files of the one before.
 Outcome Convert(const std::string& design, const char* threads, Obstacle obstacle = Obstacle::kNone,
-                const std::string& name = {}, uint64_t fileSizeLimit = 0) {
+                const std::string& name = {}, uint64_t fileSizeLimit = 0, int runs = 1) {
   TempFolder folder;
   folder.Write("design.json", design);
   folder.Write("QELTArtMap.txt", "");
@@ -162,7 +164,7 @@ Outcome Convert(const std::string& design, const char* threads, Obstacle obstacl
   setup.folder = folder.path();
   setup.fileSizeLimit = fileSizeLimit;
   Outcome outcome;
-  {
+  for (int run = 0; run < runs; ++run) {
     ThreadsSetting setting(threads);
     testing::BackgroundProgram program(testing::ZanthorBinary(), setup);
     outcome.status = program.Wait(kTimeoutSeconds);
@@ -290,6 +292,18 @@ INSTANTIATE_TEST_SUITE_P(, AheadObstacleTest, ::testing::ValuesIn(kObstacles),
 
 // The second and third levels have one id, 2, so one file name: converted ahead at
 // once, the second's file is the one that stays, as on one thread.
+TEST(AheadTest, AFolderConvertedBeforeIsConvertedAgainAsOnOneThread) {
+  // The old files, held until their space is let go of, are replaced as on one thread.
+  std::vector<std::string> levels = PlainLevels(9);
+  levels[4] = Level(5, "x", "101");  // a map too large ends the run
+  for (const std::string& design : {Design(PlainLevels(9)), Design(levels)}) {
+    const Outcome one = Convert(design, "1", Obstacle::kNone, {}, 0, 2);
+    const Outcome threads = Convert(design, nullptr, Obstacle::kNone, {}, 0, 2);
+    ExpectAsOnOneThread(threads, one);
+    EXPECT_FALSE(threads.HasTemporaryFile());
+  }
+}
+
 TEST(AheadTest, TwoLevelsOfOneNameLeaveTheSecondsFile) {
   std::vector<std::string> levels = PlainLevels(5);
   levels[2] = Level(2, "the second level 2");

@@ -7,6 +7,7 @@
 #ifndef _WIN32
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -256,6 +257,52 @@ TEST(AheadFilesTest, FilesTakeTheirNamesOnlyInTheirTurn) {
   EXPECT_EQ(Names(folder), std::vector<std::string>{"a.txt"});
   EXPECT_FALSE(failures.any());
 }
+
+#if defined(__linux__)
+// The descriptors the process has open.
+size_t OpenDescriptors() {
+  size_t count = 0;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+    (void)entry;
+    ++count;
+  }
+  return count;
+}
+
+TEST(AheadFilesTest, AReplacedFileIsHeldUntilItIsLetGoOf) {
+  TempFolder folder;
+  folder.Write("a.txt", "old");
+  const size_t before = OpenDescriptors();
+  OldFiles old;
+  for (bool turnComes : {true, false}) {
+    {
+      AheadFiles ahead;
+      ahead.HoldOldFilesIn(&old);
+      OutputFile file;
+      ASSERT_TRUE(
+          file.CreateAhead(folder.prefix() + "a.txt", OutputFile::Mode::kRaw, ahead, "a.txt"));
+      file.Write("new");
+      file.Close();
+      EXPECT_EQ(OpenDescriptors(), before + 1);  // the old file, held
+      if (turnComes) {
+        ahead.BeginTurn();
+        ahead.TakeNames(nullptr);
+        EXPECT_EQ(folder.Read("a.txt"), "new");
+      }
+    }
+    old.Wait();
+    EXPECT_EQ(OpenDescriptors(), before) << turnComes;
+    EXPECT_EQ(Names(folder), std::vector<std::string>{"a.txt"});
+  }
+  // A hold opens nothing: a pipe is not waited for.
+  ASSERT_EQ(mkfifo((folder.prefix() + "pipe").c_str(), 0600), 0);
+  const int hold = old.Hold(folder.prefix() + "pipe");
+  EXPECT_GE(hold, 0);
+  old.LetGo(hold);
+  old.Wait();
+  EXPECT_EQ(OpenDescriptors(), before);
+}
+#endif
 
 // Work ahead whose turn never comes leaves the old files and no other.
 TEST(AheadFilesTest, FilesThatNeverTakeTheirNamesLeaveTheOldOnes) {
