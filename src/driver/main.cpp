@@ -37,6 +37,7 @@ int Run(const std::vector<std::string>& args) {
   zanthor::OpenClosedStandardStreams();
   zanthor::HandleInterruptions();
   zanthor::ShareOneHeap();
+  if (!zanthor::MemoryIsBounded()) zanthor::KeepFreedMemory();
   zanthor::Console console;
   return zanthor::RunConverter(args, console, ThreadsToRunOn());
 }

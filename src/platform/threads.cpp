@@ -112,6 +112,15 @@ void ShareOneHeap() {
 #endif
 }
 
+void KeepFreedMemory() {
+#if defined(__GLIBC__)
+  // Blocks up to 32 MiB (the most it takes) come from the heap, which keeps up to
+  // 128 MiB free at its top.
+  mallopt(M_MMAP_THRESHOLD, 32 << 20);
+  mallopt(M_TRIM_THRESHOLD, 128 << 20);
+#endif
+}
+
 bool MemoryIsBounded() {
 #if defined(_WIN32)
   return false;

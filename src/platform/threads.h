@@ -89,6 +89,12 @@ void RunInOrder(size_t count, unsigned atOnce, Work&& work, HandOver&& handOver)
 // a run on one thread would not, and differently from one run to the next.
 void ShareOneHeap();
 
+// Keeps the memory the program frees for what it asks for next, rather than giving
+// it back to the system, which would clear new pages for each: the large blocks of
+// one level's tree then serve the next level's. Not for a process whose memory is
+// bounded, where keeping it could end a run that would go on.
+void KeepFreedMemory();
+
 // Whether the process is held to a bound on its address space or data (`ulimit -v`,
 // `ulimit -d`). Its run is then on one thread: what the threads use beside it could
 // make a run end for want of memory where a run on one thread goes on, and where it
