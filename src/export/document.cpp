@@ -195,21 +195,23 @@ const ExportPart* JDocument::PartOf(NodeId element) const {
 }
 
 std::unique_ptr<JDocument> JDocument::ReadPart(const ExportPart& part) const {
-  auto tree = std::make_unique<JDocument>(console_, errorLog_);
-  tree->values_.Own(static_cast<size_t>(part.valueBytes));
-  if (part.isPlain) {
-    InputFile file;
-    if (Parser(*tree, SourceOf(part, file), Parser::Reading::kOnePart).RunPlain(part.isList)) {
-      tree->IndexLargeObjects();
-      return tree;
-    }
-    tree = std::make_unique<JDocument>(console_, errorLog_);
+  auto newTree = [&] {
+    auto tree = std::make_unique<JDocument>(console_, errorLog_);
     tree->values_.Own(static_cast<size_t>(part.valueBytes));
-  }
+    return tree;
+  };
+  std::unique_ptr<JDocument> tree = newTree();
   InputFile file;
-  if (Parser(*tree, SourceOf(part, file), Parser::Reading::kOnePart).Run() != ParseStatus::kOk) {
-    RaiseReaderError("Export file not fully read", part.place.line);
+  bool read = part.isPlain &&
+              Parser(*tree, SourceOf(part, file), Parser::Reading::kOnePart).RunPlain(part.isList);
+  if (!read) {
+    // Not in the plain form after all: read token by token, into a tree of its own.
+    if (part.isPlain) tree = newTree();
+    InputFile again;
+    read =
+        Parser(*tree, SourceOf(part, again), Parser::Reading::kOnePart).Run() == ParseStatus::kOk;
   }
+  if (!read) RaiseReaderError("Export file not fully read", part.place.line);
   tree->IndexLargeObjects();
   return tree;
 }
