@@ -35,8 +35,9 @@ class Parser {
   // it 64 bytes at a time, into the tree Run would build. False, with the tree left
   // unfinished, where the bytes are not in that form after all (the file changed, or
   // an escape that only Run reads), or nothing that fast is built; Run then reads the
-  // part, into a new tree.
-  bool RunPlain(bool isList);
+  // part, into a new tree. With `anyProcessor`, only with the instructions that every
+  // processor the program is built for has, as on a processor that lacks the others.
+  bool RunPlain(bool isList, bool anyProcessor = false);
   // The line the read ended on.
   uint32_t line() const { return tokens_.line(); }
   // kPartsScanned: false when the quick check gave up on a part, or the parts
@@ -91,6 +92,11 @@ class Parser {
     if (mayRepeat) LookForName(frame, list, name);
   }
   void LookForName(Frame& frame, JList& list, uint32_t name);
+  // RunPlain, with the processor's instructions that count bits and multiply without
+  // carries when `kCounting` (RunPlainCounting, where the processor has them).
+  template <bool kCounting>
+  bool RunPlainWith(bool isList);
+  bool RunPlainCounting(bool isList);
   void NoteName(const Frame& frame, JList& list, uint32_t name);
   void CloseList();
   void SetValue(JNode& node, size_t start);

@@ -10,6 +10,9 @@ using plain::Block;
 #endif
 using plain::IsPunctuation;
 
+PartScan::PartScan(bool isList, bool anyProcessor)
+    : grammar_(isList), counting_(!anyProcessor && plain::HasCountingScan()) {}
+
 // One byte after the other, for the bytes near a backslash and the last few of a
 // buffer.
 PartScan::Step PartScan::ScanBytes(const char* from, const char* to, const char*& at) {
@@ -71,7 +74,9 @@ PartScan::Step PartScan::ScanBytes(const char* from, const char* to, const char*
   return Step::kGoOn;
 }
 
-PartScan::Step PartScan::Scan(std::string_view bytes, size_t& used) {
+template <bool kCounting>
+[[gnu::always_inline]] inline PartScan::Step PartScan::ScanWith(std::string_view bytes,
+                                                                size_t& used) {
   const char* const start = bytes.data();
   const char* const end = start + bytes.size();
   const char* p = start;
@@ -92,26 +97,95 @@ PartScan::Step PartScan::Scan(std::string_view bytes, size_t& used) {
     // words: whatever is not in a string, blank, punctuation or a closing quote. A bare
     // word runs on through '{', '[' and '"', but the plain form never has one there:
     // taken as the next token, it is a fault of the grammar.
-    const uint64_t strings = plain::PrefixXor(block.quotes) ^ (inString_ ? ~uint64_t{0} : 0);
+    const uint64_t strings =
+        (kCounting ? plain::PrefixXorAtOnce(block.quotes) : plain::PrefixXor(block.quotes)) ^
+        (inString_ ? ~uint64_t{0} : 0);
     const uint64_t punctuation = block.punctuation & ~strings;
     const uint64_t words = ~(strings | block.blanks | punctuation | block.quotes);
     const uint64_t afterWord = words << 1 | (inWord_ ? 1 : 0);
+    uint64_t tokens = punctuation | (block.quotes & strings) | (words & ~afterWord);
     uint64_t within = ~uint64_t{0};  // the bytes of the block that are the part's
-    plain::PlainGrammar grammar = grammar_;
-    for (uint64_t tokens = punctuation | (block.quotes & strings) | (words & ~afterWord);
-         tokens != 0; tokens &= tokens - 1) {
-      const int i = std::countr_zero(tokens);
-      if (!grammar.Take(p[i])) return Step::kNotPlain;
-      if (grammar.ended) {
-        within = i == 63 ? ~uint64_t{0} : (uint64_t{2} << i) - 1;
-        break;
-      }
+    int i = 0;                       // the token's place in the block
+    char c = 0;                      // its first byte
+    // The grammar is the program's place: each label is what may come next in the
+    // innermost object or list, and a block begins where the one before left off.
+    switch (grammar_.state) {
+      case plain::kItem:
+        goto member;
+      case plain::kColon:
+        goto colon;
+      case plain::kValue:
+        goto value;
+      case plain::kCommaOrCloser:
+        goto memberAfter;
+      case plain::kItem | plain::kInList:
+        goto element;
+      case plain::kCommaOrCloser | plain::kInList:
+        goto elementAfter;
+      default:
+        return Step::kNotPlain;
     }
-    grammar_ = grammar;
+
+// The block's next token, or the block's end, where the next block begins expecting `expect`.
+#define ZANTHOR_NEXT_TOKEN(expect) \
+  if (tokens == 0) {               \
+    grammar_.state = (expect);     \
+    goto blockEnd;                 \
+  }                                \
+  i = std::countr_zero(tokens);    \
+  tokens &= tokens - 1;            \
+  c = p[i];
+
+  member:  // after "{" or ",": a member's name, or the closer
+    ZANTHOR_NEXT_TOKEN(plain::kItem)
+    if (c == '}') goto closed;
+    if (IsPunctuation(c)) return Step::kNotPlain;
+  colon:
+    ZANTHOR_NEXT_TOKEN(plain::kColon)
+    if (c != ':') return Step::kNotPlain;
+  value:
+    ZANTHOR_NEXT_TOKEN(plain::kValue)
+    if (c == '{' || c == '[') goto opened;
+    if (IsPunctuation(c)) return Step::kNotPlain;
+  memberAfter:
+    ZANTHOR_NEXT_TOKEN(plain::kCommaOrCloser)
+    if (c == ',') goto member;
+    if (c == '}') goto closed;
+    return Step::kNotPlain;
+
+  element:  // after "[" or ",": an element, or the closer
+    ZANTHOR_NEXT_TOKEN(plain::kItem | plain::kInList)
+    if (c == ']') goto closed;
+    if (c == '{' || c == '[') goto opened;
+    if (IsPunctuation(c)) return Step::kNotPlain;
+  elementAfter:
+    ZANTHOR_NEXT_TOKEN(plain::kCommaOrCloser | plain::kInList)
+    if (c == ',') goto element;
+    if (c == ']') goto closed;
+    return Step::kNotPlain;
+
+#undef ZANTHOR_NEXT_TOKEN
+
+  opened:
+    if (!grammar_.Open(c == '[')) return Step::kNotPlain;
+    if (c == '[') goto element;
+    goto member;
+
+  closed:
+    if (!grammar_.Close()) {
+      within = i == 63 ? ~uint64_t{0} : (uint64_t{2} << i) - 1;
+      goto blockEnd;
+    }
+    if (grammar_.InList()) goto elementAfter;
+    goto memberAfter;
+
+  blockEnd:
     if ((block.feeds & strings & within) != 0) return Step::kNotPlain;
-    lines_ += plain::CountBits(block.feeds & within);
-    text_ += plain::CountBits(((strings & ~block.quotes) | words) & within);
-    if (grammar.ended) {
+    const uint64_t text = ((strings & ~block.quotes) | words) & within;
+    lines_ += kCounting ? plain::CountBitsAtOnce(block.feeds & within)
+                        : plain::CountBits(block.feeds & within);
+    text_ += kCounting ? plain::CountBitsAtOnce(text) : plain::CountBits(text);
+    if (grammar_.ended) {
       used = static_cast<size_t>(p - start) + static_cast<size_t>(std::countr_one(within));
       return Step::kEnded;
     }
@@ -122,6 +196,20 @@ PartScan::Step PartScan::Scan(std::string_view bytes, size_t& used) {
   Step step = ScanBytes(p, end, at);
   used = static_cast<size_t>(at - start);
   return step;
+}
+
+#if defined(ZANTHOR_WIDE_SCAN)
+[[gnu::target("popcnt,bmi,pclmul")]] PartScan::Step PartScan::ScanCounting(std::string_view bytes,
+                                                                           size_t& used) {
+  return ScanWith<true>(bytes, used);
+}
+#endif
+
+PartScan::Step PartScan::Scan(std::string_view bytes, size_t& used) {
+#if defined(ZANTHOR_WIDE_SCAN)
+  if (counting_) return ScanCounting(bytes, used);
+#endif
+  return ScanWith<false>(bytes, used);
 }
 
 }  // namespace zanthor

@@ -22,8 +22,10 @@ class PartScan {
  public:
   enum class Step { kGoOn, kEnded, kNotPlain };
 
-  // `isList`: the part is a list (its opening bracket "["), not an object.
-  explicit PartScan(bool isList) : grammar_(isList) {}
+  // `isList`: the part is a list (its opening bracket "["), not an object. With
+  // `anyProcessor`, the check uses only the instructions that every processor the
+  // program is built for has, as on a processor that lacks the others.
+  explicit PartScan(bool isList, bool anyProcessor = false);
 
   // Checks `bytes`, the next ones of the export. kEnded: the part's closing bracket is
   // the last of the first `used` bytes; kNotPlain: the check gives up.
@@ -36,8 +38,14 @@ class PartScan {
 
  private:
   Step ScanBytes(const char* from, const char* to, const char*& at);
+  // Scan, with the processor's instructions that count bits and multiply without
+  // carries when `kCounting` (ScanCounting, where the processor has them).
+  template <bool kCounting>
+  Step ScanWith(std::string_view bytes, size_t& used);
+  Step ScanCounting(std::string_view bytes, size_t& used);
 
   plain::PlainGrammar grammar_;
+  bool counting_;  // ScanCounting is for this processor
   bool inString_ = false;
   bool escaped_ = false;  // the byte before was a backslash in a string
   bool inWord_ = false;   // the byte before was part of a bare word

@@ -52,9 +52,17 @@ namespace {
 
 bool HasWideScan() { return __builtin_cpu_supports("avx2"); }
 
-#elif defined(ZANTHOR_SSE2)
+bool HasCountingScan() {
+  return __builtin_cpu_supports("popcnt") && __builtin_cpu_supports("bmi") &&
+         __builtin_cpu_supports("pclmul");
+}
 
+#else
+
+#if defined(ZANTHOR_SSE2)
 bool HasWideScan() { return false; }
+#endif
+bool HasCountingScan() { return false; }
 
 #endif
 

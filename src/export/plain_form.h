@@ -8,6 +8,10 @@
 
 #include "base/byte_scan.h"
 
+#if defined(ZANTHOR_WIDE_SCAN)
+#include <wmmintrin.h>
+#endif
+
 namespace zanthor::plain {
 
 #if defined(ZANTHOR_SSE2)
@@ -31,6 +35,23 @@ inline uint32_t CountBits(uint64_t x) {
   x = (x + (x >> 4)) & 0x0F0F0F0F0F0F0F0Full;
   return static_cast<uint32_t>((x * 0x0101010101010101ull) >> 56);
 }
+
+#if defined(ZANTHOR_WIDE_SCAN)
+// CountBits and PrefixXor in one instruction each, for code built for the processors
+// that have them (HasCountingScan).
+[[gnu::target("popcnt")]] inline uint32_t CountBitsAtOnce(uint64_t x) {
+  return static_cast<uint32_t>(__builtin_popcountll(x));
+}
+// A carry-less multiply by all ones.
+[[gnu::target("pclmul")]] inline uint64_t PrefixXorAtOnce(uint64_t x) {
+  return static_cast<uint64_t>(_mm_cvtsi128_si64(
+      _mm_clmulepi64_si128(_mm_set_epi64x(0, static_cast<int64_t>(x)), _mm_set1_epi8(-1), 0)));
+}
+#else
+// Where no processor has them: HasCountingScan is false.
+inline uint32_t CountBitsAtOnce(uint64_t x) { return CountBits(x); }
+inline uint64_t PrefixXorAtOnce(uint64_t x) { return PrefixXor(x); }
+#endif
 
 // The 64 bytes from `p` on, one bit each in the masks of the bytes the check tells
 // apart, and whether any is a backslash.
@@ -114,6 +135,10 @@ class Blocks {
 // Whether WideBlocks uses the 32-byte instructions on this processor.
 bool HasWideScan();
 #endif
+
+// Whether the processor counts a mask's bits, finds its lowest, and multiplies without
+// carries in one instruction each, and the program is built to use them.
+bool HasCountingScan();
 
 // What the grammar allows next in the innermost object or list.
 enum Expect : uint8_t { kItem, kColon, kValue, kCommaOrCloser };
@@ -231,6 +256,22 @@ struct PlainGrammar {
   // The rarer half of Take: `move`, the token's entry (of class `kind`), opens or
   // closes a list, or is a fault.
   bool Nest(uint8_t move, TokenClass kind);
+  // A list (`isList`) or an object opens where a value may come: false where the plain
+  // form goes no deeper. The next token begins an item.
+  bool Open(bool isList) {
+    if (depth >= 63) return false;
+    lists = lists << 1 | (isList ? 1 : 0);
+    ++depth;
+    ++inside;
+    return true;
+  }
+  // The innermost list or object closes: false for the part's own, which ends it.
+  bool Close() {
+    lists >>= 1;
+    ended = --depth == 0;
+    return !ended;
+  }
+  bool InList() const { return (lists & 1) != 0; }
 };
 
 // Inlined into the loops, on a copy of the grammar they keep in registers.
@@ -247,15 +288,11 @@ struct PlainGrammar {
 [[gnu::always_inline]] inline bool PlainGrammar::Nest(uint8_t move, TokenClass kind) {
   if (move == kFault) return false;
   if ((move & kOpens) != 0) {
-    if (depth >= 63) return false;
-    lists = lists << 1 | (kind == kOpenBracket ? 1 : 0);
-    ++depth;
-    ++inside;
+    if (!Open(kind == kOpenBracket)) return false;
   } else {
-    lists >>= 1;
-    ended = --depth == 0;
+    Close();
   }
-  state = static_cast<uint8_t>((move & 3) | ((lists & 1) != 0 ? kInList : 0));
+  state = static_cast<uint8_t>((move & 3) | (InList() ? kInList : 0));
   return true;
 }
 

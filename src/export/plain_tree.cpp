@@ -1,6 +1,7 @@
 // A part in the plain form read into its tree 64 bytes at a time, from the masks of each
 // block's bytes rather than one token after the other.
 #include <bit>
+#include <limits>
 #include <string>
 
 #include "export/parser.h"
@@ -12,27 +13,53 @@ namespace zanthor {
 
 // Each token's place comes from the masks of its block: a quoted string ends at the
 // next quote, a bare word right before the next byte that is not a word's, and the
-// line feeds before a token count into its line. The grammar is
-// checked as the quick check checks it, so that bytes that are no longer those the
-// first read took (a file changed since) are never taken for a tree.
-bool Parser::RunPlain(bool isList) {
+// line feeds before a token count into its line. The grammar is the program's place:
+// each label is what may come next in the innermost object or list, and a block begins
+// where the one before left off. It is checked as the quick check checks it, so that
+// bytes that are no longer those the first read took (a file changed since) are never
+// taken for a tree.
+template <bool kCounting>
+[[gnu::always_inline]] inline bool Parser::RunPlainWith(bool isList) {
   if (!tokens_.NextWindow()) return false;
   std::string_view window = tokens_.Window();
   const char* p = window.data();
   const char* end = p + window.size();
   if (*p != (isList ? '[' : '{')) return false;
-  uint32_t line = tokens_.line();
+  uint32_t line = tokens_.line();  // at the block's first byte
   OpenList(doc_.MutableNode(doc_.root()), true, line);
   OpenList(pending_.emplace_back(JNode{0, 0, 0, 0}), isList, line);
   ++p;
 
-  plain::PlainGrammar grammar(isList);
-  const char* text = nullptr;  // where the string or word not yet ended begins, if any
-  bool isName = false;         // it names a member
+  enum Next : uint8_t { kName, kNameColon, kMemberValue, kMemberEnd, kElementValue, kElementEnd };
+  Next next = isList ? kElementValue : kName;  // where the block's tokens begin
+  uint32_t depth = 1;                          // lists open in the part, its own included
+  uint32_t name = 0;                           // of the member whose value comes next
+  uint32_t named = 0;          // of the value that comes next: its member's name, or 0 in a list
+  Next valueEnd = kMemberEnd;  // what comes after that value
+  // A string or word that goes on past its block: where its bytes begin, and what it is.
+  const char* text = nullptr;
+  bool textIsName = false, textIsWord = false;
+  uint32_t textNamed = 0;
   bool inString = false, inWord = false;
-  uint32_t name = 0;  // of the member whose value comes next
-  std::string tail;   // the input's last bytes, with blanks after them to fill a block
+  std::string tail;  // the input's last bytes, with blanks after them to fill a block
   plain::Blocks blocks(plain::HasWideScan());
+
+  // A value from `from` to `to`, on line `valueLine`.
+  auto addValue = [&](const char* from, const char* to, uint32_t valueName, uint32_t valueLine) {
+    const size_t start = values_.size();
+    values_.append(from, static_cast<size_t>(to - from));
+    if (values_.size() + valuesApart_ > kMostValueBytes) return false;
+    JNode& node = pending_.emplace_back(JNode{valueName, 0, 0, 0});
+    node.text = static_cast<uint32_t>(start);
+    node.length = static_cast<uint32_t>(values_.size() - start);
+    Append(frames_.back(), valueLine);
+    return true;
+  };
+  auto addName = [&](const char* from, const char* to) {
+    Frame& frame = frames_.back();
+    name = frame.lastName =
+        PredictName(frame.lastName, std::string_view(from, static_cast<size_t>(to - from)));
+  };
 
   for (;;) {
     if (end - p < 64) {
@@ -58,97 +85,166 @@ bool Parser::RunPlain(bool isList) {
     }
     const plain::Block& block = blocks.At(p, end);
     if (block.anyBackslash) return false;  // escapes are Run's to read
-    const uint64_t strings = plain::PrefixXor(block.quotes) ^ (inString ? ~uint64_t{0} : 0);
+    uint64_t strings =
+        kCounting ? plain::PrefixXorAtOnce(block.quotes) : plain::PrefixXor(block.quotes);
+    if (inString) strings = ~strings;
     if ((block.feeds & strings) != 0) return false;
+    const uint64_t feeds = block.feeds;
     const uint64_t punctuation = block.punctuation & ~strings;
     const uint64_t words = ~(strings | block.blanks | punctuation | block.quotes);
     const uint64_t afterWord = words << 1 | (inWord ? 1 : 0);
-    const uint64_t closing = block.quotes & ~strings;
-    const uint64_t wordEnds = afterWord & ~words;  // the byte right after each word
-
-    uint64_t feeds = block.feeds;  // those not yet counted in `line`
-
-    // The string or word that ends at byte `i` of the block: a member's name, or a
-    // value completed on `valueLine`.
-    auto take = [&](int i, uint32_t valueLine) {
-      const std::string_view bytes(text, static_cast<size_t>(p + i - text));
-      text = nullptr;
-      Frame& frame = frames_.back();
-      if (isName) {
-        name = frame.lastName = PredictName(frame.lastName, bytes);
-        return true;
-      }
-      const size_t start = values_.size();
-      values_.append(bytes);
-      if (values_.size() + valuesApart_ > kMostValueBytes) return false;
-      JNode& node = pending_.emplace_back(JNode{frame.isElements() ? 0 : name, 0, 0, 0});
-      node.text = static_cast<uint32_t>(start);
-      node.length = static_cast<uint32_t>(values_.size() - start);
-      Append(frame, valueLine);
-      return true;
-    };
-    // A word's value is completed by the byte after it, a line feed too.
-    auto lineAfter = [&](int i, bool quoted) { return line + (!quoted && p[i] == '\n' ? 1 : 0); };
+    // Where strings end, at their closing quote, and words, at the byte after them.
+    const uint64_t ends = (block.quotes & ~strings) | (afterWord & ~words);
+    uint64_t tokens = punctuation | (block.quotes & strings) | (words & ~afterWord);
+    int i = 0;   // the token's place in the block
+    char c = 0;  // its first byte
+    // The end of the string or word that begins at `i`, if it is in the block.
+    auto endAfter = [&](int at) { return ends & ~((uint64_t{2} << at) - 1); };
 
     if (text != nullptr) {
       // A string or word from the blocks before ends here, or goes on past it.
-      const uint64_t ends = inString ? closing : wordEnds;
-      if (ends == 0) {
-        p += 64;
-        continue;
+      if (ends == 0) goto blockEnd;
+      const int at = std::countr_zero(ends);
+      if (textIsName) {
+        addName(text, p + at);
+      } else if (!addValue(text, p + at, textNamed, line + (textIsWord && p[at] == '\n' ? 1 : 0))) {
+        return false;
       }
-      const int i = std::countr_zero(ends);
-      if (!take(i, lineAfter(i, inString))) return false;
+      text = nullptr;
     }
-    for (uint64_t tokens = punctuation | (block.quotes & strings) | (words & ~afterWord);
-         tokens != 0; tokens &= tokens - 1) {
-      const int i = std::countr_zero(tokens);
-      const uint64_t bit = uint64_t{1} << i;
-      for (; (feeds & (bit - 1)) != 0; feeds &= feeds - 1) ++line;
-      const char c = p[i];
-      const plain::TokenClass kind = plain::kClasses.of[static_cast<unsigned char>(c)];
-      const uint8_t move = plain::kMoves.move[grammar.state][kind];
-      if (move < plain::kStates) {
-        const bool nameNext = grammar.NameNext();
-        grammar.state = move;
-        if (kind != plain::kText) continue;  // a colon or a comma
-        // A quoted string or a bare word, which may end in a later block.
-        const bool quoted = c == '"';
-        isName = nameNext;
-        text = p + i + (quoted ? 1 : 0);
-        const uint64_t ends = (quoted ? closing : wordEnds) & ~(bit | (bit - 1));
-        if (ends == 0) continue;
-        const int last = std::countr_zero(ends);
-        if (!take(last, lineAfter(last, quoted))) return false;
-        continue;
+    switch (next) {
+      case kName:
+        goto member;
+      case kNameColon:
+        goto colon;
+      case kMemberValue:
+        goto value;
+      case kMemberEnd:
+        goto memberAfter;
+      case kElementValue:
+        goto element;
+      case kElementEnd:
+        goto elementAfter;
+    }
+
+// The line of the byte at `at` in the block.
+#define ZANTHOR_LINE_AT(at)                                                        \
+  (line + (kCounting ? plain::CountBitsAtOnce(feeds & ((uint64_t{1} << (at)) - 1)) \
+                     : plain::CountBits(feeds & ((uint64_t{1} << (at)) - 1))))
+// The block's next token, or the block's end, where the next block begins at `label`.
+#define ZANTHOR_NEXT_TOKEN(label) \
+  if (tokens == 0) {              \
+    next = label;                 \
+    goto blockEnd;                \
+  }                               \
+  i = std::countr_zero(tokens);   \
+  tokens &= tokens - 1;           \
+  c = p[i];
+
+  member:  // after "{" or ",": a member's name, or the closer
+    ZANTHOR_NEXT_TOKEN(kName)
+    if (c == '}') goto closed;
+    if (plain::IsPunctuation(c)) return false;
+    {
+      const char* from = p + i + (c == '"' ? 1 : 0);
+      const uint64_t after = endAfter(i);
+      if (after == 0) {
+        text = from;
+        textIsName = true;
+        next = kNameColon;
+        goto blockEnd;
       }
-      if (!grammar.Nest(move, kind)) return false;
-      if (kind == plain::kOpenBrace || kind == plain::kOpenBracket) {
-        if (frames_.size() + 1 >= kMaxDepth || ListsSoFar() >= std::numeric_limits<ListId>::max()) {
-          return false;
-        }
-        const Frame& frame = frames_.back();
-        JNode& node = pending_.emplace_back(JNode{frame.isElements() ? 0 : name, 0, 0, 0});
-        OpenList(node, kind == plain::kOpenBracket, line);
-      } else {
-        CloseList();
-        Append(frames_.back(), line);
-        if (grammar.ended) {
-          CloseList();  // the root's, which holds the part
-          return true;
-        }
+      addName(from, p + std::countr_zero(after));
+    }
+  colon:
+    ZANTHOR_NEXT_TOKEN(kNameColon)
+    if (c != ':') return false;
+  value:
+    ZANTHOR_NEXT_TOKEN(kMemberValue)
+    named = name;
+    valueEnd = kMemberEnd;
+    goto aValue;
+  memberAfter:
+    ZANTHOR_NEXT_TOKEN(kMemberEnd)
+    if (c == ',') goto member;
+    if (c == '}') goto closed;
+    return false;
+
+  element:  // after "[" or ",": an element, or the closer
+    ZANTHOR_NEXT_TOKEN(kElementValue)
+    if (c == ']') goto closed;
+    named = 0;
+    valueEnd = kElementEnd;
+  aValue:  // a member's value (of the name `named`), or an element
+    if (c == '{' || c == '[') {
+      if (depth >= 63 || ListsSoFar() >= std::numeric_limits<ListId>::max()) return false;
+      ++depth;
+      OpenList(pending_.emplace_back(JNode{named, 0, 0, 0}), c == '[', ZANTHOR_LINE_AT(i));
+      if (c == '[') goto element;
+      goto member;
+    }
+    if (plain::IsPunctuation(c)) return false;
+    {
+      const bool isWord = c != '"';
+      const char* from = p + i + (isWord ? 0 : 1);
+      const uint64_t after = endAfter(i);
+      if (after == 0) {
+        text = from;
+        textIsName = false;
+        textIsWord = isWord;
+        textNamed = named;
+        next = valueEnd;
+        goto blockEnd;
+      }
+      const int at = std::countr_zero(after);
+      if (!addValue(from, p + at, named, ZANTHOR_LINE_AT(i) + (isWord && p[at] == '\n' ? 1 : 0))) {
+        return false;
       }
     }
-    for (; feeds != 0; feeds &= feeds - 1) ++line;
+    if (valueEnd == kMemberEnd) goto memberAfter;
+  elementAfter:
+    ZANTHOR_NEXT_TOKEN(kElementEnd)
+    if (c == ',') goto element;
+    if (c == ']') goto closed;
+    return false;
+
+#undef ZANTHOR_NEXT_TOKEN
+
+  closed:  // an object or list has ended
+    CloseList();
+    Append(frames_.back(), ZANTHOR_LINE_AT(i));
+#undef ZANTHOR_LINE_AT
+    if (--depth == 0) {
+      CloseList();  // the root's, which holds the part
+      return true;
+    }
+    if (frames_.back().isElements()) goto elementAfter;
+    goto memberAfter;
+
+  blockEnd:
+    line += kCounting ? plain::CountBitsAtOnce(feeds) : plain::CountBits(feeds);
     inString = (strings >> 63) != 0;
     inWord = (words >> 63) != 0;
     p += 64;
   }
 }
 
+bool Parser::RunPlain(bool isList, bool anyProcessor) {
+#if defined(ZANTHOR_WIDE_SCAN)
+  if (!anyProcessor && plain::HasCountingScan()) return RunPlainCounting(isList);
+#endif
+  return RunPlainWith<false>(isList);
+}
+
+#if defined(ZANTHOR_WIDE_SCAN)
+[[gnu::target("popcnt,bmi,pclmul")]] bool Parser::RunPlainCounting(bool isList) {
+  return RunPlainWith<true>(isList);
+}
+#endif
+
 #else
 
-bool Parser::RunPlain(bool) { return false; }
+bool Parser::RunPlain(bool, bool) { return false; }
 
 #endif
 

@@ -448,9 +448,12 @@ std::string PlainLevels(uint64_t seed, size_t levels) {
 
 #endif
 
-// The tree of the part `part` of the export at `path`: read 64 bytes at a time
-// (`plain`), or token by token; empty when the plain read gives up.
-std::string PartTree(const std::string& path, const ExportPart& part, bool plain) {
+// How PartTree reads a part.
+enum class PartRead { kTokenByToken, kPlain, kPlainOnAnyProcessor };
+
+// The tree of the part `part` of the export at `path`; empty when the plain read gives
+// up.
+std::string PartTree(const std::string& path, const ExportPart& part, PartRead read) {
   std::string printed;
   Console console(&printed);
   JDocument tree(console, nullptr);
@@ -460,7 +463,10 @@ std::string PartTree(const std::string& path, const ExportPart& part, bool plain
   source.file = &file;
   source.from = part.place;
   Parser parser(tree, source, Parser::Reading::kOnePart);
-  if (plain ? !parser.RunPlain(part.isList) : parser.Run() != ParseStatus::kOk) return "";
+  const bool ended = read == PartRead::kTokenByToken
+                         ? parser.Run() == ParseStatus::kOk
+                         : parser.RunPlain(part.isList, read == PartRead::kPlainOnAnyProcessor);
+  if (!ended) return "";
   std::string out;
   DumpNode(tree, tree.root(), out, 0);
   return out;
@@ -487,9 +493,12 @@ TEST(LevelsApartTest, PlainLevelsReadFromAFileGiveTheTreeOfAReadTokenByToken) {
       const ExportPart* part = doc.PartOf(cursor.currentElement());
       ASSERT_NE(part, nullptr);
       ASSERT_TRUE(part->isPlain);
-      const std::string tree = PartTree(path, *part, false);
+      const std::string tree = PartTree(path, *part, PartRead::kTokenByToken);
       ASSERT_NE(tree, "");
-      EXPECT_EQ(PartTree(path, *part, true), tree) << "seed " << seed << ", level " << levels;
+      EXPECT_EQ(PartTree(path, *part, PartRead::kPlain), tree)
+          << "seed " << seed << ", level " << levels;
+      EXPECT_EQ(PartTree(path, *part, PartRead::kPlainOnAnyProcessor), tree)
+          << "seed " << seed << ", level " << levels;
       ++levels;
     }
     EXPECT_EQ(levels, 12u);
@@ -534,7 +543,8 @@ TEST(LevelsApartTest, APlainLevelChangedSinceTheFirstReadIsReadTokenByToken) {
     std::string changed = level;
     changed.replace(changed.find(c.from), std::string_view(c.from).size(), c.to);
     folder.Write("e.json", "{\"levels\": [\n" + changed + ",\n" + level + "\n]}");
-    EXPECT_EQ(PartTree(path, *part, true), "") << c.why;
+    EXPECT_EQ(PartTree(path, *part, PartRead::kPlain), "") << c.why;
+    EXPECT_EQ(PartTree(path, *part, PartRead::kPlainOnAnyProcessor), "") << c.why;
     std::string read;
     try {
       std::unique_ptr<JDocument> tree = doc.ReadPart(*part);

@@ -19,9 +19,10 @@ struct Scanned {
   uint64_t lists = 0;
 };
 
-// Scans `text` handed over `piece` bytes at a time, as buffers of the export come.
-Scanned Scan(const std::string& text, bool isList, size_t piece) {
-  PartScan scan(isList);
+// Scans `text` handed over `piece` bytes at a time, as buffers of the export come; with
+// `anyProcessor`, as on a processor without the instructions only some have.
+Scanned Scan(const std::string& text, bool isList, size_t piece, bool anyProcessor) {
+  PartScan scan(isList, anyProcessor);
   Scanned got{PartScan::Step::kGoOn};
   for (size_t at = 0; at < text.size();) {
     const size_t n = std::min(piece, text.size() - at);
@@ -80,11 +81,13 @@ TEST(PartScanTest, APlainPartEndsAtItsClosingBracketWithItsLinesAndLists) {
   for (const Case& c : cases) {
     for (const std::string& part : {c.part, Indented(c.part)}) {
       for (size_t piece : {size_t{1}, size_t{3}, size_t{64}, size_t{65}, size_t{1} << 20}) {
-        const Scanned got = Scan(part + after, c.isList, piece);
-        ASSERT_EQ(got.step, PartScan::Step::kEnded) << c.why << ", pieces of " << piece;
-        EXPECT_EQ(got.used, part.size()) << c.why << ", pieces of " << piece;
-        EXPECT_EQ(got.lines, c.lines) << c.why << ", pieces of " << piece;
-        EXPECT_EQ(got.lists, c.lists) << c.why << ", pieces of " << piece;
+        for (bool anyProcessor : {false, true}) {
+          const Scanned got = Scan(part + after, c.isList, piece, anyProcessor);
+          ASSERT_EQ(got.step, PartScan::Step::kEnded) << c.why << ", pieces of " << piece;
+          EXPECT_EQ(got.used, part.size()) << c.why << ", pieces of " << piece;
+          EXPECT_EQ(got.lines, c.lines) << c.why << ", pieces of " << piece;
+          EXPECT_EQ(got.lists, c.lists) << c.why << ", pieces of " << piece;
+        }
       }
     }
   }
@@ -119,8 +122,11 @@ TEST(PartScanTest, FaultsAndRarerFormsAreLeftToTheReadTokenByToken) {
   for (const Case& c : cases) {
     for (const std::string& part : {c.part, Indented(c.part)}) {
       for (size_t piece : {size_t{1}, size_t{64}, size_t{1} << 20}) {
-        EXPECT_EQ(Scan(part + "\n, \"after\": 1}", c.isList, piece).step, PartScan::Step::kNotPlain)
-            << c.why << ", pieces of " << piece;
+        for (bool anyProcessor : {false, true}) {
+          EXPECT_EQ(Scan(part + "\n, \"after\": 1}", c.isList, piece, anyProcessor).step,
+                    PartScan::Step::kNotPlain)
+              << c.why << ", pieces of " << piece;
+        }
       }
     }
   }
@@ -128,8 +134,10 @@ TEST(PartScanTest, FaultsAndRarerFormsAreLeftToTheReadTokenByToken) {
 
 TEST(PartScanTest, APartCutShortGoesOnWaitingForMore) {
   for (const std::string part : {"\"a\": 1", "\"a\": [1, 2", "\"a\": \"tex", "\"a\": wor"}) {
-    EXPECT_EQ(Scan(part, false, 64).step, PartScan::Step::kGoOn) << part;
-    EXPECT_EQ(Scan(Indented(part), false, 1).step, PartScan::Step::kGoOn) << part;
+    for (bool anyProcessor : {false, true}) {
+      EXPECT_EQ(Scan(part, false, 64, anyProcessor).step, PartScan::Step::kGoOn) << part;
+      EXPECT_EQ(Scan(Indented(part), false, 1, anyProcessor).step, PartScan::Step::kGoOn) << part;
+    }
   }
 }
 
