@@ -75,6 +75,16 @@ class ValueArena {
     size_ += n;
   }
   void append(std::string_view text) { append(text.data(), text.size()); }
+  // append, for a text whose first 16 bytes can be read however short it is: a short
+  // one is copied 16 bytes at once where they fit.
+  void appendFrom16(const char* text, size_t n) {
+    if (n <= 16 && capacity_ - size_ >= 16) {
+      std::memcpy(data_ + size_, text, 16);
+      size_ += n;
+      return;
+    }
+    append(text, n);
+  }
   void push_back(char c) {
     if (size_ == capacity_) Grow(1);
     data_[size_++] = c;

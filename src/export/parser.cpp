@@ -2,6 +2,7 @@
 #include "export/parser.h"
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
 
 #include "base/fatal_error.h"
@@ -36,6 +37,15 @@ uint32_t Parser::LearnName(uint32_t previous, std::string_view name) {
   if (previous >= nameAfter_.size()) nameAfter_.resize(previous + 64, 0);
   uint32_t id = doc_.InternName(name);
   nameAfter_[previous] = id;
+  if (id >= shortNames_.size()) shortNames_.resize(id + size_t{64});
+  ShortName& bytes = shortNames_[id];
+  std::memset(bytes.bytes, 0, sizeof bytes.bytes);
+  if (name.size() < sizeof bytes.bytes) {
+    std::memcpy(bytes.bytes, name.data(), name.size());
+    bytes.bytes[sizeof bytes.bytes - 1] = static_cast<char>(name.size());
+  } else {
+    bytes.bytes[sizeof bytes.bytes - 1] = static_cast<char>(0xFF);
+  }
   return id;
 }
 

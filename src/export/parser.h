@@ -134,6 +134,12 @@ class Parser {
   std::string name_;
   uint64_t rootMemberMark_ = 0;      // lists that existed when the pending root member began
   std::vector<uint32_t> nameAfter_;  // the name that last followed each name in an object
+  // The bytes of each name predicted (LearnName), zeros after them and their count last
+  // when there are at most 31 (else 0xFF), so that a name is compared 32 bytes at once.
+  struct ShortName {
+    char bytes[32];
+  };
+  std::vector<ShortName> shortNames_;
   // An object's names set bits of its frame's mask until two share a bit; from then on
   // they are noted here: for each name, the innermost open object noting its names that
   // has a member of that name (or else a list already closed, or none), and for each

@@ -47,7 +47,11 @@ template <bool kCounting>
   // A value from `from` to `to`, on line `valueLine`.
   auto addValue = [&](const char* from, const char* to, uint32_t valueName, uint32_t valueLine) {
     const size_t start = values_.size();
-    values_.append(from, static_cast<size_t>(to - from));
+    if (end - from >= 16) {
+      values_.appendFrom16(from, static_cast<size_t>(to - from));
+    } else {
+      values_.append(from, static_cast<size_t>(to - from));
+    }
     if (values_.size() + valuesApart_ > kMostValueBytes) return false;
     JNode& node = pending_.emplace_back(JNode{valueName, 0, 0, 0});
     node.text = static_cast<uint32_t>(start);
@@ -57,8 +61,24 @@ template <bool kCounting>
   };
   auto addName = [&](const char* from, const char* to) {
     Frame& frame = frames_.back();
-    name = frame.lastName =
-        PredictName(frame.lastName, std::string_view(from, static_cast<size_t>(to - from)));
+    const size_t size = static_cast<size_t>(to - from);
+    const uint32_t guess = frame.lastName < nameAfter_.size() ? nameAfter_[frame.lastName] : 0;
+    if (guess != 0 && size < 32 && end - from >= 32 &&
+        static_cast<unsigned char>(shortNames_[guess].bytes[31]) == size) {
+      // The name predicted, compared 32 bytes at once.
+      const char* known = shortNames_[guess].bytes;
+      auto same = [](const char* a, const char* b) {
+        return static_cast<uint32_t>(_mm_movemask_epi8(
+            _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a)),
+                           _mm_loadu_si128(reinterpret_cast<const __m128i*>(b)))));
+      };
+      const uint64_t bytes = (uint64_t{1} << size) - 1;
+      if (((same(known, from) | uint64_t{same(known + 16, from + 16)} << 16) & bytes) == bytes) {
+        name = frame.lastName = guess;
+        return;
+      }
+    }
+    name = frame.lastName = PredictName(frame.lastName, std::string_view(from, size));
   };
 
   for (;;) {

@@ -392,7 +392,7 @@ TEST(LevelsApartTest, LevelsReadFromAFileGiveTheTreeOfAWholeRead) {
 }
 
 #if defined(ZANTHOR_SSE2)
-// Levels in the plain form only (no escapes): members of every length, bare words,
+// Levels in the plain form only (no escapes): members of every length, names too, bare words,
 // lists and objects inside, a comma before a closer, CR LF here and there, and a few
 // strings longer than the reader's chunk of 64 KB.
 std::string PlainLevels(uint64_t seed, size_t levels) {
@@ -437,7 +437,9 @@ std::string PlainLevels(uint64_t seed, size_t levels) {
     for (size_t i = 0, n = random.Below(3000); i < n; ++i) {
       text += i > 0 ? "," : "";
       line(2);
-      text += "\"m" + std::to_string(random.Below(30)) + "\": ";
+      // Names up to 40 bytes long, some of one length but for their last byte.
+      const std::string stem(random.Below(4) == 0 ? 13 + random.Below(27) : 0, 'n');
+      text += "\"m" + stem + std::to_string(random.Below(30)) + "\": ";
       value(value, 2);
     }
     line(1);
