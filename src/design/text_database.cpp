@@ -19,11 +19,11 @@ void WriteOnOneLine(OutputFile& file, std::string_view text) {
   size_t start = 0;
   for (size_t i = 0; i < text.size(); ++i) {
     if (text[i] != '\r' && text[i] != '\n') continue;
-    file.Write(text.substr(start, i - start));
+    file.WriteWithoutLineFeeds(text.substr(start, i - start));
     file.Put(' ');
     start = i + 1;
   }
-  file.Write(text.substr(start));
+  file.WriteWithoutLineFeeds(text.substr(start));
 }
 
 }  // namespace
@@ -35,7 +35,7 @@ void WriteDatabaseText(OutputFile& file, std::string_view text) {
 void WriteSetting(OutputFile& file, std::string_view key, std::string_view value) {
   if (!file.IsOpen()) return;
   WriteOnOneLine(file, key);
-  file.Write(" = ");
+  file.WriteWithoutLineFeeds(" = ");
   WriteOnOneLine(file, value);
   file.Put('\n');
 }

@@ -103,7 +103,8 @@ void ConvertLevel(const LevelRun& run, const JReader& level, int32_t id, JWriter
 
   LevelTableEntry& entry = run.levelTable.emplace_back(LevelTableEntry{id, {}});
   // The state of this level alone: its map, and what its events share.
-  auto map = std::make_unique<LevelMap>();
+  // Each member has its initial value (the memory need not be cleared first).
+  auto map = std::make_unique_for_overwrite<LevelMap>();
   LevelEvents events;
   events.levelIndex = static_cast<int32_t>(static_cast<uint32_t>(id) - 1u);
   JReader config(level);

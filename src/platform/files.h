@@ -140,6 +140,16 @@ class OutputFile {
     }
     WriteSlowly(text);
   }
+  // Write, for a text that holds no line feed: in either mode, its bytes as they are.
+  void WriteWithoutLineFeeds(std::string_view text) {
+    if (text.size() <= kBufferSize - used_) {
+      if (text.empty()) return;
+      std::memcpy(buffer_.get() + used_, text.data(), text.size());
+      used_ += text.size();
+      return;
+    }
+    WriteRaw(text);
+  }
   void Put(char c) {
     if (mode_ == Mode::kText && c == '\n') Put('\r');
     if (used_ == kBufferSize) FlushBuffer();
