@@ -70,24 +70,16 @@ void JWriter::WriteLaidOutElement(const ValueLayout& layout) {
   out_.Write(layout.text());
 }
 
-ValueLayout::ValueLayout(size_t depth) : memberLine_("\n" + std::string(3 * (depth + 1), ' ')) {}
-
-void ValueLayout::Start(size_t room) {
-  if (buffer_.size() < room) buffer_.resize(room);
-  p_ = buffer_.data();
-  end_ = p_ + room;
+ValueLayout::ValueLayout(size_t depth) : memberLine_("\n" + std::string(3 * (depth + 1), ' ')) {
+  if (memberLine_.size() <= sizeof paddedLine_) {
+    std::memcpy(paddedLine_, memberLine_.data(), memberLine_.size());
+  }
 }
 
-void ValueLayout::Quoted(std::string_view text) {
-  Put('"');
-  for (char c : text) {
-    if (c == '"' || c == '\\' || c == '\n') {
-      Put('\\');
-      c = c == '\n' ? 'n' : c;
-    }
-    Put(c);
-  }
-  Put('"');
+void ValueLayout::Start(size_t room) {
+  if (buffer_.size() < room + kSlack) buffer_.resize(room + kSlack);
+  p_ = buffer_.data();
+  end_ = p_ + room;
 }
 
 void JWriter::StartNewLine() {

@@ -165,7 +165,17 @@ class ValueLayout {
     Put('"');
   }
   // Quoted as the writer quotes: a double quote, a backslash and a line feed escaped.
-  void Quoted(std::string_view text);
+  void Quoted(std::string_view text) {
+    Put('"');
+    for (char c : text) {
+      if (c == '"' || c == '\\' || c == '\n') {
+        Put('\\');
+        c = c == '\n' ? 'n' : c;
+      }
+      Put(c);
+    }
+    Put('"');
+  }
   // `"key":`, the name of a member; a key is the program's own and needs no escape.
   void MemberName(std::string_view key) {
     Put('"');
@@ -173,9 +183,9 @@ class ValueLayout {
     Append("\":");
   }
   // A line feed and the indentation of a member of the value.
-  void MemberLine() { Append(memberLine_); }
+  void MemberLine() { Line(memberLine_.size()); }
   // A line feed and the indentation of the value's own closing brace.
-  void ClosingLine() { Append(std::string_view(memberLine_).substr(0, memberLine_.size() - 3)); }
+  void ClosingLine() { Line(memberLine_.size() - 3); }
   size_t lineRoom() const { return memberLine_.size(); }
 
   std::string_view text() const {
@@ -189,8 +199,22 @@ class ValueLayout {
     assert(fits && "a ValueLayout write past the room given to Start");
   }
   void CheckRoom(size_t bytes) const { CheckFits(bytes <= static_cast<size_t>(end_ - p_)); }
+  // The first `bytes` of the member line. One that fits the padded copy is copied whole
+  // at once into the room and the slack after it, and only its bytes are kept.
+  void Line(size_t bytes) {
+    CheckRoom(bytes);
+    if (memberLine_.size() <= sizeof paddedLine_) {
+      std::memcpy(p_, paddedLine_, sizeof paddedLine_);
+    } else {
+      std::memcpy(p_, memberLine_.data(), bytes);
+    }
+    p_ += bytes;
+  }
+  // Past the room given to Start, for the padded copy of the member line.
+  static constexpr size_t kSlack = 64;
 
   std::string memberLine_;
+  char paddedLine_[kSlack] = {};  // the member line, when it fits
   std::vector<char> buffer_;
   char* p_ = nullptr;
   char* end_ = nullptr;  // the end of the room given to Start

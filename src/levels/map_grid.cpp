@@ -133,15 +133,15 @@ void ReadCellWith(LevelMap& map, const SlotNames& slots, JReader& cell, MemberGa
   }
 }
 
-// Lays out one cell of "map_grid" as the writer would with its `pretty` flag
-// switched for each line: seven lines, the cell's line number, place and
-// backdrop; its zone and event; one line per side; its closing brace.
-void LayOutCell(const MapCell& cell, ValueLayout& out) {
-  // Room for every byte of the cell: the fixed text, nine numbers, six line
-  // starts, and its texts with every byte escaped.
-  size_t texts = 5 * ValueLayout::Room(cell.backdrop);
-  for (std::string_view blockage : cell.blockage) texts += ValueLayout::Room(blockage);
-  out.Start(400 + 9 * ValueLayout::kIntRoom + 6 * out.lineRoom() + texts);
+// A cell of "map_grid" is laid out as the writer would with its `pretty` flag switched
+// for each line: seven lines, the cell's line number, place and backdrop; its zone and
+// event; one line per side; its closing brace. Its line number and place come first
+// (LayOutPlace), then the rest (LayOutRest), which neighbouring cells often share.
+
+// The room for the place: the fixed text and three numbers.
+constexpr size_t kPlaceRoom = 64 + 3 * ValueLayout::kIntRoom;
+
+void LayOutPlace(const MapCell& cell, ValueLayout& out) {
   out.Append("{\"comment QELT json line number = \":");
   out.QuotedInt(cell.line);
   out.Put(',');
@@ -151,6 +151,14 @@ void LayOutCell(const MapCell& cell, ValueLayout& out) {
   out.Put(',');
   out.Int(cell.y);
   out.Put(']');
+}
+
+void LayOutRest(const MapCell& cell, ValueLayout& out) {
+  // Room for every byte of it: the fixed text, six numbers, six line starts, and its
+  // texts with every byte escaped.
+  size_t texts = 5 * ValueLayout::Room(cell.backdrop);
+  for (std::string_view blockage : cell.blockage) texts += ValueLayout::Room(blockage);
+  out.Start(400 + 6 * ValueLayout::kIntRoom + 6 * out.lineRoom() + texts);
   if (!cell.backdrop.empty()) {
     out.Put(',');
     out.MemberName(design_keys::kBackdrop);
@@ -184,6 +192,12 @@ void LayOutCell(const MapCell& cell, ValueLayout& out) {
   out.Put('}');
 }
 
+// Whether two cells are laid out alike but for their line number and place.
+bool SameRest(const MapCell& a, const MapCell& b) {
+  return a.backdrop == b.backdrop && a.zone == b.zone && a.eventId == b.eventId &&
+         a.wall == b.wall && a.blockage == b.blockage;
+}
+
 }  // namespace
 
 void ReadCell(LevelMap& map, const SlotNames& slots, JReader& cell, Console& console) {
@@ -212,11 +226,20 @@ void ApplyOverlandBackdrops(LevelMap& map) {
 void WriteMapGrid(const LevelMap& map, JWriter& writer) {
   auto list = writer.List(design_keys::kMapGrid);
   ValueLayout layout(writer.depth());
+  ValueLayout rest(writer.depth());
+  const MapCell* restOf = nullptr;  // the cell whose rest `rest` holds
   const int32_t width = std::min(map.width, kMapSize);
   const int32_t height = std::min(map.height, kMapSize);
   for (int32_t y = 0; y < height; ++y) {
     for (int32_t x = 0; x < width; ++x) {
-      LayOutCell(map.grid.cells[x][y], layout);
+      const MapCell& cell = map.grid.cells[x][y];
+      if (restOf == nullptr || !SameRest(cell, *restOf)) {
+        LayOutRest(cell, rest);
+        restOf = &cell;
+      }
+      layout.Start(kPlaceRoom + rest.text().size());
+      LayOutPlace(cell, layout);
+      layout.Append(rest.text());
       writer.WriteLaidOutElement(layout);
     }
   }
