@@ -192,10 +192,20 @@ void LayOutRest(const MapCell& cell, ValueLayout& out) {
   out.Put('}');
 }
 
-// Whether two cells are laid out alike but for their line number and place.
+// Whether two cells are laid out alike but for their line number and place. Their
+// texts are the program's own, mostly the very same ones.
 bool SameRest(const MapCell& a, const MapCell& b) {
-  return a.backdrop == b.backdrop && a.zone == b.zone && a.eventId == b.eventId &&
-         a.wall == b.wall && a.blockage == b.blockage;
+  auto same = [](std::string_view x, std::string_view y) {
+    return (x.data() == y.data() && x.size() == y.size()) || x == y;
+  };
+  if (!same(a.backdrop, b.backdrop) || a.zone != b.zone || a.eventId != b.eventId ||
+      a.wall != b.wall) {
+    return false;
+  }
+  for (int side = kNorth; side <= kWest; ++side) {
+    if (!same(a.blockage[side], b.blockage[side])) return false;
+  }
+  return true;
 }
 
 }  // namespace
