@@ -449,5 +449,46 @@ TEST(MapGridTest, CellLayoutIsTheWritersAtEveryDepth) {
   }
 }
 
+TEST(MapGridTest, NeighbouringCellsThatDifferInOneMemberAreEachLaidOutAsTheirOwn) {
+  // A row of cells alike but for their place, each but the first then differing from
+  // the cell before it in one member only, texts of the same bytes in other places
+  // among them: the row is laid out as the writer lays out each cell.
+  auto map = std::make_unique<LevelMap>();
+  ClearMapGrid(map->grid);
+  const std::string open = "Open";  // "Open" again, elsewhere in memory
+  MapCell base;
+  base.line = 5;
+  base.backdrop = "2";
+  base.zone = 1;
+  base.wall = {1, 2, 3, 4};
+  base.blockage = {"Open", "Open", "Blocked", "Open"};
+  std::vector<MapCell> row(3, base);
+  auto vary = [&](auto change) {
+    MapCell cell = base;
+    change(cell);
+    row.push_back(cell);  // differs from the cell before
+    row.push_back(base);  // and back
+  };
+  vary([](MapCell& c) { c.backdrop = "3"; });
+  vary([](MapCell& c) { c.backdrop = ""; });
+  vary([](MapCell& c) { c.zone = 2; });
+  vary([](MapCell& c) { c.eventId = 9; });
+  for (int side = 0; side < 4; ++side) {
+    vary([side](MapCell& c) { c.wall[static_cast<size_t>(side)] = 7; });
+    vary([side](MapCell& c) { c.blockage[static_cast<size_t>(side)] = "Locked"; });
+  }
+  vary([&](MapCell& c) { c.blockage[0] = open; });  // the same bytes: laid out alike
+  map->width = static_cast<int32_t>(row.size());
+  map->height = 1;
+  for (size_t x = 0; x < row.size(); ++x) {
+    MapCell& cell = map->grid.cells[x][0];
+    cell = row[x];
+    cell.x = static_cast<int32_t>(x);
+    cell.line = static_cast<int32_t>(100 + x);
+  }
+  EXPECT_EQ(WrittenAtDepth(2, [&](JWriter& writer) { WriteMapGrid(*map, writer); }),
+            WrittenAtDepth(2, [&](JWriter& writer) { WriteGridCallByCall(*map, writer); }));
+}
+
 }  // namespace
 }  // namespace zanthor
