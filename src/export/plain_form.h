@@ -92,9 +92,11 @@ struct Block {
 };
 
 // The blocks of the `count` times 64 bytes from `p` on, into `blocks`, with the
-// processor's 32-byte instructions where it has them (HasWideScan).
+// processor's 64-byte or 32-byte instructions where it has them (WideScanBytes).
 #if defined(ZANTHOR_WIDE_SCAN)
 void WideBlocks(const char* p, int count, Block* blocks);
+// The same with the instructions of `bytes` bytes, 32 or 64, which the processor has.
+void WideBlocksOf(int bytes, const char* p, int count, Block* blocks);
 #else
 inline void WideBlocks(const char* p, int count, Block* blocks) {
   for (int i = 0; i < count; ++i) blocks[i] = Block(p + 64 * i);
@@ -132,8 +134,9 @@ class Blocks {
   Block blocks_[kBatch];
 };
 
-// Whether WideBlocks uses the 32-byte instructions on this processor.
-bool HasWideScan();
+// The widest instructions WideBlocks uses on this processor: 64 or 32 bytes, or none.
+int WideScanBytes();
+inline bool HasWideScan() { return WideScanBytes() != 0; }
 #endif
 
 // Whether the processor counts a mask's bits, finds its lowest, and multiplies without

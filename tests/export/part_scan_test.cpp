@@ -145,7 +145,8 @@ TEST(PartScanTest, APartCutShortGoesOnWaitingForMore) {
 TEST(PartScanTest, TheWideBlocksHaveTheMasksOfTheNarrowOnes) {
   // Bytes of every kind, the special ones often, and blocks at every offset from an
   // aligned address.
-  if (!plain::HasWideScan()) GTEST_SKIP() << "no 32-byte instructions on this processor";
+  const int widest = plain::WideScanBytes();
+  if (widest == 0) GTEST_SKIP() << "no 32-byte instructions on this processor";
   testing::Random random{7};
   static const char kBytes[] = "\"\\\n \t{}[]:,;a{|z\x7b\xfb\xdb\r\x00\x0a\x20\x22";
   std::string bytes(64 * 40 + 63, ' ');
@@ -153,17 +154,21 @@ TEST(PartScanTest, TheWideBlocksHaveTheMasksOfTheNarrowOnes) {
     c = random.Below(3) == 0 ? static_cast<char>(random.Next())
                              : kBytes[random.Below(sizeof kBytes - 1)];
   }
-  for (size_t offset = 0; offset < 64; ++offset) {
-    const char* p = bytes.data() + offset;
-    plain::Block wide[40];
-    plain::WideBlocks(p, 40, wide);
-    for (int i = 0; i < 40; ++i) {
-      const plain::Block narrow(p + 64 * i);
-      EXPECT_EQ(wide[i].quotes, narrow.quotes) << offset << " " << i;
-      EXPECT_EQ(wide[i].feeds, narrow.feeds) << offset << " " << i;
-      EXPECT_EQ(wide[i].blanks, narrow.blanks) << offset << " " << i;
-      EXPECT_EQ(wide[i].punctuation, narrow.punctuation) << offset << " " << i;
-      EXPECT_EQ(wide[i].anyBackslash, narrow.anyBackslash) << offset << " " << i;
+  for (int width = 32; width <= widest; width *= 2) {
+    for (size_t offset = 0; offset < 64; ++offset) {
+      const char* p = bytes.data() + offset;
+      plain::Block wide[40];
+      plain::WideBlocksOf(width, p, 40, wide);
+      for (int i = 0; i < 40; ++i) {
+        const plain::Block narrow(p + 64 * i);
+        const std::string where =
+            std::to_string(width) + "-byte, " + std::to_string(offset) + " " + std::to_string(i);
+        EXPECT_EQ(wide[i].quotes, narrow.quotes) << where;
+        EXPECT_EQ(wide[i].feeds, narrow.feeds) << where;
+        EXPECT_EQ(wide[i].blanks, narrow.blanks) << where;
+        EXPECT_EQ(wide[i].punctuation, narrow.punctuation) << where;
+        EXPECT_EQ(wide[i].anyBackslash, narrow.anyBackslash) << where;
+      }
     }
   }
 }
