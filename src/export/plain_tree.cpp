@@ -30,12 +30,19 @@ template <bool kCounting>
   OpenList(pending_.emplace_back(JNode{0, 0, 0, 0}), isList, line);
   ++p;
 
-  enum Next : uint8_t { kName, kNameColon, kMemberValue, kMemberEnd, kElementValue, kElementEnd };
-  Next next = isList ? kElementValue : kName;  // where the block's tokens begin
-  uint32_t depth = 1;                          // lists open in the part, its own included
-  uint32_t name = 0;                           // of the member whose value comes next
-  uint32_t named = 0;          // of the value that comes next: its member's name, or 0 in a list
-  Next valueEnd = kMemberEnd;  // what comes after that value
+  enum Next : uint8_t {
+    kAtMember,
+    kAtColon,
+    kAtValue,
+    kAtMemberAfter,
+    kAtElement,
+    kAtElementAfter
+  };
+  Next next = isList ? kAtElement : kAtMember;  // the label where the block's tokens begin
+  uint32_t depth = 1;                           // lists open in the part, its own included
+  uint32_t name = 0;                            // of the member whose value comes next
+  uint32_t named = 0;  // of the value that comes next: its member's name, or 0 in a list
+  Next valueEnd = kAtMemberAfter;  // what comes after that value
   // A string or word that goes on past its block: where its bytes begin, and what it is.
   const char* text = nullptr;
   bool textIsName = false, textIsWord = false;
@@ -118,7 +125,7 @@ template <bool kCounting>
     uint64_t tokens = punctuation | (block.quotes & strings) | (words & ~afterWord);
     int i = 0;   // the token's place in the block
     char c = 0;  // its first byte
-    // The end of the string or word that begins at `i`, if it is in the block.
+    // The end of the string or word that begins at `at`, if it is in the block.
     auto endAfter = [&](int at) { return ends & ~((uint64_t{2} << at) - 1); };
 
     if (text != nullptr) {
@@ -133,17 +140,17 @@ template <bool kCounting>
       text = nullptr;
     }
     switch (next) {
-      case kName:
+      case kAtMember:
         goto member;
-      case kNameColon:
+      case kAtColon:
         goto colon;
-      case kMemberValue:
+      case kAtValue:
         goto value;
-      case kMemberEnd:
+      case kAtMemberAfter:
         goto memberAfter;
-      case kElementValue:
+      case kAtElement:
         goto element;
-      case kElementEnd:
+      case kAtElementAfter:
         goto elementAfter;
     }
 
@@ -162,7 +169,7 @@ template <bool kCounting>
   c = p[i];
 
   member:  // after "{" or ",": a member's name, or the closer
-    ZANTHOR_NEXT_TOKEN(kName)
+    ZANTHOR_NEXT_TOKEN(kAtMember)
     if (c == '}') goto closed;
     if (plain::IsPunctuation(c)) return false;
     {
@@ -171,30 +178,30 @@ template <bool kCounting>
       if (after == 0) {
         text = from;
         textIsName = true;
-        next = kNameColon;
+        next = kAtColon;
         goto blockEnd;
       }
       addName(from, p + std::countr_zero(after));
     }
   colon:
-    ZANTHOR_NEXT_TOKEN(kNameColon)
+    ZANTHOR_NEXT_TOKEN(kAtColon)
     if (c != ':') return false;
   value:
-    ZANTHOR_NEXT_TOKEN(kMemberValue)
+    ZANTHOR_NEXT_TOKEN(kAtValue)
     named = name;
-    valueEnd = kMemberEnd;
+    valueEnd = kAtMemberAfter;
     goto aValue;
   memberAfter:
-    ZANTHOR_NEXT_TOKEN(kMemberEnd)
+    ZANTHOR_NEXT_TOKEN(kAtMemberAfter)
     if (c == ',') goto member;
     if (c == '}') goto closed;
     return false;
 
   element:  // after "[" or ",": an element, or the closer
-    ZANTHOR_NEXT_TOKEN(kElementValue)
+    ZANTHOR_NEXT_TOKEN(kAtElement)
     if (c == ']') goto closed;
     named = 0;
-    valueEnd = kElementEnd;
+    valueEnd = kAtElementAfter;
   aValue:  // a member's value (of the name `named`), or an element
     if (c == '{' || c == '[') {
       if (depth >= 63 || ListsSoFar() >= std::numeric_limits<ListId>::max()) return false;
@@ -221,9 +228,9 @@ template <bool kCounting>
         return false;
       }
     }
-    if (valueEnd == kMemberEnd) goto memberAfter;
+    if (valueEnd == kAtMemberAfter) goto memberAfter;
   elementAfter:
-    ZANTHOR_NEXT_TOKEN(kElementEnd)
+    ZANTHOR_NEXT_TOKEN(kAtElementAfter)
     if (c == ',') goto element;
     if (c == ']') goto closed;
     return false;
