@@ -70,6 +70,11 @@ void JWriter::WriteLaidOutElement(const ValueLayout& layout) {
   out_.Write(layout.text());
 }
 
+void JWriter::WriteLaidOutElement(const ValueLayout& start, const ValueLayout& rest) {
+  WriteLaidOutElement(start);
+  out_.Write(rest.text());
+}
+
 ValueLayout::ValueLayout(size_t depth) : memberLine_("\n" + std::string(3 * (depth + 1), ' ')) {
   if (memberLine_.size() <= sizeof paddedLine_) {
     std::memcpy(paddedLine_, memberLine_.data(), memberLine_.size());

@@ -110,8 +110,10 @@ class JWriter {
 
   // The fast path of large lists of small objects (the cells of a map): the caller
   // lays an element out in a ValueLayout made for the list's depth, and hands it
-  // over whole, as the writer itself would have written it with `pretty` set.
+  // over whole, as the writer itself would have written it with `pretty` set; or in
+  // two layouts, the element's start and its rest.
   void WriteLaidOutElement(const ValueLayout& layout);
+  void WriteLaidOutElement(const ValueLayout& start, const ValueLayout& rest);
 
  private:
   Scope Open(std::string_view key, bool element, Scope::Kind kind, bool oneLine);

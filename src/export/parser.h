@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "base/byte_scan.h"
 #include "export/document.h"
 #include "export/tokenizer.h"
 
@@ -102,9 +103,17 @@ class Parser {
   void SetValue(JNode& node, size_t start);
   void KeepReachableLists();
   // The id of the member name `name`, after a member named `previous` (LearnName).
-  uint32_t PredictName(uint32_t previous, std::string_view name) {
+  // With `readable`, the bytes that can be read from the name's first one on: 32 of
+  // them let a shorter name be compared 32 bytes at once.
+  uint32_t PredictName(uint32_t previous, std::string_view name,
+                       [[maybe_unused]] size_t readable = 0) {
     const uint32_t guess = previous < nameAfter_.size() ? nameAfter_[previous] : 0;
     if (guess != 0) {
+#if defined(ZANTHOR_SSE2)
+      if (readable >= sizeof(ShortName) && name.size() < sizeof(ShortName)) {
+        return IsShortName(shortNames_[guess], name) ? guess : LearnName(previous, name);
+      }
+#endif
       const std::string& known = doc_.names_[guess];
       if (known.size() == name.size() && std::memcmp(known.data(), name.data(), name.size()) == 0) {
         return guess;
@@ -140,6 +149,22 @@ class Parser {
     char bytes[32];
   };
   std::vector<ShortName> shortNames_;
+#if defined(ZANTHOR_SSE2)
+  // Whether `name`, shorter than 32 bytes and with 32 that can be read, is `known`.
+  static bool IsShortName(const ShortName& known, std::string_view name) {
+    if (static_cast<unsigned char>(known.bytes[sizeof known.bytes - 1]) != name.size())
+      return false;
+    auto same = [](const char* a, const char* b) {
+      return static_cast<uint32_t>(
+          _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a)),
+                                           _mm_loadu_si128(reinterpret_cast<const __m128i*>(b)))));
+    };
+    const uint64_t bytes = (uint64_t{1} << name.size()) - 1;
+    const uint64_t equal =
+        same(known.bytes, name.data()) | uint64_t{same(known.bytes + 16, name.data() + 16)} << 16;
+    return (equal & bytes) == bytes;
+  }
+#endif
   // An object's names set bits of its frame's mask until two share a bit; from then on
   // they are noted here: for each name, the innermost open object noting its names that
   // has a member of that name (or else a list already closed, or none), and for each

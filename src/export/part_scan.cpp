@@ -82,7 +82,7 @@ template <bool kCounting>
   const char* p = start;
   const char* at = p;
 #if defined(ZANTHOR_SSE2)
-  plain::Blocks blocks(plain::HasWideScan());
+  plain::Blocks blocks(plain::WideScanBytes());
   for (; end - p >= 64; p += 64) {
     const Block& block = blocks.At(p, end);
     if (escaped_ || block.anyBackslash) {

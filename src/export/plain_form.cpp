@@ -79,7 +79,7 @@ namespace {
 }
 #endif
 
-void WideBlocksOf(int bytes, const char* p, int count, Block* blocks) {
+void WideBlocks(int bytes, const char* p, int count, Block* blocks) {
 #if defined(ZANTHOR_WIDE_SCAN_64)
   if (bytes == 64) return Blocks64(p, count, blocks);
 #endif
@@ -92,10 +92,6 @@ int WideScanBytes() {
   if (__builtin_cpu_supports("avx512bw")) return 64;
 #endif
   return __builtin_cpu_supports("avx2") ? 32 : 0;
-}
-
-void WideBlocks(const char* p, int count, Block* blocks) {
-  WideBlocksOf(WideScanBytes(), p, count, blocks);
 }
 
 bool HasCountingScan() {

@@ -91,23 +91,25 @@ struct Block {
   }
 };
 
+// The widest instructions WideBlocks can use on this processor: 64 or 32 bytes, or 0
+// for none.
+int WideScanBytes();
+
 // The blocks of the `count` times 64 bytes from `p` on, into `blocks`, with the
-// processor's 64-byte or 32-byte instructions where it has them (WideScanBytes).
+// processor's instructions of `bytes` bytes, 32 or 64 (WideScanBytes).
 #if defined(ZANTHOR_WIDE_SCAN)
-void WideBlocks(const char* p, int count, Block* blocks);
-// The same with the instructions of `bytes` bytes, 32 or 64, which the processor has.
-void WideBlocksOf(int bytes, const char* p, int count, Block* blocks);
+void WideBlocks(int bytes, const char* p, int count, Block* blocks);
 #else
-inline void WideBlocks(const char* p, int count, Block* blocks) {
+inline void WideBlocks(int, const char* p, int count, Block* blocks) {
   for (int i = 0; i < count; ++i) blocks[i] = Block(p + 64 * i);
 }
 #endif
 
 // The blocks a loop goes through one after the other, their masks made a batch at a
-// time.
+// time, with the instructions of `wide` bytes (WideScanBytes; 0: 16 bytes at a time).
 class Blocks {
  public:
-  explicit Blocks(bool wide) : wide_(wide) {}
+  explicit Blocks(int wide) : wide_(wide) {}
   // The block at `p`, the next one after the block asked for last unless Reset; `end`
   // bounds the bytes that may be read.
   const Block& At(const char* p, const char* end) {
@@ -115,8 +117,8 @@ class Blocks {
       from_ = p;
       next_ = 0;
       count_ = static_cast<int>(std::min<ptrdiff_t>(kBatch, (end - p) / 64));
-      if (wide_) {
-        WideBlocks(p, count_, blocks_);
+      if (wide_ != 0) {
+        WideBlocks(wide_, p, count_, blocks_);
       } else {
         for (int i = 0; i < count_; ++i) blocks_[i] = Block(p + 64 * i);
       }
@@ -128,15 +130,11 @@ class Blocks {
 
  private:
   static constexpr int kBatch = 16;
-  bool wide_;
+  int wide_;
   const char* from_ = nullptr;
   int next_ = 0, count_ = 0;
   Block blocks_[kBatch];
 };
-
-// The widest instructions WideBlocks uses on this processor: 64 or 32 bytes, or none.
-int WideScanBytes();
-inline bool HasWideScan() { return WideScanBytes() != 0; }
 #endif
 
 // Whether the processor counts a mask's bits, finds its lowest, and multiplies without

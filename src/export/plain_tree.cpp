@@ -49,7 +49,7 @@ template <bool kCounting>
   uint32_t textNamed = 0;
   bool inString = false, inWord = false;
   std::string tail;  // the input's last bytes, with blanks after them to fill a block
-  plain::Blocks blocks(plain::HasWideScan());
+  plain::Blocks blocks(plain::WideScanBytes());
 
   // A value from `from` to `to`, on line `valueLine`.
   auto addValue = [&](const char* from, const char* to, uint32_t valueName, uint32_t valueLine) {
@@ -68,24 +68,9 @@ template <bool kCounting>
   };
   auto addName = [&](const char* from, const char* to) {
     Frame& frame = frames_.back();
-    const size_t size = static_cast<size_t>(to - from);
-    const uint32_t guess = frame.lastName < nameAfter_.size() ? nameAfter_[frame.lastName] : 0;
-    if (guess != 0 && size < 32 && end - from >= 32 &&
-        static_cast<unsigned char>(shortNames_[guess].bytes[31]) == size) {
-      // The name predicted, compared 32 bytes at once.
-      const char* known = shortNames_[guess].bytes;
-      auto same = [](const char* a, const char* b) {
-        return static_cast<uint32_t>(_mm_movemask_epi8(
-            _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a)),
-                           _mm_loadu_si128(reinterpret_cast<const __m128i*>(b)))));
-      };
-      const uint64_t bytes = (uint64_t{1} << size) - 1;
-      if (((same(known, from) | uint64_t{same(known + 16, from + 16)} << 16) & bytes) == bytes) {
-        name = frame.lastName = guess;
-        return;
-      }
-    }
-    name = frame.lastName = PredictName(frame.lastName, std::string_view(from, size));
+    name = frame.lastName =
+        PredictName(frame.lastName, std::string_view(from, static_cast<size_t>(to - from)),
+                    static_cast<size_t>(end - from));
   };
 
   for (;;) {

@@ -142,6 +142,7 @@ void ReadCellWith(LevelMap& map, const SlotNames& slots, JReader& cell, MemberGa
 constexpr size_t kPlaceRoom = 64 + 3 * ValueLayout::kIntRoom;
 
 void LayOutPlace(const MapCell& cell, ValueLayout& out) {
+  out.Start(kPlaceRoom);
   out.Append("{\"comment QELT json line number = \":");
   out.QuotedInt(cell.line);
   out.Put(',');
@@ -247,10 +248,8 @@ void WriteMapGrid(const LevelMap& map, JWriter& writer) {
         LayOutRest(cell, rest);
         restOf = &cell;
       }
-      layout.Start(kPlaceRoom + rest.text().size());
       LayOutPlace(cell, layout);
-      layout.Append(rest.text());
-      writer.WriteLaidOutElement(layout);
+      writer.WriteLaidOutElement(layout, rest);
     }
   }
 }

@@ -158,7 +158,7 @@ TEST(PartScanTest, TheWideBlocksHaveTheMasksOfTheNarrowOnes) {
     for (size_t offset = 0; offset < 64; ++offset) {
       const char* p = bytes.data() + offset;
       plain::Block wide[40];
-      plain::WideBlocksOf(width, p, 40, wide);
+      plain::WideBlocks(width, p, 40, wide);
       for (int i = 0; i < 40; ++i) {
         const plain::Block narrow(p + 64 * i);
         const std::string where =
