@@ -387,6 +387,7 @@ bool OutputFile::CreateReplacement(const std::string& path, std::string_view fil
     struct stat old {};
     if (lstat(made.path.c_str(), &old) == 0 && S_ISREG(old.st_mode)) {
       fchmod(fd, old.st_mode & 0777);
+      made.replacesFile = true;
     }
     if (!(file_ = fdopen(fd, "wb"))) close(fd);
 #endif
@@ -438,8 +439,23 @@ void OutputFile::Fail() {
   if (failures_) failures_->CannotWrite(fileName_);
 }
 
+namespace {
+
+// Starts writing the bytes of a file written ahead out to the disk. A file system may
+// do it when the file takes the name of the one it replaces, so that a crash leaves
+// one or the other whole; started here, it is done on the thread that wrote the file
+// rather than on the one that gives the files their names in turn.
+void StartWritingOut([[maybe_unused]] std::FILE* file) {
+#if defined(__linux__)
+  sync_file_range(fileno(file), 0, 0, SYNC_FILE_RANGE_WRITE);
+#endif
+}
+
+}  // namespace
+
 void OutputFile::Close() {
   FlushBuffer();
+  if (file_ && ahead_ != nullptr && !failed_ && replacement_->replacesFile) StartWritingOut(file_);
   if (file_ && std::fclose(file_) != 0) Fail();
   file_ = nullptr;
   if (ahead_ != nullptr) {
