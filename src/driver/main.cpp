@@ -36,8 +36,11 @@ unsigned ThreadsToRunOn() {
 int Run(const std::vector<std::string>& args) {
   zanthor::OpenClosedStandardStreams();
   zanthor::HandleInterruptions();
-  zanthor::ShareOneHeap();
-  if (!zanthor::MemoryIsBounded()) zanthor::KeepFreedMemory();
+  if (zanthor::MemoryIsBounded()) {
+    zanthor::ShareOneHeap();
+  } else {
+    zanthor::KeepFreedMemory();
+  }
   zanthor::Console console;
   return zanthor::RunConverter(args, console, ThreadsToRunOn());
 }

@@ -197,7 +197,11 @@ const ExportPart* JDocument::PartOf(NodeId element) const {
 std::unique_ptr<JDocument> JDocument::ReadPart(const ExportPart& part) const {
   auto newTree = [&] {
     auto tree = std::make_unique<JDocument>(console_, errorLog_);
-    tree->values_.Own(static_cast<size_t>(part.valueBytes));
+    // In whole mebibytes: parts of about the same size then ask for blocks of the same
+    // size, and the block one part's tree frees serves the next in the heap of the
+    // thread that reads it.
+    constexpr uint64_t kMebibyte = uint64_t{1} << 20;
+    tree->values_.Own(static_cast<size_t>((part.valueBytes + kMebibyte - 1) & ~(kMebibyte - 1)));
     return tree;
   };
   std::unique_ptr<JDocument> tree = newTree();

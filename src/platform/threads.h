@@ -1,4 +1,4 @@
-// Threads of the run: a worker that hands back what it threw, one heap, a memory bound.
+// Threads of the run: a worker that hands back what it threw, the heaps, a memory bound.
 #pragma once
 
 // Threads of the run: each starts with a small stack, is joined by its owner, and
@@ -83,10 +83,12 @@ void RunInOrder(size_t count, unsigned atOnce, Work&& work, HandOver&& handOver)
   }
 }
 
-// Lets every thread allocate from the one heap of the program. The C library may
-// otherwise give each thread a heap of its own that holds tens of megabytes of
-// address space, which could make a run on several threads run out of memory where
-// a run on one thread would not, and differently from one run to the next.
+// Lets every thread allocate from the one heap of the program, for a process whose
+// memory is bounded. The C library otherwise gives each thread a heap of its own that
+// holds tens of megabytes of address space, which could make a run on several threads
+// run out of memory where a run on one thread would not, and differently from one run
+// to the next. Where memory is not bounded, the threads' own heaps spare them waiting
+// for each other's allocations.
 void ShareOneHeap();
 
 // Keeps the memory the program frees for what it asks for next, rather than giving
