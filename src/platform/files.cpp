@@ -24,6 +24,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
+#if defined(__linux__)
+#include <sys/vfs.h>
+#endif
 
 namespace zanthor {
 
@@ -441,13 +444,19 @@ void OutputFile::Fail() {
 
 namespace {
 
-// Starts writing the bytes of a file written ahead out to the disk. A file system may
-// do it when the file takes the name of the one it replaces, so that a crash leaves
-// one or the other whole; started here, it is done on the thread that wrote the file
-// rather than on the one that gives the files their names in turn.
+// Starts writing the bytes of a file written ahead out to the disk, where the file
+// system would do it when the file takes the name of the one it replaces (so that a
+// crash leaves one or the other whole): ext2 to ext4. Started here, it is done on the
+// thread that wrote the file rather than on the one that gives the files their names
+// in turn; elsewhere the bytes go out when the system likes, as they would.
 void StartWritingOut([[maybe_unused]] std::FILE* file) {
 #if defined(__linux__)
-  sync_file_range(fileno(file), 0, 0, SYNC_FILE_RANGE_WRITE);
+  constexpr decltype(statfs::f_type) kExtendedFileSystem = 0xEF53;
+  struct statfs system {};
+  const int fd = fileno(file);
+  if (fstatfs(fd, &system) == 0 && system.f_type == kExtendedFileSystem) {
+    sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+  }
 #endif
 }
 
