@@ -167,7 +167,7 @@ class OutputFile {
     std::string fileName;
     std::basic_string<SystemPathChar> temporary;
     int slot = -1;
-    int oldFile = -1;  // the hold on the old file of its name (OldFiles), if any
+    int oldFile = -1;           // the hold on the old file of its name (OldFiles), if any
     bool replacesFile = false;  // a file of its name was there when it began
   };
 
