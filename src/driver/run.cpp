@@ -198,6 +198,30 @@ void ConvertDatabases(Conversion& conversion, const JReader& exportCursor, unsig
       });
 }
 
+// A pass at the end of the run, convert(folder, console, cursor), with the cursor
+// `cursor` of `document`. On several threads it is first converted as a pass ahead of
+// its turn would be, on this thread, so that its file need not wait for the old files
+// replaced before it to be let go of; it is converted again in its turn, after that
+// wait, when it cannot be kept so (its file not whole: a full disk, say).
+template <typename Convert>
+void ConvertLast(Conversion& conversion, JDocument& document, JReader& cursor, unsigned threads,
+                 Convert&& convert) {
+  if (threads != 1) {
+    const JReader before(cursor);
+    KeptPass kept(conversion.console, conversion.folder);
+    cursor.ReportTo(kept);
+    kept.Run(
+        [&](const DesignFolder& folder, Console& console) { convert(folder, console, cursor); });
+    cursor.ReportTo(document);
+    if (!kept.redo()) {
+      kept.HandOver(conversion.console, document.errorLog(), conversion.folder.failures);
+      return;
+    }
+    cursor = before;
+  }
+  convert(conversion.folder, conversion.console, cursor);
+}
+
 // Steps 9 to 16: the conversion passes, in their fixed order.
 void ConvertExport(Conversion& conversion, JDocument& document, unsigned threads) {
   JReader exportCursor(document);
@@ -226,13 +250,19 @@ void ConvertExport(Conversion& conversion, JDocument& document, unsigned threads
   ConvertLevels(LevelRun{folder, console, conversion.artMap, conversion.itemTable,
                          conversion.levelTable, threads},
                 levels);
-  ConvertGlobalData(folder, conversion.levelTable, global);
+  ConvertLast(conversion, document, global, threads,
+              [&](const DesignFolder& passFolder, Console&, JReader& in) {
+                ConvertGlobalData(passFolder, conversion.levelTable, in);
+              });
   levels.Leave();
   global.Leave();
 
   JReader classes(exportCursor);
   classes.EnterObject("global", Missing::kReport);
-  ConvertClasses(folder, console, classes);
+  ConvertLast(conversion, document, classes, threads,
+              [](const DesignFolder& passFolder, Console& passConsole, JReader& in) {
+                ConvertClasses(passFolder, passConsole, in);
+              });
   classes.Leave();
 }
 

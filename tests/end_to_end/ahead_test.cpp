@@ -1,4 +1,5 @@
-// Levels and databases converted ahead of their turn, on the real binary: a file that
+// Levels, databases and the last files converted ahead of their turn, on the real
+// binary: a file that
 // cannot be written ahead (a folder, a read-only file, a pipe, a device), two levels of
 // one name, an error inside a later level and a full disk leave exactly what a run on
 // one thread leaves, and no temporary file.
@@ -292,6 +293,31 @@ INSTANTIATE_TEST_SUITE_P(, AheadObstacleTest, ::testing::ValuesIn(kObstacles),
 
 // The second and third levels have one id, 2, so one file name: converted ahead at
 // once, the second's file is the one that stays, as on one thread.
+// The global data and the classes are first written as files ahead are, on the calling
+// thread: one that cannot be written so is written again in its turn, as on one thread.
+TEST(AheadTest, TheLastFilesThatCannotBeWrittenAheadAreWrittenInTheirTurnAsOnOneThread) {
+#ifdef _WIN32
+  GTEST_SKIP() << "pipes and devices in a folder are POSIX's";
+#else
+  const ObstacleCase cases[] = {
+      {"GlobalDataFileIsAFolder", Obstacle::kFolder, "GlobalData.txt"},
+      {"GlobalDataFileIsReadOnly", Obstacle::kReadOnlyFile, "GlobalData.txt"},
+      {"GlobalDataFileIsALinkToAFullDevice", Obstacle::kFullDevice, "GlobalData.txt"},
+      {"ClassesFileIsAPipe", Obstacle::kPipe, "Classes.txt"},
+      {"ClassesFileIsALinkToTheNullDevice", Obstacle::kNullDevice, "Classes.txt"},
+  };
+  const std::string design = Design(PlainLevels(3));
+  for (const ObstacleCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Outcome threads = Convert(design, nullptr, c.obstacle, c.name);
+    ExpectAsOnOneThread(threads, Convert(design, "1", c.obstacle, c.name));
+    EXPECT_TRUE(threads.files.contains("Level003.txt"));
+  }
+  // Where nothing is in the way, the files are those of one thread too.
+  ExpectAsOnOneThread(Convert(design, nullptr), Convert(design, "1"));
+#endif
+}
+
 TEST(AheadTest, AFolderConvertedBeforeIsConvertedAgainAsOnOneThread) {
   // The old files, held until their space is let go of, are replaced as on one thread.
   std::vector<std::string> levels = PlainLevels(9);
