@@ -452,9 +452,9 @@ namespace {
 void StartWritingOut([[maybe_unused]] std::FILE* file) {
 #if defined(__linux__)
   constexpr decltype(statfs::f_type) kExtendedFileSystem = 0xEF53;
-  struct statfs system {};
+  struct statfs fileSystem {};
   const int fd = fileno(file);
-  if (fstatfs(fd, &system) == 0 && system.f_type == kExtendedFileSystem) {
+  if (fstatfs(fd, &fileSystem) == 0 && fileSystem.f_type == kExtendedFileSystem) {
     sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
   }
 #endif
