@@ -1,8 +1,7 @@
 // Levels, databases and the last files converted ahead of their turn, on the real
-// binary: a file that
-// cannot be written ahead (a folder, a read-only file, a pipe, a device), two levels of
-// one name, an error inside a later level and a full disk leave exactly what a run on
-// one thread leaves, and no temporary file.
+// binary: a file that cannot be written ahead (a folder, a read-only file, a pipe, a
+// device), two levels of one name, an error inside a later level and a full disk leave
+// exactly what a run on one thread leaves, and no temporary file.
 #include <gtest/gtest.h>
 
 #ifndef _WIN32
@@ -291,28 +290,45 @@ TEST_P(AheadObstacleTest, TheFileIsWrittenInItsTurnAsOnOneThread) {
 INSTANTIATE_TEST_SUITE_P(, AheadObstacleTest, ::testing::ValuesIn(kObstacles),
                          [](const auto& param) { return std::string(param.param.what); });
 
-// The second and third levels have one id, 2, so one file name: converted ahead at
-// once, the second's file is the one that stays, as on one thread.
 // The global data and the classes are first written as files ahead are, on the calling
 // thread: one that cannot be written so is written again in its turn, as on one thread.
 TEST(AheadTest, TheLastFilesThatCannotBeWrittenAheadAreWrittenInTheirTurnAsOnOneThread) {
 #ifdef _WIN32
   GTEST_SKIP() << "pipes and devices in a folder are POSIX's";
 #else
-  const ObstacleCase cases[] = {
-      {"GlobalDataFileIsAFolder", Obstacle::kFolder, "GlobalData.txt"},
-      {"GlobalDataFileIsReadOnly", Obstacle::kReadOnlyFile, "GlobalData.txt"},
-      {"GlobalDataFileIsALinkToAFullDevice", Obstacle::kFullDevice, "GlobalData.txt"},
-      {"ClassesFileIsAPipe", Obstacle::kPipe, "Classes.txt"},
-      {"ClassesFileIsALinkToTheNullDevice", Obstacle::kNullDevice, "Classes.txt"},
+  struct Case {
+    ObstacleCase obstacle;
+    const char* left;  // what stands in the file's place after the run
+    int status;
+  };
+  const Case cases[] = {
+      {{"GlobalDataFileIsAFolder", Obstacle::kFolder, "GlobalData.txt"}, "folder", 1},
+      {{"GlobalDataFileIsALinkToAFullDevice", Obstacle::kFullDevice, "GlobalData.txt"},
+       "link to /dev/full",
+       1},
+      {{"ClassesFileIsAPipe", Obstacle::kPipe, "Classes.txt"}, "neither file nor folder", 0},
+      {{"ClassesFileIsALinkToTheNullDevice", Obstacle::kNullDevice, "Classes.txt"},
+       "link to /dev/null",
+       0},
   };
   const std::string design = Design(PlainLevels(3));
-  for (const ObstacleCase& c : cases) {
-    SCOPED_TRACE(c.what);
-    const Outcome threads = Convert(design, nullptr, c.obstacle, c.name);
-    ExpectAsOnOneThread(threads, Convert(design, "1", c.obstacle, c.name));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.obstacle.what);
+    const Outcome threads = Convert(design, nullptr, c.obstacle.obstacle, c.obstacle.name);
+    ExpectAsOnOneThread(threads, Convert(design, "1", c.obstacle.obstacle, c.obstacle.name));
+    EXPECT_EQ(threads.status, c.status);
+    EXPECT_EQ(threads.files.at(c.obstacle.name), c.left);
     EXPECT_TRUE(threads.files.contains("Level003.txt"));
   }
+  // A read-only file, replaced only by a user whom permissions do not stop.
+  const Outcome readOnly = Convert(design, nullptr, Obstacle::kReadOnlyFile, "GlobalData.txt");
+  ExpectAsOnOneThread(readOnly, Convert(design, "1", Obstacle::kReadOnlyFile, "GlobalData.txt"));
+  if (::geteuid() != 0) {
+    EXPECT_EQ(readOnly.files.at("GlobalData.txt"), "old\n");
+  }
+  // What the classes' pipe took is their file.
+  const Outcome piped = Convert(design, nullptr, Obstacle::kPipe, "Classes.txt");
+  EXPECT_TRUE(piped.piped.starts_with("// Class database file\r\n")) << piped.piped;
   // Where nothing is in the way, the files are those of one thread too.
   ExpectAsOnOneThread(Convert(design, nullptr), Convert(design, "1"));
 #endif
@@ -330,6 +346,8 @@ TEST(AheadTest, AFolderConvertedBeforeIsConvertedAgainAsOnOneThread) {
   }
 }
 
+// The second and third levels have one id, 2, so one file name: converted ahead at
+// once, the second's file is the one that stays, as on one thread.
 TEST(AheadTest, TwoLevelsOfOneNameLeaveTheSecondsFile) {
   std::vector<std::string> levels = PlainLevels(5);
   levels[2] = Level(2, "the second level 2");
