@@ -110,27 +110,28 @@ NodeId JDocument::AddNodes(const JNode* nodes, size_t count) {
   return first;
 }
 
-ParseStatus JDocument::Parse(InputFile& input, Parts parts, unsigned threads) {
+ParseStatus JDocument::Parse(InputFile& input, Parts parts, unsigned threads, PartTaker* taker) {
   // The parts are read from the file again: a pipe, whose size is not known and which
   // cannot be read twice, is read whole.
   if (input.Size() == 0) parts = Parts::kInTree;
   sourcePath_ = input.path();
   TokenSource source;
   source.file = &input;
-  return Read(source, &input, parts, threads);
+  return Read(source, &input, parts, threads, taker);
 }
 
-ParseStatus JDocument::ParseText(std::string_view text, Parts parts, unsigned threads) {
+ParseStatus JDocument::ParseText(std::string_view text, Parts parts, unsigned threads,
+                                 PartTaker* taker) {
   sourceText_ = text;
   TokenSource source;
   source.text = text;
-  return Read(source, nullptr, parts, threads);
+  return Read(source, nullptr, parts, threads, taker);
 }
 
 ParseStatus JDocument::Read(const TokenSource& source, InputFile* file, Parts parts,
-                            unsigned threads) {
+                            unsigned threads, PartTaker* taker) {
   const size_t size = file ? file->Size() : source.text.size();
-  if (parts == Parts::kApart && threads != 1 && ReadScanned(source, file)) {
+  if (parts == Parts::kApart && threads != 1 && ReadScanned(source, file, taker)) {
     return ParseStatus::kOk;
   }
   // Values never outgrow the export; read apart, the parts' values are not kept.
@@ -147,18 +148,19 @@ ParseStatus JDocument::Read(const TokenSource& source, InputFile* file, Parts pa
 // is taken: false when it is not (a fault anywhere, or a part the quick check gives up
 // on), with the tree empty again and the input back at its start, for the read in
 // order.
-bool JDocument::ReadScanned(const TokenSource& source, InputFile* file) {
+bool JDocument::ReadScanned(const TokenSource& source, InputFile* file, PartTaker* taker) {
   values_.Own(std::min<size_t>(file ? file->Size() : source.text.size(), size_t{1} << 20));
   bool taken = false;
   uint32_t lastLine = 0;
   try {
-    Parser parser(*this, source, Parser::Reading::kPartsScanned);
+    Parser parser(*this, source, Parser::Reading::kPartsScanned, taker);
     taken = parser.Run() == ParseStatus::kOk && parser.partsScanned();
     lastLine = parser.line();
   } catch (const FatalError&) {
     // The read in order raises it again, or stops sooner.
   }
   if (!taken) {
+    if (taker) taker->DropAll();
     Clear();
     if (file && !file->Seek(0)) RaiseReaderError("Export file not fully read", 0);
     return false;
@@ -194,16 +196,18 @@ const ExportPart* JDocument::PartOf(NodeId element) const {
   return at != parts_.end() && at->first == list ? &at->second : nullptr;
 }
 
+std::unique_ptr<JDocument> JDocument::NewPartTree(uint64_t valueBytes) const {
+  auto tree = std::make_unique<JDocument>(console_, errorLog_);
+  // In whole mebibytes: parts of about the same size then ask for blocks of the same
+  // size, and the block one part's tree frees serves the next in the heap of the
+  // thread that reads it.
+  constexpr uint64_t kMebibyte = uint64_t{1} << 20;
+  tree->values_.Own(static_cast<size_t>((valueBytes + kMebibyte - 1) & ~(kMebibyte - 1)));
+  return tree;
+}
+
 std::unique_ptr<JDocument> JDocument::ReadPart(const ExportPart& part) const {
-  auto newTree = [&] {
-    auto tree = std::make_unique<JDocument>(console_, errorLog_);
-    // In whole mebibytes: parts of about the same size then ask for blocks of the same
-    // size, and the block one part's tree frees serves the next in the heap of the
-    // thread that reads it.
-    constexpr uint64_t kMebibyte = uint64_t{1} << 20;
-    tree->values_.Own(static_cast<size_t>((part.valueBytes + kMebibyte - 1) & ~(kMebibyte - 1)));
-    return tree;
-  };
+  auto newTree = [&] { return NewPartTree(part.valueBytes); };
   std::unique_ptr<JDocument> tree = newTree();
   InputFile file;
   bool read = part.isPlain &&

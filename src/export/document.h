@@ -146,6 +146,21 @@ class ReportSink {
   virtual void Report(std::string_view message, std::string_view lineReport) = 0;
 };
 
+class JDocument;
+
+// Takes, while the export is first read, the trees of parts that the read builds as it
+// goes, in place of checking them: each tree is the one ReadPart would read.
+class PartTaker {
+ public:
+  virtual ~PartTaker() = default;
+  // Whether the read is to build the tree of `part`, about to be read.
+  virtual bool Wants(const ExportPart& part) = 0;
+  // The tree of `part`, which stands in the document as the list `list`.
+  virtual void Take(ListId list, const ExportPart& part, std::unique_ptr<JDocument> tree) = 0;
+  // The read the trees came from was not taken: none of them stands for a part.
+  virtual void DropAll() = 0;
+};
+
 // Owns the parsed export: the tree, its names and values, and the report sinks
 // (console and error log) that every cursor on it shares.
 class JDocument : public ReportSink {
@@ -164,9 +179,12 @@ class JDocument : public ReportSink {
   // thread (`threads`), each part is checked token by token in its place; otherwise
   // each is first checked quickly by its bytes, and an export where that check gives
   // up on a part is read again in order. An input whose size is not known (a pipe) is
-  // read whole.
-  ParseStatus Parse(InputFile& input, Parts parts = Parts::kInTree, unsigned threads = 1);
-  ParseStatus ParseText(std::string_view text, Parts parts = Parts::kInTree, unsigned threads = 1);
+  // read whole. With `taker`, the quick check offers it each part, whose tree it may
+  // have built in its place.
+  ParseStatus Parse(InputFile& input, Parts parts = Parts::kInTree, unsigned threads = 1,
+                    PartTaker* taker = nullptr);
+  ParseStatus ParseText(std::string_view text, Parts parts = Parts::kInTree, unsigned threads = 1,
+                        PartTaker* taker = nullptr);
 
   // The part a node stands for, when it was read apart; null for a node in the tree.
   const ExportPart* PartOf(NodeId node) const;
@@ -238,8 +256,11 @@ class JDocument : public ReportSink {
   NodeId AddNodes(const JNode* nodes, size_t count);
   void Clear();
 
-  ParseStatus Read(const TokenSource& source, InputFile* file, Parts parts, unsigned threads);
-  bool ReadScanned(const TokenSource& source, InputFile* file);
+  ParseStatus Read(const TokenSource& source, InputFile* file, Parts parts, unsigned threads,
+                   PartTaker* taker);
+  bool ReadScanned(const TokenSource& source, InputFile* file, PartTaker* taker);
+  // An empty tree for a part whose values take about `valueBytes` bytes.
+  std::unique_ptr<JDocument> NewPartTree(uint64_t valueBytes) const;
   // The source of a part: the export's text, or `file` opened on it there.
   TokenSource SourceOf(const ExportPart& part, InputFile& file) const;
 

@@ -7,6 +7,7 @@
 
 #include "base/fatal_error.h"
 #include "export/part_scan.h"
+#include "platform/files.h"
 
 namespace zanthor {
 
@@ -17,12 +18,13 @@ constexpr size_t kComparedMembers = 32;
 
 }  // namespace
 
-Parser::Parser(JDocument& doc, const TokenSource& source, Reading reading)
+Parser::Parser(JDocument& doc, const TokenSource& source, Reading reading, PartTaker* taker)
     : doc_(doc),
       tokens_(source, reading == Reading::kWhole || reading == Reading::kPartsApart ? &doc.console_
                                                                                     : nullptr),
       values_(doc.values_),
-      reading_(reading) {}
+      reading_(reading),
+      taker_(reading == Reading::kPartsScanned ? taker : nullptr) {}
 
 [[noreturn]] void Parser::Raise(const char* message) {
   tokens_.Stop(ParseStatus::kUnexpectedToken);
@@ -95,7 +97,10 @@ void Parser::AddItem(Frame& frame, uint32_t name, int token, size_t start, uint3
     OpenList(node, part.isList, tokens_.line());
     part.depth = static_cast<uint32_t>(frames_.size());
     if (reading_ == Reading::kPartsScanned) {
-      if (!ScanPart(part.isList)) return;
+      const TreeRead read = ReadPartTree(part);
+      if (read == TreeRead::kStopped || (read == TreeRead::kNotRead && !ScanPart(part.isList))) {
+        return;
+      }
       part.isPlain = true;
     } else if (!CheckPart(part.isList ? kElements : kObject)) {
       return;
@@ -103,6 +108,7 @@ void Parser::AddItem(Frame& frame, uint32_t name, int token, size_t start, uint3
     part.valueBytes = valuesApart_ - valuesBefore;
     part.length = tokens_.Position() - from;
     doc_.parts_.emplace_back(frames_.back().list, part);
+    if (takenTree_) taker_->Take(frames_.back().list, part, std::move(takenTree_));
     CloseList();
     Append(frames_.back(), tokens_.line());
     atItemStart_ = false;
@@ -333,10 +339,14 @@ bool Parser::ScanPart(bool isList) {
       return false;
     }
   }
+  return CountPart(scan.lists(), scan.textBytes());
+}
+
+bool Parser::CountPart(uint64_t lists, uint64_t textBytes) {
   // Its values take no more bytes than its text, which is all the limit and the tree
   // that reads it later need to know.
-  listsApart_ += scan.lists();
-  valuesApart_ += scan.textBytes();
+  listsApart_ += lists;
+  valuesApart_ += textBytes;
   if (values_.size() + valuesApart_ > kMostValueBytes ||
       ListsSoFar() >= std::numeric_limits<ListId>::max()) {
     partsScanned_ = false;
@@ -344,6 +354,28 @@ bool Parser::ScanPart(bool isList) {
     return false;
   }
   return true;
+}
+
+Parser::TreeRead Parser::ReadPartTree(const ExportPart& part) {
+  if (taker_ == nullptr || !taker_->Wants(part)) return TreeRead::kNotRead;
+  // The part is read again from its opening bracket, by a reader of its own; the bytes
+  // it read are then passed over here, with their lines.
+  std::unique_ptr<JDocument> tree = doc_.NewPartTree(treeValueBytes_);
+  InputFile file;
+  PlainEnd end;
+  Parser reader(*tree, doc_.SourceOf(part, file), Reading::kOnePart);
+  if (!reader.RunPlain(part.isList, false, &end)) return TreeRead::kNotRead;
+  if (!tokens_.Skip(end.length - 1, end.line - tokens_.line()) ||
+      !CountPart(end.lists, end.textBytes)) {
+    // The export changed since the part was read, or the part breaks the limits.
+    partsScanned_ = false;
+    tokens_.Stop(ParseStatus::kEndOfInput);
+    return TreeRead::kStopped;
+  }
+  treeValueBytes_ = tree->values_.size();
+  tree->IndexLargeObjects();
+  takenTree_ = std::move(tree);
+  return TreeRead::kRead;
 }
 
 // An item of the part's innermost object or list, which begins with `token`; a

@@ -27,7 +27,9 @@ namespace zanthor {
 class Parser {
  public:
   enum class Reading { kWhole, kPartsApart, kPartsScanned, kOnePart };
-  Parser(JDocument& doc, const TokenSource& source, Reading reading);
+  // With `taker` (kPartsScanned), the parts it wants are read into trees of their own
+  // in place of the quick check, and handed to it.
+  Parser(JDocument& doc, const TokenSource& source, Reading reading, PartTaker* taker = nullptr);
 
   // Reads to the end of the export (of the part) and returns how the read ended.
   // Syntax errors that end the run raise a reader error.
@@ -38,7 +40,14 @@ class Parser {
   // an escape that only Run reads), or nothing that fast is built; Run then reads the
   // part, into a new tree. With `anyProcessor`, only with the instructions that every
   // processor the program is built for has, as on a processor that lacks the others.
-  bool RunPlain(bool isList, bool anyProcessor = false);
+  // With `end`, what the part held, as the quick check would have found it.
+  struct PlainEnd {
+    uint64_t length = 0;     // its bytes, brackets included (line ends joined)
+    uint32_t line = 0;       // of its closing bracket
+    uint64_t lists = 0;      // the objects and lists inside it
+    uint64_t textBytes = 0;  // of its names and values
+  };
+  bool RunPlain(bool isList, bool anyProcessor = false, PlainEnd* end = nullptr);
   // The line the read ended on.
   uint32_t line() const { return tokens_.line(); }
   // kPartsScanned: false when the quick check gave up on a part, or the parts
@@ -132,6 +141,15 @@ class Parser {
   // stopped.
   bool CheckPart(Kind kind);
   bool ScanPart(bool isList);
+  // The part whose bracket has just opened read into a tree of its own, for the taker,
+  // in place of ScanPart: kRead, with the tree in `takenTree_`; kNotRead when the
+  // taker does not want it or it is not in the plain form, with nothing read; kStopped
+  // when the read cannot go on.
+  enum class TreeRead { kRead, kNotRead, kStopped };
+  TreeRead ReadPartTree(const ExportPart& part);
+  // Counts a part checked or read apart into the export's limits; false, with the read
+  // stopped, when the parts together break them.
+  bool CountPart(uint64_t lists, uint64_t textBytes);
   void CheckItem(int token, uint64_t bytes);
 
   JDocument& doc_;
@@ -182,6 +200,10 @@ class Parser {
   uint64_t valuesApart_ = 0;
   std::vector<Kind> partKinds_;  // the lists open in the part being checked
   bool partsScanned_ = true;
+  PartTaker* taker_ = nullptr;
+  std::unique_ptr<JDocument> takenTree_;  // of the part being read, for the taker
+  uint64_t treeValueBytes_ = 0;           // of the last tree read for the taker
+  PlainEnd* plainEnd_ = nullptr;          // where RunPlain tells what it read
 };
 
 }  // namespace zanthor

@@ -25,9 +25,12 @@ template <bool kCounting>
   const char* p = window.data();
   const char* end = p + window.size();
   if (*p != (isList ? '[' : '{')) return false;
-  uint32_t line = tokens_.line();  // at the block's first byte
+  const uint64_t partFrom = tokens_.Position();  // of the opening bracket
+  uint32_t line = tokens_.line();                // at the block's first byte
   OpenList(doc_.MutableNode(doc_.root()), true, line);
   OpenList(pending_.emplace_back(JNode{0, 0, 0, 0}), isList, line);
+  const size_t listsBefore = doc_.lists_.size();  // the part's own included
+  uint64_t textBytes = 0;                         // of the names and values read
   ++p;
 
   enum Next : uint8_t {
@@ -54,6 +57,7 @@ template <bool kCounting>
   // A value from `from` to `to`, on line `valueLine`.
   auto addValue = [&](const char* from, const char* to, uint32_t valueName, uint32_t valueLine) {
     const size_t start = values_.size();
+    textBytes += static_cast<uint64_t>(to - from);
     if (end - from >= 16) {
       values_.appendFrom16(from, static_cast<size_t>(to - from));
     } else {
@@ -67,6 +71,7 @@ template <bool kCounting>
     return true;
   };
   auto addName = [&](const char* from, const char* to) {
+    textBytes += static_cast<uint64_t>(to - from);
     Frame& frame = frames_.back();
     name = frame.lastName =
         PredictName(frame.lastName, std::string_view(from, static_cast<size_t>(to - from)),
@@ -225,11 +230,19 @@ template <bool kCounting>
   closed:  // an object or list has ended
     CloseList();
     Append(frames_.back(), ZANTHOR_LINE_AT(i));
-#undef ZANTHOR_LINE_AT
     if (--depth == 0) {
       CloseList();  // the root's, which holds the part
+      if (plainEnd_ == nullptr) return true;
+      // The bytes after the part's are only known in the input's own buffer.
+      if (!tail.empty()) return false;
+      plainEnd_->length = tokens_.Position() +
+                          static_cast<uint64_t>(p + i + 1 - tokens_.Window().data()) - partFrom;
+      plainEnd_->line = ZANTHOR_LINE_AT(i);
+      plainEnd_->lists = doc_.lists_.size() - listsBefore;
+      plainEnd_->textBytes = textBytes;
       return true;
     }
+#undef ZANTHOR_LINE_AT
     if (frames_.back().isElements()) goto elementAfter;
     goto memberAfter;
 
@@ -241,7 +254,8 @@ template <bool kCounting>
   }
 }
 
-bool Parser::RunPlain(bool isList, bool anyProcessor) {
+bool Parser::RunPlain(bool isList, bool anyProcessor, PlainEnd* end) {
+  plainEnd_ = end;
 #if defined(ZANTHOR_WIDE_SCAN)
   if (!anyProcessor && plain::HasCountingScan()) return RunPlainCounting(isList);
 #endif
@@ -256,7 +270,7 @@ bool Parser::RunPlain(bool isList, bool anyProcessor) {
 
 #else
 
-bool Parser::RunPlain(bool, bool) { return false; }
+bool Parser::RunPlain(bool, bool, PlainEnd*) { return false; }
 
 #endif
 

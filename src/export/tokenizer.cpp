@@ -157,6 +157,18 @@ void Tokenizer::Advance(size_t bytes, uint32_t lines) {
   for (; lines > 0; --lines) NewLine();
 }
 
+bool Tokenizer::Skip(uint64_t bytes, uint32_t lines) {
+  if (pushed_ >= 0) return false;
+  while (bytes > 0) {
+    if (p_ == end_ && !Refill()) return false;
+    const size_t n = static_cast<size_t>(std::min<uint64_t>(bytes, static_cast<size_t>(end_ - p_)));
+    p_ += n;
+    bytes -= n;
+  }
+  Advance(0, lines);
+  return true;
+}
+
 void Tokenizer::NewLine() {
   ++line_;
   if (progress_ && line_ % 1000 == 0) {

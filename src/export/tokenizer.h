@@ -75,6 +75,9 @@ class Tokenizer {
   }
   // Moves past the first `bytes` bytes of the window, which hold `lines` line feeds.
   void Advance(size_t bytes, uint32_t lines);
+  // Moves past the next `bytes` bytes, read already by another reader, which hold
+  // `lines` line feeds; false when the input ends before them.
+  bool Skip(uint64_t bytes, uint32_t lines);
   // Reads the next buffer when the window is empty; false at the end of the input.
   bool NextWindow() { return p_ != end_ || Refill(); }
   // For a reader that goes through the window itself and needs the bytes from `keep`

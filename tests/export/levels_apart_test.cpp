@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <map>
 #include <memory>
 #include <string>
 #include <thread>
@@ -28,16 +29,42 @@
 namespace zanthor {
 namespace {
 
-// The node and what it holds; a part read apart is read here and shown in its place,
-// under the name of the member that stands for it (`name`, when not the node's own).
+// Keeps the trees the first read builds of two parts in three, the first ones among
+// them, by the list that stands for each.
+class KeepingTaker final : public PartTaker {
+ public:
+  bool Wants(const ExportPart&) override { return ++offered_ % 3 != 0; }
+  void Take(ListId list, const ExportPart&, std::unique_ptr<JDocument> tree) override {
+    trees_[list] = std::move(tree);
+    ++taken_;
+  }
+  void DropAll() override { trees_.clear(); }
+  // The tree taken for the part that `list` stands for, or null.
+  const JDocument* TreeOf(ListId list) const {
+    auto at = trees_.find(list);
+    return at == trees_.end() ? nullptr : at->second.get();
+  }
+  size_t taken() const { return taken_; }
+
+ private:
+  std::map<ListId, std::unique_ptr<JDocument>> trees_;
+  size_t offered_ = 0;
+  size_t taken_ = 0;
+};
+
+// The node and what it holds; a part read apart is read here (or is the tree `taker`
+// took of it) and shown in its place, under the name of the member that stands for it
+// (`name`, when not the node's own).
 void DumpNode(const JDocument& doc, NodeId id, std::string& out, int depth,
-              const std::string* name = nullptr) {
+              const std::string* name = nullptr, const KeepingTaker* taker = nullptr) {
   if (const ExportPart* part = doc.PartOf(id)) {
-    std::unique_ptr<JDocument> level = doc.ReadPart(*part);
-    const JList& root = level->list(level->ListOf(level->root()));
+    const JDocument* taken = taker ? taker->TreeOf(doc.ListOf(id)) : nullptr;
+    std::unique_ptr<JDocument> read = taken ? nullptr : doc.ReadPart(*part);
+    const JDocument& level = taken ? *taken : *read;
+    const JList& root = level.list(level.ListOf(level.root()));
     ASSERT_EQ(root.count, 1u);
     const std::string member(doc.Name(id));
-    DumpNode(*level, root.first, out, depth, &member);
+    DumpNode(level, root.first, out, depth, &member);
     return;
   }
   out += std::string(static_cast<size_t>(depth), ' ') + (name ? *name : std::string(doc.Name(id))) +
@@ -50,28 +77,30 @@ void DumpNode(const JDocument& doc, NodeId id, std::string& out, int depth,
   const JList& header = doc.list(list);
   out += std::string(header.isElements ? " [" : " {") + std::to_string(header.line) + " #" +
          std::to_string(header.count) + (header.repeatsNames ? " repeats" : "") + "\n";
-  for (NodeId n : doc.Items(list)) DumpNode(doc, n, out, depth + 1);
+  for (NodeId n : doc.Items(list)) DumpNode(doc, n, out, depth + 1, nullptr, taker);
 }
 
 // Everything a reader of the tree can see, and what the parse and the freeing print.
-std::string Dump(JDocument& doc, ParseStatus status, std::string& printed, Console& console) {
+std::string Dump(JDocument& doc, ParseStatus status, std::string& printed, Console& console,
+                 const KeepingTaker* taker = nullptr) {
   std::string out = "status " + std::to_string(static_cast<int>(status)) + " line " +
                     std::to_string(status != ParseStatus::kOk ? doc.errorLine() : 0) + "\n";
-  DumpNode(doc, doc.root(), out, 0);
+  DumpNode(doc, doc.root(), out, 0, nullptr, taker);
   doc.Free();
   console.Flush();
   return out + printed;
 }
 
-// What parse(doc) reads, or raises, and all that was printed, freeing dots included.
+// What parse(doc, taker) reads, or raises, and all that was printed, freeing dots
+// included; with `taker`, the parts it took are shown as it took them.
 template <typename Parse>
-std::string Read(Parse&& parse) {
+std::string Read(Parse&& parse, KeepingTaker* taker = nullptr) {
   std::string printed;
   Console console(&printed);
   JDocument doc(console, nullptr);
   try {
-    ParseStatus status = parse(doc);
-    return Dump(doc, status, printed, console);
+    ParseStatus status = parse(doc, taker);
+    return Dump(doc, status, printed, console, taker);
   } catch (const FatalError& e) {
     doc.Free();
     console.Flush();
@@ -80,15 +109,19 @@ std::string Read(Parse&& parse) {
 }
 
 // `threads` 1: each part checked token by token in its place; more: each checked
-// quickly by its bytes first.
-std::string ReadText(std::string_view text, Parts parts, unsigned threads = 1) {
-  return Read([&](JDocument& doc) { return doc.ParseText(text, parts, threads); });
+// quickly by its bytes first, or read into its tree for `taker` when it takes it.
+std::string ReadText(std::string_view text, Parts parts, unsigned threads = 1,
+                     KeepingTaker* taker = nullptr) {
+  return Read([&](JDocument& doc, PartTaker* t) { return doc.ParseText(text, parts, threads, t); },
+              taker);
 }
 
-std::string ReadFileAt(const std::string& path, Parts parts, unsigned threads = 1) {
+std::string ReadFileAt(const std::string& path, Parts parts, unsigned threads = 1,
+                       KeepingTaker* taker = nullptr) {
   InputFile file;
   EXPECT_TRUE(file.Open(path));
-  return Read([&](JDocument& doc) { return doc.Parse(file, parts, threads); });
+  return Read([&](JDocument& doc, PartTaker* t) { return doc.Parse(file, parts, threads, t); },
+              taker);
 }
 
 using testing::Random;
@@ -184,6 +217,7 @@ class DesignText {
 };
 
 TEST(LevelsApartTest, WellFormedExportsGiveTheTreeOfAWholeRead) {
+  size_t taken = 0;
   for (uint64_t seed = 1; seed <= 400; ++seed) {
     DesignText design(seed);
     std::string text = design.Make(5 + seed % 40);
@@ -191,7 +225,11 @@ TEST(LevelsApartTest, WellFormedExportsGiveTheTreeOfAWholeRead) {
     const std::string whole = ReadText(text, Parts::kInTree);
     ASSERT_EQ(ReadText(text, Parts::kApart), whole) << "seed " << seed << ":\n" << text;
     ASSERT_EQ(ReadText(text, Parts::kApart, 3), whole) << "seed " << seed << ":\n" << text;
+    KeepingTaker taker;
+    ASSERT_EQ(ReadText(text, Parts::kApart, 3, &taker), whole) << "seed " << seed << ":\n" << text;
+    taken += taker.taken();
   }
+  EXPECT_GT(taken, 200u);  // the parts in the plain form, two in three of them
 }
 
 // Each object and list as its brackets, in file order, "r" after the opening brace of
@@ -350,6 +388,8 @@ TEST(LevelsApartTest, DamagedExportsEndAsAWholeReadEnds) {
     const std::string whole = ReadText(text, Parts::kInTree);
     ASSERT_EQ(ReadText(text, Parts::kApart), whole) << text;
     ASSERT_EQ(ReadText(text, Parts::kApart, 3), whole) << text;
+    KeepingTaker taker;
+    ASSERT_EQ(ReadText(text, Parts::kApart, 3, &taker), whole) << text;
   }
 }
 
@@ -373,6 +413,8 @@ TEST(LevelsApartTest, ErrorsInsideALevelOrADatabaseAreThoseOfAWholeRead) {
     const std::string whole = ReadText(text, Parts::kInTree);
     EXPECT_EQ(ReadText(text, Parts::kApart), whole) << text;
     EXPECT_EQ(ReadText(text, Parts::kApart, 3), whole) << text;
+    KeepingTaker taker;
+    EXPECT_EQ(ReadText(text, Parts::kApart, 3, &taker), whole) << text;
   }
 }
 
@@ -388,6 +430,9 @@ TEST(LevelsApartTest, LevelsReadFromAFileGiveTheTreeOfAWholeRead) {
     EXPECT_NE(whole.find("000 lines\n"), std::string::npos);
     EXPECT_EQ(ReadFileAt(folder.prefix() + "e.json", Parts::kApart), whole) << "seed " << seed;
     EXPECT_EQ(ReadFileAt(folder.prefix() + "e.json", Parts::kApart, 4), whole) << "seed " << seed;
+    KeepingTaker taker;
+    EXPECT_EQ(ReadFileAt(folder.prefix() + "e.json", Parts::kApart, 4, &taker), whole)
+        << "seed " << seed;
   }
 }
 
@@ -506,6 +551,11 @@ TEST(LevelsApartTest, PlainLevelsReadFromAFileGiveTheTreeOfAReadTokenByToken) {
     EXPECT_EQ(levels, 12u);
     doc.Free();
     console.Flush();
+    // Read into their trees as the first read goes, two levels in three.
+    KeepingTaker taker;
+    EXPECT_EQ(ReadFileAt(path, Parts::kApart, 4, &taker), ReadFileAt(path, Parts::kInTree))
+        << "seed " << seed;
+    EXPECT_EQ(taker.taken(), 8u) << "seed " << seed;
   }
 }
 #endif
