@@ -2,12 +2,18 @@
 #include "driver/run.h"
 
 #include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
 #include <iterator>
 #include <memory>
+#include <mutex>
 #include <new>
 #include <string_view>
 #include <unordered_set>
 #include <utility>
+#include <vector>
 
 #include "artmap/art_map.h"
 #include "base/fatal_error.h"
@@ -169,9 +175,329 @@ struct KeptDatabase {
   KeptPass pass;
 };
 
+// The stamp of the export as its first bytes show it: "Build Date" and "Build Time" of
+// the first object of "QELTExport", read as the conversion reads them; false when they
+// do not show it.
+bool StampOfExportStart(const std::string& path, std::string& date, std::string& time) {
+  constexpr size_t kStartBytes = size_t{1} << 16;
+  InputFile file;
+  if (!file.Open(path)) return false;
+  std::string start(kStartBytes, '\0');
+  start.resize(file.Read(start.data(), start.size()));
+  std::string printed;
+  Console console(&printed);
+  JDocument doc(console, nullptr);
+  try {
+    doc.ParseText(start);  // what the first bytes hold, up to where they are cut
+  } catch (const FatalError&) {
+    return false;
+  }
+  JReader cursor(doc);
+  cursor.ResetToRoot();
+  if (!cursor.EnterList("QELTExport", Missing::kQuiet) || !cursor.NextElement(Missing::kQuiet)) {
+    return false;
+  }
+  cursor.EnterElement();
+  return cursor.ReadString("Build Date", Missing::kQuiet, date) &&
+         cursor.ReadString("Build Time", Missing::kQuiet, time);
+}
+
+// The databases, and the levels after them, converted while the first read of the
+// export goes on (PartTaker), each ahead of its turn, with the stamp the export's first
+// bytes show, on a few threads, one part after the other. The thread that converts a
+// part reads its tree, while the first read waits to go on after it, so that the tree
+// is made and freed in that thread's heap; a part not in the plain form is checked by
+// the first read and read by its thread meanwhile. Nothing is handed over before the
+// passes in their order come to it: they take a result when it is the one of the part
+// they convert, and when the stamp they read is the one it was converted with
+// (Confirm); else it is dropped, with its files.
+class ConvertedWhileRead final : public PartTaker, public LevelsConvertedAhead {
+ public:
+  // For the export `document` at `exportPath`, which it reads parts of.
+  ConvertedWhileRead(Conversion& conversion, const JDocument& document,
+                     const std::string& exportPath)
+      : conversion_(conversion), document_(document), folder_(conversion.folder) {
+    dropped_ = !StampOfExportStart(exportPath, folder_.buildDate, folder_.buildTime);
+  }
+  ConvertedWhileRead(const ConvertedWhileRead&) = delete;
+  ConvertedWhileRead& operator=(const ConvertedWhileRead&) = delete;
+  ~ConvertedWhileRead() override { DropAll(); }
+
+  bool ReadsPart(ListId list, std::string_view member, const ExportPart& part,
+                 PartEnd& end) override {
+    {
+      // While few parts are being converted, the first read checks the part, which is
+      // quicker, and its thread reads it meanwhile (Checked).
+      std::lock_guard<std::mutex> lock(mutex_);
+      if (running_ < kBusy) return false;
+    }
+    Work* work = Begin(list, member, part, true);
+    if (work == nullptr) return false;
+    std::unique_lock<std::mutex> lock(mutex_);
+    changed_.wait(lock, [&] { return work->read; });
+    // A part not in the plain form is checked by the first read (Checked).
+    if (!work->treeRead) return false;
+    end = work->end;
+    return true;
+  }
+
+  void Checked(ListId list, std::string_view member, const ExportPart& part) override {
+    if (Work* work = Find(list, part.isList); work != nullptr) {
+      // Its thread reads it now that it has been checked.
+      std::lock_guard<std::mutex> lock(mutex_);
+      work->part = part;
+      work->checked = true;
+      changed_.notify_all();
+      return;
+    }
+    Begin(list, member, part, false);
+  }
+
+  void DropAll() override {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      ending_ = true;
+      changed_.notify_all();
+    }
+    for (WorkerThread& thread : threads_) thread.Join();
+    threads_.clear();
+    parts_.clear();
+    waiting_.clear();
+    dropped_ = true;
+  }
+
+  std::unique_ptr<KeptLevel> TakeResult(ListId list) override {
+    Work* work = Find(list, false);
+    if (work == nullptr) return nullptr;
+    std::unique_lock<std::mutex> lock(mutex_);
+    changed_.wait(lock, [&] { return work->done; });
+    // Levels converted with items that are to be converted again are dropped too.
+    return itemsSound_ ? std::move(work->level) : nullptr;
+  }
+
+  // The database of the root's list `list`, converted ahead; null when it is not.
+  std::unique_ptr<KeptDatabase> TakeDatabase(ListId list) {
+    Work* work = Find(list, true);
+    if (work == nullptr) return nullptr;
+    std::unique_lock<std::mutex> lock(mutex_);
+    changed_.wait(lock, [&] { return work->done; });
+    return std::move(work->kept);
+  }
+
+  // The stamp the conversion reads is `folder`'s: what was converted with another goes.
+  void Confirm(const DesignFolder& folder) {
+    if (folder.buildDate != folder_.buildDate || folder.buildTime != folder_.buildTime) DropAll();
+  }
+
+ private:
+  // A part being converted, or converted, ahead: a database or a level.
+  struct Work {
+    ListId list = kNoList;
+    ExportPart part;          // its place, and once checked all of it
+    Database database{};      // which one, for a database
+    bool readsFirst = false;  // its thread reads its tree while the first read waits
+    bool read = false;        // that read is over (set under the lock)
+    bool treeRead = false;    // and found the part in the plain form
+    PartEnd end;              // what it found
+    bool checked = false;     // else the first read has checked it (set under the lock)
+    std::unique_ptr<KeptLevel> level;
+    std::unique_ptr<KeptDatabase> kept;  // a database's
+    bool done = false;                   // converted, or not to be (set under the lock)
+  };
+  // Levels converted ahead and kept until their turn, at most: the files they write
+  // ahead are recorded for an interruption (FileStep), which has room for a few more.
+  static constexpr size_t kMostLevels = 40;
+  // Parts converted at once, and the bytes of their parts while more than one is.
+  static constexpr unsigned kMostAtOnce = 6;
+  static constexpr uint64_t kMostBytesAtOnce = uint64_t{6} * (uint64_t{32} << 20);
+  // Parts being converted from which on their thread reads a part while the first read
+  // waits: fewer, and the first read checks it, which is quicker.
+  static constexpr unsigned kBusy = 2;
+
+  // The work of converting the part `part` of the root's member `member` ahead, begun:
+  // the first list of each database's name, and the levels once the items have begun;
+  // null for a part that is not. The first read waits while as many parts as pay are
+  // being converted.
+  Work* Begin(ListId list, std::string_view member, const ExportPart& part, bool readsFirst) {
+    if (dropped_) return nullptr;
+    Database database{};
+    if (part.isList) {
+      size_t i = 0;
+      while (i < std::size(kDatabases) && member != kDatabases[i].second) ++i;
+      if (i == std::size(kDatabases) || begun_[i]) return nullptr;
+      database = kDatabases[i].first;
+    } else if (!begun_[static_cast<size_t>(Database::kItems)] || levels_ >= kMostLevels) {
+      return nullptr;
+    }
+    try {
+      auto work = std::make_unique<Work>();
+      work->list = list;
+      work->part = part;
+      work->database = database;
+      work->readsFirst = readsFirst;
+      if (threads_.size() < kMostAtOnce) {
+        threads_.reserve(kMostAtOnce);
+        if (!threads_.emplace_back().Start([this] { ConvertInTurn(); })) {
+          threads_.pop_back();
+          if (threads_.empty()) {
+            dropped_ = true;
+            return nullptr;
+          }
+        }
+      }
+      std::unique_lock<std::mutex> lock(mutex_);
+      changed_.wait(lock, [&] {
+        return running_ == 0 ||
+               (running_ < kMostAtOnce && bytesRunning_ + part.length <= kMostBytesAtOnce);
+      });
+      parts_.reserve(parts_.size() + 1);
+      ++running_;
+      bytesRunning_ += part.length;
+      waiting_.push_back(work.get());
+      parts_.push_back(std::move(work));
+      changed_.notify_all();
+    } catch (const std::bad_alloc&) {
+      // This part and every one after it are converted in their turn.
+      dropped_ = true;
+      return nullptr;
+    }
+    if (part.isList) {
+      begun_[static_cast<size_t>(database)] = true;
+    } else {
+      ++levels_;
+    }
+    return parts_.back().get();
+  }
+
+  Work* Find(ListId list, bool isDatabase) {
+    for (std::unique_ptr<Work>& work : parts_) {
+      if (work->list == list && work->part.isList == isDatabase) return work.get();
+    }
+    return nullptr;
+  }
+
+  // A thread's work: the parts begun, one after the other, until the end. A level waits
+  // for the items, whose table it reads.
+  void ConvertInTurn() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    for (;;) {
+      changed_.wait(lock, [&] { return ending_ || !waiting_.empty(); });
+      if (ending_) return;
+      Work& work = *waiting_.front();
+      waiting_.pop_front();
+      std::unique_ptr<JDocument> tree;
+      if (work.readsFirst) {
+        lock.unlock();
+        PartEnd end;
+        try {
+          tree = document_.ReadPlainPart(work.part, valueBytes_, end);
+        } catch (const std::bad_alloc&) {
+          tree.reset();
+        } catch (const FatalError&) {
+          tree.reset();  // the first read checks the part, and finds what is wrong
+        }
+        if (tree != nullptr) valueBytes_ = end.textBytes;
+        lock.lock();
+        work.read = true;
+        work.treeRead = tree != nullptr;
+        work.end = end;
+        changed_.notify_all();
+        if (tree == nullptr) {
+          changed_.wait(lock, [&] { return ending_ || work.checked; });
+          if (ending_) return;
+        }
+      }
+      if (!work.part.isList) {
+        changed_.wait(lock, [&] { return ending_ || itemsDone_; });
+        if (ending_) return;
+      }
+      const bool convert = work.part.isList || itemsSound_;
+      lock.unlock();
+      bool sound = false;
+      try {
+        if (!convert) {
+          // Converted in its turn, after the items.
+        } else if (work.part.isList) {
+          sound = ConvertDatabaseAhead(work, std::move(tree));
+        } else {
+          const LevelRun run{folder_,         conversion_.console,    conversion_.artMap,
+                             itemsForLevels_, conversion_.levelTable, 1};
+          work.level = tree != nullptr ? std::make_unique<KeptLevel>(run, std::move(tree))
+                                       : std::make_unique<KeptLevel>(run, document_, work.part);
+        }
+      } catch (const std::bad_alloc&) {
+        work.level.reset();  // converted in its turn
+        work.kept.reset();
+        sound = false;
+      }
+      tree.reset();
+      lock.lock();
+      work.done = true;
+      if (work.part.isList && work.database == Database::kItems) {
+        itemsDone_ = true;
+        itemsSound_ = sound;
+      }
+      --running_;
+      bytesRunning_ -= work.part.length;
+      changed_.notify_all();
+    }
+  }
+
+  // Converts the database of `work`, from `tree` or read now; whether it was converted
+  // whole, so that the items' table may serve the levels.
+  bool ConvertDatabaseAhead(Work& work, std::unique_ptr<JDocument> tree) {
+    auto kept = std::make_unique<KeptDatabase>(conversion_.console, folder_);
+    kept->pass.Run([&](const DesignFolder& aheadFolder, Console& keptConsole) {
+      if (tree == nullptr) tree = document_.ReadPart(work.part);
+      JReader in(*tree);
+      in.ReportTo(kept->pass);
+      in.NextElement(Missing::kQuiet);
+      in.EnterElementList();
+      switch (work.database) {
+        case Database::kMonsters:
+          ConvertMonsters(aheadFolder, keptConsole, in);
+          break;
+        case Database::kSpells:
+          ConvertSpells(aheadFolder, keptConsole, in);
+          break;
+        case Database::kItems:
+          ConvertItems(aheadFolder, keptConsole, in, kept->items);
+          break;
+      }
+    });
+    const bool sound = !kept->pass.redo();
+    if (sound && work.database == Database::kItems) itemsForLevels_ = kept->items;
+    work.kept = std::move(kept);
+    return sound;
+  }
+
+  Conversion& conversion_;
+  const JDocument& document_;
+  DesignFolder folder_;   // the run's, with the stamp of the export's first bytes
+  bool dropped_ = false;  // nothing more is converted ahead
+  bool begun_[std::size(kDatabases)] = {};
+  size_t levels_ = 0;         // begun
+  ItemTable itemsForLevels_;  // the items' table, for the levels converted ahead
+  std::vector<std::unique_ptr<Work>> parts_;
+  std::vector<WorkerThread> threads_;
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::deque<Work*> waiting_;  // parts begun and not yet taken by a thread
+  bool ending_ = false;
+  bool itemsDone_ = false;
+  bool itemsSound_ = false;  // converted whole: the levels may use their table
+  unsigned running_ = 0;     // parts begun and not yet converted
+  uint64_t bytesRunning_ = 0;
+  // The bytes the values of a part's tree take, as the last tree read showed: each
+  // thread's trees then ask for blocks of about one size.
+  std::atomic<uint64_t> valueBytes_{0};
+};
+
 // Monsters, spells and items, side by side (they share nothing: only the items fill a
 // table, which the levels read) and handed over in their order, as the levels are.
-void ConvertDatabases(Conversion& conversion, const JReader& exportCursor, unsigned threads) {
+// They may have been converted while the export was first read (`ahead`).
+void ConvertDatabases(Conversion& conversion, const JReader& exportCursor, unsigned threads,
+                      ConvertedWhileRead* ahead) {
   const DesignFolder& folder = conversion.folder;
   Console& console = conversion.console;
   OutputFile* errorLog = exportCursor.document().errorLog();
@@ -179,6 +505,15 @@ void ConvertDatabases(Conversion& conversion, const JReader& exportCursor, unsig
   RunInOrder<std::unique_ptr<KeptDatabase>>(
       std::size(kDatabases), atOnce,
       [&](size_t i, bool inTurn) -> std::unique_ptr<KeptDatabase> {
+        if (ahead != nullptr) {
+          JReader cursor(exportCursor);
+          if (cursor.EnterList(kDatabases[i].second, Missing::kQuiet)) {
+            std::unique_ptr<KeptDatabase> kept =
+                ahead->TakeDatabase(cursor.document().ListOf(cursor.currentNode()));
+            // Work in turn is handed over as it is: a result to be redone is dropped.
+            if (kept != nullptr && !(inTurn && kept->pass.redo())) return kept;
+          }
+        }
         if (inTurn) {
           ConvertOneDatabase(i, exportCursor, folder, console, nullptr, conversion.itemTable);
           return nullptr;
@@ -222,8 +557,10 @@ void ConvertLast(Conversion& conversion, JDocument& document, JReader& cursor, u
   convert(conversion.folder, conversion.console, cursor);
 }
 
-// Steps 9 to 16: the conversion passes, in their fixed order.
-void ConvertExport(Conversion& conversion, JDocument& document, unsigned threads) {
+// Steps 9 to 16: the conversion passes, in their fixed order; the items and levels
+// `ahead` converted while the export was read are taken where they are the same.
+void ConvertExport(Conversion& conversion, JDocument& document, unsigned threads,
+                   ConvertedWhileRead* ahead) {
   JReader exportCursor(document);
   exportCursor.ResetToRoot();
   exportCursor.EnterList("QELTExport", Missing::kReport);
@@ -233,13 +570,14 @@ void ConvertExport(Conversion& conversion, JDocument& document, unsigned threads
   exportCursor.ReadString("Build Time", Missing::kReport, conversion.folder.buildTime);
   exportCursor.Leave();
   exportCursor.Leave();
+  if (ahead != nullptr) ahead->Confirm(conversion.folder);
 
   JReader art(exportCursor);
   WalkList(art, "art");
   JReader sounds(document);
   WalkList(sounds, "sounds");
 
-  ConvertDatabases(conversion, exportCursor, threads);
+  ConvertDatabases(conversion, exportCursor, threads, ahead);
   const DesignFolder& folder = conversion.folder;
   Console& console = conversion.console;
 
@@ -249,7 +587,7 @@ void ConvertExport(Conversion& conversion, JDocument& document, unsigned threads
   global.EnterObject("global", Missing::kReport);
   ConvertLevels(LevelRun{folder, console, conversion.artMap, conversion.itemTable,
                          conversion.levelTable, threads},
-                levels);
+                levels, ahead);
   ConvertLast(conversion, document, global, threads,
               [&](const DesignFolder& passFolder, Console&, JReader& in) {
                 ConvertGlobalData(passFolder, conversion.levelTable, in);
@@ -512,6 +850,7 @@ int ConvertDesign(const Options& options, Console& console, unsigned threads) {
   QuietLog quietLog(console, conversion.errorLog);
   ConsoleForRun consoleForRun(console, options.quiet ? &quietLog : nullptr, !options.noPause);
   std::unique_ptr<JDocument> document;
+  std::unique_ptr<ConvertedWhileRead> ahead;  // goes first, as its threads read the rest
   try {
     console.Write(kBanner);
     console.Put('\n');
@@ -536,7 +875,11 @@ int ConvertDesign(const Options& options, Console& console, unsigned threads) {
     document = std::make_unique<JDocument>(console, &conversion.errorLog);
 
     console.Write("Reading QELT file.....");
-    ParseStatus status = document->Parse(exportFile, Parts::kApart, threads);
+    // Only a file is read again from its start: a pipe, say, is read once, whole.
+    if (threads != 1 && exportFile.Size() > 0) {
+      ahead = std::make_unique<ConvertedWhileRead>(conversion, *document, exportPath);
+    }
+    ParseStatus status = document->Parse(exportFile, Parts::kApart, threads, ahead.get());
     exportFile.Close();
     if (status != ParseStatus::kOk) {
       std::string message = "Export file not fully read: ";
@@ -544,7 +887,7 @@ int ConvertDesign(const Options& options, Console& console, unsigned threads) {
       document->ReportError(message, document->errorLine());
     }
 
-    ConvertExport(conversion, *document, threads);
+    ConvertExport(conversion, *document, threads, ahead.get());
     // Nothing is logged after the passes; a log that cannot be written whole is
     // reported before the closing prompt rather than after it.
     conversion.errorLog.Close();

@@ -224,6 +224,18 @@ std::unique_ptr<JDocument> JDocument::ReadPart(const ExportPart& part) const {
   return tree;
 }
 
+std::unique_ptr<JDocument> JDocument::ReadPlainPart(const ExportPart& part, uint64_t valueBytes,
+                                                    PartEnd& end) const {
+  std::unique_ptr<JDocument> tree = NewPartTree(valueBytes);
+  InputFile file;
+  if (!Parser(*tree, SourceOf(part, file), Parser::Reading::kOnePart)
+           .RunPlain(part.isList, false, &end)) {
+    return nullptr;
+  }
+  tree->IndexLargeObjects();
+  return tree;
+}
+
 uint32_t JDocument::InternName(std::string_view name) {
   size_t mask = nameSlots_.size() - 1;
   for (size_t i = HashBytes(name) & mask;; i = (i + 1) & mask) {

@@ -148,16 +148,33 @@ class ReportSink {
 
 class JDocument;
 
-// Takes, while the export is first read, the trees of parts that the read builds as it
-// goes, in place of checking them: each tree is the one ReadPart would read.
+// What the read of a part in the plain form found in it (JDocument::ReadPlainPart), as
+// the quick check of the part would have.
+struct PartEnd {
+  uint64_t length = 0;     // its bytes, brackets included (line ends joined)
+  uint32_t line = 0;       // of its closing bracket
+  uint64_t lists = 0;      // the objects and lists inside it
+  uint64_t textBytes = 0;  // of its names and values
+  bool asInFile = false;   // its bytes are the file's: no line end in them was joined
+};
+
+// Where the first read of the export (the quick check, see JDocument::Parse) offers
+// each part as it comes to it, to be read into its tree, on any thread, in place of
+// being checked.
 class PartTaker {
  public:
   virtual ~PartTaker() = default;
-  // Whether the read is to build the tree of `part`, about to be read.
-  virtual bool Wants(const ExportPart& part) = 0;
-  // The tree of `part`, which stands in the document as the list `list`.
-  virtual void Take(ListId list, const ExportPart& part, std::unique_ptr<JDocument> tree) = 0;
-  // The read the trees came from was not taken: none of them stands for a part.
+  // The part `part` of the root's member `member` (an object of "levels", or the list of
+  // a database), which stands in the document as the list `list`, about to be read:
+  // whether the taker has read it into its tree itself (ReadPlainPart), and then what it
+  // found in it (`end`). When it has not, the first read checks the part, and Checked
+  // tells when it has.
+  virtual bool ReadsPart(ListId list, std::string_view member, const ExportPart& part,
+                         PartEnd& end) = 0;
+  // The part `part` has been checked by the first read; ReadPart reads it, even while
+  // the read goes on.
+  virtual void Checked(ListId list, std::string_view member, const ExportPart& part) = 0;
+  // The read the parts came from was not taken: none of them stands for a part.
   virtual void DropAll() = 0;
 };
 
@@ -192,6 +209,12 @@ class JDocument : public ReportSink {
   // part's object or list, with the lines of the export. Its reports go where this
   // document's go. Only reads this document, so parts may be read side by side.
   std::unique_ptr<JDocument> ReadPart(const ExportPart& part) const;
+  // For a part about to be read by the first read, with its place only: its tree, read
+  // 64 bytes at a time, as ReadPart would read it, and what it found in it (`end`); null
+  // when the part is not in the plain form. Its values are expected to take about
+  // `valueBytes` bytes. Only reads this document, even while the first read goes on.
+  std::unique_ptr<JDocument> ReadPlainPart(const ExportPart& part, uint64_t valueBytes,
+                                           PartEnd& end) const;
 
   ParseStatus status() const { return status_; }
   uint32_t errorLine() const { return errorLine_; }

@@ -4,10 +4,10 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <string>
 
 #include "base/fatal_error.h"
 #include "export/part_scan.h"
-#include "platform/files.h"
 
 namespace zanthor {
 
@@ -96,10 +96,18 @@ void Parser::AddItem(Frame& frame, uint32_t name, int token, size_t start, uint3
     const uint64_t from = tokens_.Position() - 1;  // at its opening bracket
     OpenList(node, part.isList, tokens_.line());
     part.depth = static_cast<uint32_t>(frames_.size());
+    // A level is an object of the root's list "levels", a database the root's list.
+    const std::string member = part.isList ? doc_.names_[node.name] : "levels";
+    const ListId list = frames_.back().list;
+    bool checked = false;
     if (reading_ == Reading::kPartsScanned) {
-      const TreeRead read = ReadPartTree(part);
-      if (read == TreeRead::kStopped || (read == TreeRead::kNotRead && !ScanPart(part.isList))) {
+      PartEnd end;
+      if (taker_ != nullptr && taker_->ReadsPart(list, member, part, end)) {
+        if (!PassReadPart(end)) return;
+      } else if (!ScanPart(part.isList)) {
         return;
+      } else {
+        checked = true;
       }
       part.isPlain = true;
     } else if (!CheckPart(part.isList ? kElements : kObject)) {
@@ -107,8 +115,8 @@ void Parser::AddItem(Frame& frame, uint32_t name, int token, size_t start, uint3
     }
     part.valueBytes = valuesApart_ - valuesBefore;
     part.length = tokens_.Position() - from;
-    doc_.parts_.emplace_back(frames_.back().list, part);
-    if (takenTree_) taker_->Take(frames_.back().list, part, std::move(takenTree_));
+    doc_.parts_.emplace_back(list, part);
+    if (checked && taker_ != nullptr) taker_->Checked(list, member, part);
     CloseList();
     Append(frames_.back(), tokens_.line());
     atItemStart_ = false;
@@ -356,26 +364,15 @@ bool Parser::CountPart(uint64_t lists, uint64_t textBytes) {
   return true;
 }
 
-Parser::TreeRead Parser::ReadPartTree(const ExportPart& part) {
-  if (taker_ == nullptr || !taker_->Wants(part)) return TreeRead::kNotRead;
-  // The part is read again from its opening bracket, by a reader of its own; the bytes
-  // it read are then passed over here, with their lines.
-  std::unique_ptr<JDocument> tree = doc_.NewPartTree(treeValueBytes_);
-  InputFile file;
-  PlainEnd end;
-  Parser reader(*tree, doc_.SourceOf(part, file), Reading::kOnePart);
-  if (!reader.RunPlain(part.isList, false, &end)) return TreeRead::kNotRead;
-  if (!tokens_.Skip(end.length - 1, end.line - tokens_.line()) ||
+bool Parser::PassReadPart(const PartEnd& end) {
+  if (!tokens_.Skip(end.length - 1, end.line - tokens_.line(), end.asInFile) ||
       !CountPart(end.lists, end.textBytes)) {
     // The export changed since the part was read, or the part breaks the limits.
     partsScanned_ = false;
     tokens_.Stop(ParseStatus::kEndOfInput);
-    return TreeRead::kStopped;
+    return false;
   }
-  treeValueBytes_ = tree->values_.size();
-  tree->IndexLargeObjects();
-  takenTree_ = std::move(tree);
-  return TreeRead::kRead;
+  return true;
 }
 
 // An item of the part's innermost object or list, which begins with `token`; a

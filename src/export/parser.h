@@ -41,13 +41,7 @@ class Parser {
   // part, into a new tree. With `anyProcessor`, only with the instructions that every
   // processor the program is built for has, as on a processor that lacks the others.
   // With `end`, what the part held, as the quick check would have found it.
-  struct PlainEnd {
-    uint64_t length = 0;     // its bytes, brackets included (line ends joined)
-    uint32_t line = 0;       // of its closing bracket
-    uint64_t lists = 0;      // the objects and lists inside it
-    uint64_t textBytes = 0;  // of its names and values
-  };
-  bool RunPlain(bool isList, bool anyProcessor = false, PlainEnd* end = nullptr);
+  bool RunPlain(bool isList, bool anyProcessor = false, PartEnd* end = nullptr);
   // The line the read ended on.
   uint32_t line() const { return tokens_.line(); }
   // kPartsScanned: false when the quick check gave up on a part, or the parts
@@ -141,12 +135,9 @@ class Parser {
   // stopped.
   bool CheckPart(Kind kind);
   bool ScanPart(bool isList);
-  // The part whose bracket has just opened read into a tree of its own, for the taker,
-  // in place of ScanPart: kRead, with the tree in `takenTree_`; kNotRead when the
-  // taker does not want it or it is not in the plain form, with nothing read; kStopped
-  // when the read cannot go on.
-  enum class TreeRead { kRead, kNotRead, kStopped };
-  TreeRead ReadPartTree(const ExportPart& part);
+  // Goes past the part whose bracket has just opened, which the taker has read (`end`);
+  // false, with the read stopped, when it cannot.
+  bool PassReadPart(const PartEnd& end);
   // Counts a part checked or read apart into the export's limits; false, with the read
   // stopped, when the parts together break them.
   bool CountPart(uint64_t lists, uint64_t textBytes);
@@ -201,9 +192,7 @@ class Parser {
   std::vector<Kind> partKinds_;  // the lists open in the part being checked
   bool partsScanned_ = true;
   PartTaker* taker_ = nullptr;
-  std::unique_ptr<JDocument> takenTree_;  // of the part being read, for the taker
-  uint64_t treeValueBytes_ = 0;           // of the last tree read for the taker
-  PlainEnd* plainEnd_ = nullptr;          // where RunPlain tells what it read
+  PartEnd* plainEnd_ = nullptr;  // where RunPlain tells what it read
 };
 
 }  // namespace zanthor

@@ -240,6 +240,7 @@ template <bool kCounting>
       plainEnd_->line = ZANTHOR_LINE_AT(i);
       plainEnd_->lists = doc_.lists_.size() - listsBefore;
       plainEnd_->textBytes = textBytes;
+      plainEnd_->asInFile = !tokens_.joinedLineEnds();
       return true;
     }
 #undef ZANTHOR_LINE_AT
@@ -254,7 +255,7 @@ template <bool kCounting>
   }
 }
 
-bool Parser::RunPlain(bool isList, bool anyProcessor, PlainEnd* end) {
+bool Parser::RunPlain(bool isList, bool anyProcessor, PartEnd* end) {
   plainEnd_ = end;
 #if defined(ZANTHOR_WIDE_SCAN)
   if (!anyProcessor && plain::HasCountingScan()) return RunPlainCounting(isList);
@@ -270,7 +271,7 @@ bool Parser::RunPlain(bool isList, bool anyProcessor, PlainEnd* end) {
 
 #else
 
-bool Parser::RunPlain(bool, bool, PlainEnd*) { return false; }
+bool Parser::RunPlain(bool, bool, PartEnd*) { return false; }
 
 #endif
 

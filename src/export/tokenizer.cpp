@@ -71,6 +71,7 @@ Tokenizer::Tokenizer(const TokenSource& source, Console* progress)
   if (text.find("\r\n") != std::string_view::npos) {
     joined_.assign(text);
     joined_.resize(JoinLineEnds(joined_.data(), joined_.size()));
+    joinedAny_ = true;
     text = joined_;
   }
   begin_ = text.data();
@@ -128,7 +129,9 @@ bool Tokenizer::ReadAfter(size_t kept) {
         std::memmove(data, data + kByteOrderMark.size(), size);
       }
     }
-    size = from + JoinLineEnds(data + from, size - from);
+    const size_t joined = JoinLineEnds(data + from, size - from);
+    joinedAny_ = joinedAny_ || joined < size - from;
+    size = from + joined;
     if (size > from && data[size - 1] == '\r') {
       heldCr_ = true;
       --size;
@@ -157,8 +160,20 @@ void Tokenizer::Advance(size_t bytes, uint32_t lines) {
   for (; lines > 0; --lines) NewLine();
 }
 
-bool Tokenizer::Skip(uint64_t bytes, uint32_t lines) {
+bool Tokenizer::Skip(uint64_t bytes, uint32_t lines, bool asInFile) {
   if (pushed_ >= 0) return false;
+  const uint64_t inWindow = static_cast<uint64_t>(end_ - p_);
+  if (file_ && asInFile && !joinedAny_ && !heldCr_ && !chunkAtStart_ && bytes > inWindow) {
+    // The chunk holds the file's bytes as they are: the file is read on after them.
+    const uint64_t to = fileRead_ + (bytes - inWindow);
+    if (!file_->Seek(static_cast<size_t>(to)) || to > file_->Size()) return false;
+    before_ = Position() + bytes;
+    fileRead_ = to;
+    begin_ = p_ = end_ = chunk_.get();
+    markChecked_ = true;
+    Advance(0, lines);
+    return true;
+  }
   while (bytes > 0) {
     if (p_ == end_ && !Refill()) return false;
     const size_t n = static_cast<size_t>(std::min<uint64_t>(bytes, static_cast<size_t>(end_ - p_)));

@@ -76,8 +76,11 @@ class Tokenizer {
   // Moves past the first `bytes` bytes of the window, which hold `lines` line feeds.
   void Advance(size_t bytes, uint32_t lines);
   // Moves past the next `bytes` bytes, read already by another reader, which hold
-  // `lines` line feeds; false when the input ends before them.
-  bool Skip(uint64_t bytes, uint32_t lines);
+  // `lines` line feeds; false when the input ends before them. Bytes `asInFile` (no
+  // line end in them was joined) need not be read again from a file.
+  bool Skip(uint64_t bytes, uint32_t lines, bool asInFile);
+  // Whether some CR LF read so far has been joined into a LF.
+  bool joinedLineEnds() const { return joinedAny_; }
   // Reads the next buffer when the window is empty; false at the end of the input.
   bool NextWindow() { return p_ != end_ || Refill(); }
   // For a reader that goes through the window itself and needs the bytes from `keep`
@@ -121,6 +124,7 @@ class Tokenizer {
   bool markChecked_;           // a byte order mark can no longer come
   bool chunkAtStart_ = false;  // the chunk begins the export (its mark, if any, removed)
   bool heldCr_ = false;
+  bool joinedAny_ = false;  // a CR LF was joined: the bytes are no longer the file's
   uint32_t line_;
   ParseStatus status_ = ParseStatus::kOk;
   uint32_t errorLine_ = 0;

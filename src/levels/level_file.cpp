@@ -168,11 +168,9 @@ std::unique_ptr<JDocument> ReadApart(JReader& cursor) {
   return tree;
 }
 
-// Converts the level `element` stands on into its file; the cursors' reports go to
+// Converts the level `level` stands on into its file; the cursors' reports go to
 // `sink` when given.
-void ConvertElement(const LevelRun& run, const JReader& element, ReportSink* sink) {
-  JReader level(element);
-  std::unique_ptr<JDocument> tree = ReadApart(level);
+void ConvertLevelAt(const LevelRun& run, JReader& level, ReportSink* sink) {
   if (sink != nullptr) level.ReportTo(*sink);
   level.EnterElement();
   int32_t id = level.GetInt("id", Missing::kQuiet);
@@ -181,30 +179,47 @@ void ConvertElement(const LevelRun& run, const JReader& element, ReportSink* sin
   WriteLevelFile(run, level, id, file);
 }
 
-// A level converted ahead of its turn, on a thread of its own (KeptPass), with the
-// entries of its level table.
-class KeptLevel {
- public:
-  // Converts the level `element` stands on.
-  KeptLevel(const LevelRun& run, const JReader& element) : pass_(run.console, run.folder) {
-    pass_.Run([&](const DesignFolder& folder, Console& console) {
-      ConvertElement(LevelRun{folder, console, run.artMap, run.items, table_, 1}, element, &pass_);
-    });
-  }
+// Converts the level `element` stands on into its file; the cursors' reports go to
+// `sink` when given.
+void ConvertElement(const LevelRun& run, const JReader& element, ReportSink* sink) {
+  JReader level(element);
+  std::unique_ptr<JDocument> tree = ReadApart(level);
+  ConvertLevelAt(run, level, sink);
+}
 
-  bool redo() const { return pass_.redo(); }
+}  // namespace
 
-  // The level's turn: what it printed and logged is passed on and its file takes its
-  // name.
-  void HandOver(const LevelRun& run, OutputFile* errorLog) {
-    for (LevelTableEntry& entry : table_) run.levelTable.push_back(std::move(entry));
-    pass_.HandOver(run.console, errorLog, run.folder.failures);
-  }
+KeptLevel::KeptLevel(const LevelRun& run, const JReader& element) : pass_(run.console, run.folder) {
+  pass_.Run([&](const DesignFolder& folder, Console& console) {
+    ConvertElement(LevelRun{folder, console, run.artMap, run.items, table_, 1}, element, &pass_);
+  });
+}
 
- private:
-  LevelTable table_;
-  KeptPass pass_;
-};
+KeptLevel::KeptLevel(const LevelRun& run, std::unique_ptr<JDocument> tree)
+    : pass_(run.console, run.folder) {
+  pass_.Run([&](const DesignFolder& folder, Console& console) {
+    JReader level(*tree);
+    level.NextElement(Missing::kQuiet);
+    ConvertLevelAt(LevelRun{folder, console, run.artMap, run.items, table_, 1}, level, &pass_);
+  });
+}
+
+KeptLevel::KeptLevel(const LevelRun& run, const JDocument& document, const ExportPart& part)
+    : pass_(run.console, run.folder) {
+  pass_.Run([&](const DesignFolder& folder, Console& console) {
+    std::unique_ptr<JDocument> tree = document.ReadPart(part);
+    JReader level(*tree);
+    level.NextElement(Missing::kQuiet);
+    ConvertLevelAt(LevelRun{folder, console, run.artMap, run.items, table_, 1}, level, &pass_);
+  });
+}
+
+void KeptLevel::HandOver(const LevelRun& run, OutputFile* errorLog) {
+  for (LevelTableEntry& entry : table_) run.levelTable.push_back(std::move(entry));
+  pass_.HandOver(run.console, errorLog, run.folder.failures);
+}
+
+namespace {
 
 // Levels converted at once: the one whose turn it is and those ahead of it. Each holds
 // its tree while it is converted, so when a level's part of the export is large
@@ -220,7 +235,7 @@ unsigned LevelsAtOnce(unsigned threads, uint64_t largest) {
 
 }  // namespace
 
-void ConvertLevels(const LevelRun& run, JReader& levels) {
+void ConvertLevels(const LevelRun& run, JReader& levels, LevelsConvertedAhead* ahead) {
   // The levels are converted side by side and handed over in their order, so that
   // the files, the console and the log are as if each came after the one before.
   // A level that could not be kept as it was converted ahead is converted again in
@@ -236,6 +251,13 @@ void ConvertLevels(const LevelRun& run, JReader& levels) {
   RunInOrder<std::unique_ptr<KeptLevel>>(
       elements.size(), LevelsAtOnce(run.threads, largest),
       [&](size_t i, bool inTurn) -> std::unique_ptr<KeptLevel> {
+        if (ahead != nullptr) {
+          const JReader& element = elements[i];
+          std::unique_ptr<KeptLevel> kept =
+              ahead->TakeResult(element.document().ListOf(element.currentElement()));
+          // Work in turn is handed over as it is: a result to be redone is dropped.
+          if (kept != nullptr && !(inTurn && kept->redo())) return kept;
+        }
         if (inTurn) {
           ConvertElement(run, elements[i], nullptr);
           return nullptr;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -9,7 +10,9 @@
 #include "artmap/art_map.h"
 #include "databases/global_data.h"
 #include "databases/items.h"
+#include "databases/kept_pass.h"
 #include "design/design_folder.h"
+#include "export/document.h"
 
 namespace zanthor {
 
@@ -36,7 +39,40 @@ void OpenDesignFile(const DesignFolder& folder, OutputFile& file, std::string_vi
 // stands in the level object; `id` is its "id".
 void ConvertLevel(const LevelRun& run, const JReader& level, int32_t id, JWriter& writer);
 
-// Writes one "Level%03d.txt" per element of the export's "levels" list.
-void ConvertLevels(const LevelRun& run, JReader& levels);
+// A level converted ahead of its turn, on a thread of its own (KeptPass), with the
+// entries of its level table.
+class KeptLevel {
+ public:
+  // Converts the level `element` stands on.
+  KeptLevel(const LevelRun& run, const JReader& element);
+  // Converts the level whose tree (read apart, see JDocument::ReadPart) is `tree`,
+  // which goes when it is converted.
+  KeptLevel(const LevelRun& run, std::unique_ptr<JDocument> tree);
+  // Converts the level of the part `part` of the export `document`, which it reads.
+  KeptLevel(const LevelRun& run, const JDocument& document, const ExportPart& part);
+
+  bool redo() const { return pass_.redo(); }
+
+  // The level's turn: what it printed and logged is passed on and its file takes its
+  // name.
+  void HandOver(const LevelRun& run, OutputFile* errorLog);
+
+ private:
+  LevelTable table_;
+  KeptPass pass_;
+};
+
+// Levels converted ahead before the level pass begins.
+class LevelsConvertedAhead {
+ public:
+  virtual ~LevelsConvertedAhead() = default;
+  // The level that `list` stands for, converted ahead, once it is; null, at once, when
+  // it is not being converted ahead. Each is given once.
+  virtual std::unique_ptr<KeptLevel> TakeResult(ListId list) = 0;
+};
+
+// Writes one "Level%03d.txt" per element of the export's "levels" list; the levels
+// `ahead` (when given) converted already are handed over as they were converted.
+void ConvertLevels(const LevelRun& run, JReader& levels, LevelsConvertedAhead* ahead = nullptr);
 
 }  // namespace zanthor

@@ -232,7 +232,23 @@ OldFiles::~OldFiles() {
 int OldFiles::Hold(const std::string& path) const {
 #if defined(O_PATH)
   // A hold that opens nothing: no device is opened, no pipe waited for, no link followed.
-  return open(path.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+  const int hold = open(path.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+#if defined(POSIX_FADV_DONTNEED)
+  // The old file's bytes the system keeps in memory are let go of now, on this thread,
+  // rather than all at once when it is let go of: they are only read again should the
+  // run be stopped before the new file takes its name, from the disk, as they are.
+  struct stat held {};
+  if (hold >= 0 && fstat(hold, &held) == 0 && S_ISREG(held.st_mode)) {
+    const int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    struct stat opened {};
+    if (fd >= 0 && fstat(fd, &opened) == 0 && opened.st_dev == held.st_dev &&
+        opened.st_ino == held.st_ino) {
+      posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
+    }
+    if (fd >= 0) close(fd);
+  }
+#endif
+  return hold;
 #else
   (void)path;
   return -1;

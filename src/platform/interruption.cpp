@@ -23,9 +23,10 @@ namespace zanthor {
 
 namespace {
 
-// Every output file a run has open at once: the log, a level file for each level
-// converted at once (at most 8) or the three databases, with room to spare.
-constexpr int kSlots = 16;
+// Every output file a run has at once under a temporary name: the log, the three
+// databases, and a level file for each level converted ahead and not yet handed over
+// (at most 40 while the export is first read, 6 at a time after), with room to spare.
+constexpr int kSlots = 64;
 constexpr size_t kNameBytes = 256;  // a longer name is cut in the interruption's line
 
 struct Slot {

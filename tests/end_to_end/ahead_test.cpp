@@ -414,6 +414,76 @@ TEST(AheadTest, AnErrorInsideALaterLevelLeavesWhatOneThreadLeaves) {
   }
 }
 
+// The databases and the levels are converted while the export is first read, with the
+// stamp its first bytes show, once the items have begun. Exports where that cannot be,
+// or not for every part, or where the stamp read in order is another: all that stays
+// and prints is what one thread leaves, and no temporary file.
+TEST(AheadTest, PartsConvertedWhileTheExportIsReadLeaveWhatOneThreadLeaves) {
+  const std::string stamp = "\"QELTExport\": [{\"Build Date\": \"d\", \"Build Time\": \"t\"}]";
+  const std::string art = "\"art\": [], \"sounds\": []";
+  const std::string monsters = "\"monsters\": [{\"name\": \"m\"}]";
+  const std::string spells = "\"spells\": [{\"name\": \"s\"}]";
+  const std::string items = "\"items\": [{\"name\": \"i\", \"identified_name\": \"i\"}]";
+  auto levels = [](const std::vector<std::string>& list) {
+    std::string text = "\"levels\": [\n";
+    for (size_t i = 0; i < list.size(); ++i) text += list[i] + (i + 1 < list.size() ? ",\n" : "\n");
+    return text + "]";
+  };
+  // Levels whose shops sell the item "i", which is looked up in the items' table.
+  std::vector<std::string> shops = PlainLevels(8);
+  for (int id = 1; id <= 8; ++id) {
+    shops[static_cast<size_t>(id - 1)] = Level(
+        id, "", "1",
+        "[{\"id\": \"1\", \"type\": \"Shop\", \"trigger\": \"always\", \"details\": "
+        "{\"items\": [{\"name\": \"i\", \"id\": \"3\"}, {\"name\": \"k\", \"id\": \"4\"}]}}]");
+  }
+  const std::string plain = levels(shops);
+  const std::string global = "\"global\": " + testing::CompleteGlobalSettings(1);
+  // More art than the first bytes that show the stamp.
+  std::string manyArt = "\"art\": [";
+  for (int i = 0; i < 3000; ++i)
+    manyArt += (i > 0 ? ", " : "") + std::string("{\"name\": \"art of many letters\"}");
+  manyArt += "], \"sounds\": []";
+  std::vector<std::string> escaped = PlainLevels(8);
+  escaped[2] = Level(3, "a \\\"quoted\\\" text");
+  escaped[6] = Level(7, "back\\\\slash");
+  std::vector<std::string> broken = PlainLevels(8);
+  broken[5].replace(broken[5].find("\"strings\":"), 10, "\"strings\"");
+  struct Case {
+    const char* what;
+    std::vector<std::string> members;
+  };
+  const Case cases[] = {
+      {"the kit's order", {stamp, art, monsters, spells, items, plain, global}},
+      {"the items after the levels", {stamp, art, monsters, spells, plain, items, global}},
+      {"no items", {stamp, art, monsters, spells, plain, global}},
+      {"the databases after the levels", {stamp, art, plain, monsters, spells, items, global}},
+      {"a second list of items after the levels",
+       {stamp, art, monsters, spells, items, plain, "\"items\": [{\"name\": \"j\"}]", global}},
+      {"the stamp after the first bytes", {manyArt, stamp, monsters, spells, items, plain, global}},
+      {"no stamp", {art, monsters, spells, items, plain, global}},
+      {"a second stamp after the levels",
+       {stamp, art, monsters, spells, items, plain,
+        "\"QELTExport\": [{\"Build Date\": \"e\", \"Build Time\": \"u\"}]", global}},
+      {"a stamp that is a number",
+       {"\"QELTExport\": [{\"Build Date\": 5, \"Build Time\": \"t\"}]", art, monsters, spells,
+        items, plain, global}},
+      {"levels with escapes", {stamp, art, monsters, spells, items, levels(escaped), global}},
+      {"a level with no colon after a name",
+       {stamp, art, monsters, spells, items, levels(broken), global}},
+  };
+  for (const Case& c : cases) {
+    std::string design = "{";
+    for (size_t i = 0; i < c.members.size(); ++i) design += (i > 0 ? ",\n" : "") + c.members[i];
+    design += "}\n";
+    const Outcome threads = Convert(design, nullptr, Obstacle::kNone, {}, 0, 2);
+    const Outcome one = Convert(design, "1", Obstacle::kNone, {}, 0, 2);
+    SCOPED_TRACE(c.what);
+    ExpectAsOnOneThread(threads, one);
+    EXPECT_FALSE(threads.HasTemporaryFile());
+  }
+}
+
 // A disk that fills up: every write that would take a file past 1 MiB fails. The levels
 // of 1.5 MB texts fail ahead of their turn on four threads, are converted again in
 // their turn and fail there as on one thread: the same files, the same lines.

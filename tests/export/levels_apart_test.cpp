@@ -29,14 +29,27 @@
 namespace zanthor {
 namespace {
 
-// Keeps the trees the first read builds of two parts in three, the first ones among
-// them, by the list that stands for each.
+// Reads two parts in three into their trees as the first read offers them, and keeps
+// the trees by the list that stands for each.
 class KeepingTaker final : public PartTaker {
  public:
-  bool Wants(const ExportPart&) override { return ++offered_ % 3 != 0; }
-  void Take(ListId list, const ExportPart&, std::unique_ptr<JDocument> tree) override {
+  // For the first read of `doc`.
+  void ReadsFor(const JDocument& doc) { doc_ = &doc; }
+
+  bool ReadsPart(ListId list, std::string_view member, const ExportPart& part,
+                 PartEnd& end) override {
+    EXPECT_TRUE(part.isList ? member == "monsters" || member == "spells" || member == "items"
+                            : member == "levels")
+        << member;
+    if (++offered_ % 3 == 0) return false;
+    std::unique_ptr<JDocument> tree = doc_->ReadPlainPart(part, 0, end);
+    if (tree == nullptr) return false;
     trees_[list] = std::move(tree);
-    ++taken_;
+    return true;
+  }
+  void Checked(ListId list, std::string_view, const ExportPart&) override {
+    EXPECT_EQ(trees_.count(list), 0u);
+    ++checked_;
   }
   void DropAll() override { trees_.clear(); }
   // The tree taken for the part that `list` stands for, or null.
@@ -44,12 +57,14 @@ class KeepingTaker final : public PartTaker {
     auto at = trees_.find(list);
     return at == trees_.end() ? nullptr : at->second.get();
   }
-  size_t taken() const { return taken_; }
+  size_t taken() const { return trees_.size(); }
+  size_t checked() const { return checked_; }
 
  private:
+  const JDocument* doc_ = nullptr;
   std::map<ListId, std::unique_ptr<JDocument>> trees_;
   size_t offered_ = 0;
-  size_t taken_ = 0;
+  size_t checked_ = 0;
 };
 
 // The node and what it holds; a part read apart is read here (or is the tree `taker`
@@ -98,6 +113,7 @@ std::string Read(Parse&& parse, KeepingTaker* taker = nullptr) {
   std::string printed;
   Console console(&printed);
   JDocument doc(console, nullptr);
+  if (taker != nullptr) taker->ReadsFor(doc);
   try {
     ParseStatus status = parse(doc, taker);
     return Dump(doc, status, printed, console, taker);
@@ -551,11 +567,20 @@ TEST(LevelsApartTest, PlainLevelsReadFromAFileGiveTheTreeOfAReadTokenByToken) {
     EXPECT_EQ(levels, 12u);
     doc.Free();
     console.Flush();
-    // Read into their trees as the first read goes, two levels in three.
-    KeepingTaker taker;
-    EXPECT_EQ(ReadFileAt(path, Parts::kApart, 4, &taker), ReadFileAt(path, Parts::kInTree))
-        << "seed " << seed;
-    EXPECT_EQ(taker.taken(), 8u) << "seed " << seed;
+    // Read into their trees as the first read goes, two levels in three: with CR LF
+    // here and there, and with line feeds alone, where the read goes on after a tree
+    // without reading its bytes again.
+    for (bool lineFeedsAlone : {false, true}) {
+      std::string lines = text;
+      if (lineFeedsAlone) {
+        for (size_t at; (at = lines.find("\r\n")) != std::string::npos;) lines.erase(at, 1);
+        folder.Write("e.json", lines);
+      }
+      KeepingTaker taker;
+      EXPECT_EQ(ReadFileAt(path, Parts::kApart, 4, &taker), ReadFileAt(path, Parts::kInTree))
+          << "seed " << seed << (lineFeedsAlone ? ", line feeds alone" : "");
+      EXPECT_EQ(taker.taken(), 8u) << "seed " << seed;
+    }
   }
 }
 #endif
