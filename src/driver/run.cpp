@@ -391,9 +391,7 @@ class ConvertedWhileRead final : public PartTaker, public LevelsConvertedAhead {
         PartEnd end;
         try {
           tree = document_.ReadPlainPart(work.part, valueBytes_, end);
-        } catch (const std::bad_alloc&) {
-          tree.reset();
-        } catch (const FatalError&) {
+        } catch (...) {
           tree.reset();  // the first read checks the part, and finds what is wrong
         }
         if (tree != nullptr) valueBytes_ = end.textBytes;
@@ -425,7 +423,7 @@ class ConvertedWhileRead final : public PartTaker, public LevelsConvertedAhead {
           work.level = tree != nullptr ? std::make_unique<KeptLevel>(run, std::move(tree))
                                        : std::make_unique<KeptLevel>(run, document_, work.part);
         }
-      } catch (const std::bad_alloc&) {
+      } catch (...) {
         work.level.reset();  // converted in its turn
         work.kept.reset();
         sound = false;
