@@ -213,10 +213,10 @@ bool StampOfExportStart(const std::string& path, std::string& date, std::string&
 // (Confirm); else it is dropped, with its files.
 class ConvertedWhileRead final : public PartTaker, public LevelsConvertedAhead {
  public:
-  // For the export `document` at `exportPath`, which it reads parts of.
-  ConvertedWhileRead(Conversion& conversion, const JDocument& document,
+  // For the export at `exportPath`, whose parts it reads from `source`.
+  ConvertedWhileRead(Conversion& conversion, const PartSource& source,
                      const std::string& exportPath)
-      : conversion_(conversion), document_(document), folder_(conversion.folder) {
+      : conversion_(conversion), source_(source), folder_(conversion.folder) {
     dropped_ = !StampOfExportStart(exportPath, folder_.buildDate, folder_.buildTime);
   }
   ConvertedWhileRead(const ConvertedWhileRead&) = delete;
@@ -390,7 +390,7 @@ class ConvertedWhileRead final : public PartTaker, public LevelsConvertedAhead {
         lock.unlock();
         PartEnd end;
         try {
-          tree = document_.ReadPlainPart(work.part, valueBytes_, end);
+          tree = source_.ReadPlainPart(work.part, valueBytes_, end);
         } catch (...) {
           tree.reset();  // the first read checks the part, and finds what is wrong
         }
@@ -421,7 +421,7 @@ class ConvertedWhileRead final : public PartTaker, public LevelsConvertedAhead {
           const LevelRun run{folder_,         conversion_.console,    conversion_.artMap,
                              itemsForLevels_, conversion_.levelTable, 1};
           work.level = tree != nullptr ? std::make_unique<KeptLevel>(run, std::move(tree))
-                                       : std::make_unique<KeptLevel>(run, document_, work.part);
+                                       : std::make_unique<KeptLevel>(run, source_, work.part);
         }
       } catch (...) {
         work.level.reset();  // converted in its turn
@@ -446,7 +446,7 @@ class ConvertedWhileRead final : public PartTaker, public LevelsConvertedAhead {
   bool ConvertDatabaseAhead(Work& work, std::unique_ptr<JDocument> tree) {
     auto kept = std::make_unique<KeptDatabase>(conversion_.console, folder_);
     kept->pass.Run([&](const DesignFolder& aheadFolder, Console& keptConsole) {
-      if (tree == nullptr) tree = document_.ReadPart(work.part);
+      if (tree == nullptr) tree = source_.ReadPart(work.part);
       JReader in(*tree);
       in.ReportTo(kept->pass);
       in.NextElement(Missing::kQuiet);
@@ -470,7 +470,7 @@ class ConvertedWhileRead final : public PartTaker, public LevelsConvertedAhead {
   }
 
   Conversion& conversion_;
-  const JDocument& document_;
+  const PartSource& source_;
   DesignFolder folder_;   // the run's, with the stamp of the export's first bytes
   bool dropped_ = false;  // nothing more is converted ahead
   bool begun_[std::size(kDatabases)] = {};
@@ -875,7 +875,7 @@ int ConvertDesign(const Options& options, Console& console, unsigned threads) {
     console.Write("Reading QELT file.....");
     // Only a file is read again from its start: a pipe, say, is read once, whole.
     if (threads != 1 && exportFile.Size() > 0) {
-      ahead = std::make_unique<ConvertedWhileRead>(conversion, *document, exportPath);
+      ahead = std::make_unique<ConvertedWhileRead>(conversion, document->partSource(), exportPath);
     }
     ParseStatus status = document->Parse(exportFile, Parts::kApart, threads, ahead.get());
     exportFile.Close();

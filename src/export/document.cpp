@@ -67,7 +67,7 @@ void ValueArena::Grow(size_t more) {
 }
 
 JDocument::JDocument(Console& console, OutputFile* errorLog)
-    : console_(console), errorLog_(errorLog) {
+    : console_(console), errorLog_(errorLog), partSource_(console, errorLog) {
   Clear();
 }
 
@@ -114,7 +114,7 @@ ParseStatus JDocument::Parse(InputFile& input, Parts parts, unsigned threads, Pa
   // The parts are read from the file again: a pipe, whose size is not known and which
   // cannot be read twice, is read whole.
   if (input.Size() == 0) parts = Parts::kInTree;
-  sourcePath_ = input.path();
+  partSource_.path_ = input.path();
   TokenSource source;
   source.file = &input;
   return Read(source, &input, parts, threads, taker);
@@ -122,7 +122,7 @@ ParseStatus JDocument::Parse(InputFile& input, Parts parts, unsigned threads, Pa
 
 ParseStatus JDocument::ParseText(std::string_view text, Parts parts, unsigned threads,
                                  PartTaker* taker) {
-  sourceText_ = text;
+  partSource_.text_ = text;
   TokenSource source;
   source.text = text;
   return Read(source, nullptr, parts, threads, taker);
@@ -173,15 +173,15 @@ bool JDocument::ReadScanned(const TokenSource& source, InputFile* file, PartTake
   return true;
 }
 
-TokenSource JDocument::SourceOf(const ExportPart& part, InputFile& file) const {
+TokenSource PartSource::SourceOf(const ExportPart& part, InputFile& file) const {
   TokenSource source;
   source.from = part.place;
-  if (sourcePath_.empty()) {
-    source.text = sourceText_;
+  if (path_.empty()) {
+    source.text = text_;
     return source;
   }
   // The export was read whole once: a file that can no longer be read ends the run.
-  if (!file.Open(sourcePath_) || !file.Seek(static_cast<size_t>(part.place.offset))) {
+  if (!file.Open(path_) || !file.Seek(static_cast<size_t>(part.place.offset))) {
     RaiseReaderError("Export file not fully read", part.place.line);
   }
   source.file = &file;
@@ -196,7 +196,7 @@ const ExportPart* JDocument::PartOf(NodeId element) const {
   return at != parts_.end() && at->first == list ? &at->second : nullptr;
 }
 
-std::unique_ptr<JDocument> JDocument::NewPartTree(uint64_t valueBytes) const {
+std::unique_ptr<JDocument> PartSource::NewPartTree(uint64_t valueBytes) const {
   auto tree = std::make_unique<JDocument>(console_, errorLog_);
   // In whole mebibytes: parts of about the same size then ask for blocks of the same
   // size, and the block one part's tree frees serves the next in the heap of the
@@ -206,7 +206,7 @@ std::unique_ptr<JDocument> JDocument::NewPartTree(uint64_t valueBytes) const {
   return tree;
 }
 
-std::unique_ptr<JDocument> JDocument::ReadPart(const ExportPart& part) const {
+std::unique_ptr<JDocument> PartSource::ReadPart(const ExportPart& part) const {
   auto newTree = [&] { return NewPartTree(part.valueBytes); };
   std::unique_ptr<JDocument> tree = newTree();
   InputFile file;
@@ -224,8 +224,8 @@ std::unique_ptr<JDocument> JDocument::ReadPart(const ExportPart& part) const {
   return tree;
 }
 
-std::unique_ptr<JDocument> JDocument::ReadPlainPart(const ExportPart& part, uint64_t valueBytes,
-                                                    PartEnd& end) const {
+std::unique_ptr<JDocument> PartSource::ReadPlainPart(const ExportPart& part, uint64_t valueBytes,
+                                                     PartEnd& end) const {
   std::unique_ptr<JDocument> tree = NewPartTree(valueBytes);
   InputFile file;
   if (!Parser(*tree, SourceOf(part, file), Parser::Reading::kOnePart)

@@ -148,7 +148,7 @@ class ReportSink {
 
 class JDocument;
 
-// What the read of a part in the plain form found in it (JDocument::ReadPlainPart), as
+// What the read of a part in the plain form found in it (PartSource::ReadPlainPart), as
 // the quick check of the part would have.
 struct PartEnd {
   uint64_t length = 0;     // its bytes, brackets included (line ends joined)
@@ -178,6 +178,37 @@ class PartTaker {
   virtual void DropAll() = 0;
 };
 
+// Where the parts of an export read apart are read from again: the export's file, by
+// its path, or its text, and the console and log the reports of their trees go to.
+// Complete once the export's first read begins, and only read from then on, so that
+// parts may be read on any thread, even while that read goes on.
+class PartSource {
+ public:
+  PartSource(Console& console, OutputFile* errorLog) : console_(console), errorLog_(errorLog) {}
+
+  // The tree of one part read apart: its root holds a list whose one element is the
+  // part's object or list, with the lines of the export.
+  std::unique_ptr<JDocument> ReadPart(const ExportPart& part) const;
+  // For a part about to be read by the first read, with its place only: its tree, read
+  // 64 bytes at a time, as ReadPart would read it, and what it found in it (`end`); null
+  // when the part is not in the plain form. Its values are expected to take about
+  // `valueBytes` bytes.
+  std::unique_ptr<JDocument> ReadPlainPart(const ExportPart& part, uint64_t valueBytes,
+                                           PartEnd& end) const;
+
+ private:
+  friend class JDocument;
+  // An empty tree for a part whose values take about `valueBytes` bytes.
+  std::unique_ptr<JDocument> NewPartTree(uint64_t valueBytes) const;
+  // The source of a part: the export's text, or `file` opened on it there.
+  TokenSource SourceOf(const ExportPart& part, InputFile& file) const;
+
+  Console& console_;
+  OutputFile* errorLog_;
+  std::string path_;       // of the export file
+  std::string_view text_;  // or the export in memory
+};
+
 // Owns the parsed export: the tree, its names and values, and the report sinks
 // (console and error log) that every cursor on it shares.
 class JDocument : public ReportSink {
@@ -205,16 +236,13 @@ class JDocument : public ReportSink {
 
   // The part a node stands for, when it was read apart; null for a node in the tree.
   const ExportPart* PartOf(NodeId node) const;
-  // The tree of one part read apart: its root holds a list whose one element is the
-  // part's object or list, with the lines of the export. Its reports go where this
+  // The tree of one part read apart (PartSource::ReadPart). Its reports go where this
   // document's go. Only reads this document, so parts may be read side by side.
-  std::unique_ptr<JDocument> ReadPart(const ExportPart& part) const;
-  // For a part about to be read by the first read, with its place only: its tree, read
-  // 64 bytes at a time, as ReadPart would read it, and what it found in it (`end`); null
-  // when the part is not in the plain form. Its values are expected to take about
-  // `valueBytes` bytes. Only reads this document, even while the first read goes on.
-  std::unique_ptr<JDocument> ReadPlainPart(const ExportPart& part, uint64_t valueBytes,
-                                           PartEnd& end) const;
+  std::unique_ptr<JDocument> ReadPart(const ExportPart& part) const {
+    return partSource_.ReadPart(part);
+  }
+  // Where the parts read apart are read from.
+  const PartSource& partSource() const { return partSource_; }
 
   ParseStatus status() const { return status_; }
   uint32_t errorLine() const { return errorLine_; }
@@ -268,6 +296,7 @@ class JDocument : public ReportSink {
 
  private:
   friend class Parser;
+  friend class PartSource;
   static constexpr NodeId kRoot = 1;
   // Nodes live in fixed blocks, so the arena never moves or copies them as it grows.
   static constexpr uint32_t kBlockBits = 16;
@@ -282,11 +311,6 @@ class JDocument : public ReportSink {
   ParseStatus Read(const TokenSource& source, InputFile* file, Parts parts, unsigned threads,
                    PartTaker* taker);
   bool ReadScanned(const TokenSource& source, InputFile* file, PartTaker* taker);
-  // An empty tree for a part whose values take about `valueBytes` bytes.
-  std::unique_ptr<JDocument> NewPartTree(uint64_t valueBytes) const;
-  // The source of a part: the export's text, or `file` opened on it there.
-  TokenSource SourceOf(const ExportPart& part, InputFile& file) const;
-
   uint32_t InternName(std::string_view name);
   uint32_t LookUpName(std::string_view name) const;
   // Indexes the members of every large object, once the tree is read: from then on
@@ -303,8 +327,7 @@ class JDocument : public ReportSink {
 
   // Where the parts read apart are: by the list that stands for each, in order.
   std::vector<std::pair<ListId, ExportPart>> parts_;
-  std::string sourcePath_;       // of the export file
-  std::string_view sourceText_;  // or the export in memory
+  PartSource partSource_;
 
   std::vector<std::unique_ptr<JNode[]>> nodeBlocks_;
   uint32_t nodeCount_ = 0;

@@ -204,10 +204,10 @@ KeptLevel::KeptLevel(const LevelRun& run, std::unique_ptr<JDocument> tree)
   });
 }
 
-KeptLevel::KeptLevel(const LevelRun& run, const JDocument& document, const ExportPart& part)
+KeptLevel::KeptLevel(const LevelRun& run, const PartSource& source, const ExportPart& part)
     : pass_(run.console, run.folder) {
   pass_.Run([&](const DesignFolder& folder, Console& console) {
-    std::unique_ptr<JDocument> tree = document.ReadPart(part);
+    std::unique_ptr<JDocument> tree = source.ReadPart(part);
     JReader level(*tree);
     level.NextElement(Missing::kQuiet);
     ConvertLevelAt(LevelRun{folder, console, run.artMap, run.items, table_, 1}, level, &pass_);

@@ -48,8 +48,8 @@ class KeptLevel {
   // Converts the level whose tree (read apart, see JDocument::ReadPart) is `tree`,
   // which goes when it is converted.
   KeptLevel(const LevelRun& run, std::unique_ptr<JDocument> tree);
-  // Converts the level of the part `part` of the export `document`, which it reads.
-  KeptLevel(const LevelRun& run, const JDocument& document, const ExportPart& part);
+  // Converts the level of the part `part`, which it reads from `source`.
+  KeptLevel(const LevelRun& run, const PartSource& source, const ExportPart& part);
 
   bool redo() const { return pass_.redo(); }
 

@@ -42,7 +42,7 @@ class KeepingTaker final : public PartTaker {
                             : member == "levels")
         << member;
     if (++offered_ % 3 == 0) return false;
-    std::unique_ptr<JDocument> tree = doc_->ReadPlainPart(part, 0, end);
+    std::unique_ptr<JDocument> tree = doc_->partSource().ReadPlainPart(part, 0, end);
     if (tree == nullptr) return false;
     trees_[list] = std::move(tree);
     return true;
