@@ -245,7 +245,11 @@ TEST(LevelsApartTest, WellFormedExportsGiveTheTreeOfAWholeRead) {
     ASSERT_EQ(ReadText(text, Parts::kApart, 3, &taker), whole) << "seed " << seed << ":\n" << text;
     taken += taker.taken();
   }
+#if defined(ZANTHOR_SSE2)
   EXPECT_GT(taken, 200u);  // the parts in the plain form, two in three of them
+#else
+  EXPECT_EQ(taken, 0u);  // no build without the 16-byte instructions reads the plain form
+#endif
 }
 
 // Each object and list as its brackets, in file order, "r" after the opening brace of
