@@ -119,6 +119,16 @@ void WalkList(JReader& cursor, std::string_view key) {
   cursor.ForEachObject([] {});
 }
 
+// A cursor on the list of a database read apart into `tree`; its reports go to `sink`
+// when given.
+JReader ListOfPart(JDocument& tree, ReportSink* sink) {
+  JReader in(tree);
+  if (sink != nullptr) in.ReportTo(*sink);
+  in.NextElement(Missing::kQuiet);
+  in.EnterElementList();
+  return in;
+}
+
 // Converts the database `cursor` stands in, with convert(cursor): in a tree of its own
 // when it was read apart, which goes when the pass is done. The reports of that tree's
 // cursor go to `sink` when given.
@@ -131,10 +141,7 @@ void ConvertDatabase(const JReader& cursor, ReportSink* sink, Convert&& convert)
     return;
   }
   std::unique_ptr<JDocument> tree = cursor.document().ReadPart(*part);
-  JReader in(*tree);
-  if (sink != nullptr) in.ReportTo(*sink);
-  in.NextElement(Missing::kQuiet);
-  in.EnterElementList();
+  JReader in = ListOfPart(*tree, sink);
   convert(in);
 }
 
@@ -142,6 +149,23 @@ void ConvertDatabase(const JReader& cursor, ReportSink* sink, Convert&& convert)
 enum class Database { kMonsters, kSpells, kItems };
 constexpr std::pair<Database, std::string_view> kDatabases[] = {
     {Database::kMonsters, "monsters"}, {Database::kSpells, "spells"}, {Database::kItems, "items"}};
+
+// Converts the database `database` from `in`, a cursor on its list, into `folder` with
+// `console`; the items fill `items`.
+void ConvertDatabaseList(Database database, const DesignFolder& folder, Console& console,
+                         JReader& in, ItemTable& items) {
+  switch (database) {
+    case Database::kMonsters:
+      ConvertMonsters(folder, console, in);
+      break;
+    case Database::kSpells:
+      ConvertSpells(folder, console, in);
+      break;
+    case Database::kItems:
+      ConvertItems(folder, console, in, items);
+      break;
+  }
+}
 
 // Converts the database `which`, the export's list under `exportCursor`, into
 // `folder` with `console`; the items fill `items`. The cursors' reports go to `sink`
@@ -152,19 +176,8 @@ void ConvertOneDatabase(size_t which, const JReader& exportCursor, const DesignF
   JReader cursor(exportCursor);
   if (sink != nullptr) cursor.ReportTo(*sink);
   cursor.EnterList(kDatabases[which].second, Missing::kReport);
-  ConvertDatabase(cursor, sink, [&](JReader& in) {
-    switch (database) {
-      case Database::kMonsters:
-        ConvertMonsters(folder, console, in);
-        break;
-      case Database::kSpells:
-        ConvertSpells(folder, console, in);
-        break;
-      case Database::kItems:
-        ConvertItems(folder, console, in, items);
-        break;
-    }
-  });
+  ConvertDatabase(cursor, sink,
+                  [&](JReader& in) { ConvertDatabaseList(database, folder, console, in, items); });
   cursor.Leave();  // after a missing section this is what ends the run
 }
 
@@ -345,16 +358,20 @@ class ConvertedWhileRead final : public PartTaker, public LevelsConvertedAhead {
           }
         }
       }
+      parts_.push_back(std::move(work));
       std::unique_lock<std::mutex> lock(mutex_);
       changed_.wait(lock, [&] {
         return running_ == 0 ||
                (running_ < kMostAtOnce && bytesRunning_ + part.length <= kMostBytesAtOnce);
       });
-      parts_.reserve(parts_.size() + 1);
+      try {
+        waiting_.push_back(parts_.back().get());
+      } catch (...) {
+        parts_.pop_back();  // never begun
+        throw;
+      }
       ++running_;
       bytesRunning_ += part.length;
-      waiting_.push_back(work.get());
-      parts_.push_back(std::move(work));
       changed_.notify_all();
     } catch (const std::bad_alloc&) {
       // This part and every one after it are converted in their turn.
@@ -447,21 +464,8 @@ class ConvertedWhileRead final : public PartTaker, public LevelsConvertedAhead {
     auto kept = std::make_unique<KeptDatabase>(conversion_.console, folder_);
     kept->pass.Run([&](const DesignFolder& aheadFolder, Console& keptConsole) {
       if (tree == nullptr) tree = source_.ReadPart(work.part);
-      JReader in(*tree);
-      in.ReportTo(kept->pass);
-      in.NextElement(Missing::kQuiet);
-      in.EnterElementList();
-      switch (work.database) {
-        case Database::kMonsters:
-          ConvertMonsters(aheadFolder, keptConsole, in);
-          break;
-        case Database::kSpells:
-          ConvertSpells(aheadFolder, keptConsole, in);
-          break;
-        case Database::kItems:
-          ConvertItems(aheadFolder, keptConsole, in, kept->items);
-          break;
-      }
+      JReader in = ListOfPart(*tree, &kept->pass);
+      ConvertDatabaseList(work.database, aheadFolder, keptConsole, in, kept->items);
     });
     const bool sound = !kept->pass.redo();
     if (sound && work.database == Database::kItems) itemsForLevels_ = kept->items;

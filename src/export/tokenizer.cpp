@@ -166,7 +166,7 @@ bool Tokenizer::Skip(uint64_t bytes, uint32_t lines, bool asInFile) {
   if (file_ && asInFile && !joinedAny_ && !heldCr_ && !chunkAtStart_ && bytes > inWindow) {
     // The chunk holds the file's bytes as they are: the file is read on after them.
     const uint64_t to = fileRead_ + (bytes - inWindow);
-    if (!file_->Seek(static_cast<size_t>(to)) || to > file_->Size()) return false;
+    if (to > file_->Size() || !file_->Seek(static_cast<size_t>(to))) return false;
     before_ = Position() + bytes;
     fileRead_ = to;
     begin_ = p_ = end_ = chunk_.get();

@@ -187,6 +187,14 @@ void ConvertElement(const LevelRun& run, const JReader& element, ReportSink* sin
   ConvertLevelAt(run, level, sink);
 }
 
+// Converts the level whose tree, read apart, is `tree` into its file; the cursors'
+// reports go to `sink`.
+void ConvertTree(const LevelRun& run, JDocument& tree, ReportSink* sink) {
+  JReader level(tree);
+  level.NextElement(Missing::kQuiet);
+  ConvertLevelAt(run, level, sink);
+}
+
 }  // namespace
 
 KeptLevel::KeptLevel(const LevelRun& run, const JReader& element) : pass_(run.console, run.folder) {
@@ -198,19 +206,15 @@ KeptLevel::KeptLevel(const LevelRun& run, const JReader& element) : pass_(run.co
 KeptLevel::KeptLevel(const LevelRun& run, std::unique_ptr<JDocument> tree)
     : pass_(run.console, run.folder) {
   pass_.Run([&](const DesignFolder& folder, Console& console) {
-    JReader level(*tree);
-    level.NextElement(Missing::kQuiet);
-    ConvertLevelAt(LevelRun{folder, console, run.artMap, run.items, table_, 1}, level, &pass_);
+    ConvertTree(LevelRun{folder, console, run.artMap, run.items, table_, 1}, *tree, &pass_);
   });
 }
 
 KeptLevel::KeptLevel(const LevelRun& run, const PartSource& source, const ExportPart& part)
     : pass_(run.console, run.folder) {
   pass_.Run([&](const DesignFolder& folder, Console& console) {
-    std::unique_ptr<JDocument> tree = source.ReadPart(part);
-    JReader level(*tree);
-    level.NextElement(Missing::kQuiet);
-    ConvertLevelAt(LevelRun{folder, console, run.artMap, run.items, table_, 1}, level, &pass_);
+    ConvertTree(LevelRun{folder, console, run.artMap, run.items, table_, 1}, *source.ReadPart(part),
+                &pass_);
   });
 }
 

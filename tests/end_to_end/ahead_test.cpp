@@ -481,6 +481,15 @@ TEST(AheadTest, PartsConvertedWhileTheExportIsReadLeaveWhatOneThreadLeaves) {
     SCOPED_TRACE(c.what);
     ExpectAsOnOneThread(threads, one);
     EXPECT_FALSE(threads.HasTemporaryFile());
+    if (&c != &cases[0]) continue;
+    // Converted ahead with the items' table: "i" is an item's name and stays as it is,
+    // "k" is none and takes its id.
+    EXPECT_EQ(threads.status, 0);
+    for (int id = 1; id <= 8; ++id) {
+      const std::string& level = threads.files.at(LevelName(id));
+      EXPECT_NE(level.find("\"itemID\":\"i\",\n"), std::string::npos) << id;
+      EXPECT_NE(level.find("\"itemID\":\"k|4\",\n"), std::string::npos) << id;
+    }
   }
 }
 
